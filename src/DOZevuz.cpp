@@ -1,0 +1,8 @@
+// Program entry: start-up order, application object, error report.
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,66 @@
+// Date-time values: days since 1899-12-30, the time of day as the fraction.
+// Negative values (before 1899-12-30) keep the time of day as the absolute
+// fraction, as the classic run-time library does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rtl {
+
+using TDateTime = double;
+
+constexpr double HoursPerDay = 24;
+constexpr double MinsPerDay = 24 * 60;
+constexpr double SecsPerDay = 24 * 60 * 60;
+constexpr double MSecsPerDay = 24.0 * 60 * 60 * 1000;
+constexpr double OneSecond = 1.0 / SecsPerDay;
+constexpr double OneMillisecond = 1.0 / MSecsPerDay;
+
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+
+// Encoding raises EConvertError for a date or time outside the valid ranges
+// (year 1..9999, month 1..12, day 1..DaysInMonth, hour 0..23 (24:00:00.000
+// allowed for EncodeTime), min/sec 0..59, msec 0..999).
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int min, int sec, int msec);
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec);
+bool TryEncodeDate(int year, int month, int day, TDateTime &result);
+bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime &result);
+bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec, TDateTime &result);
+
+// Decoding rounds the value to the nearest millisecond first.
+void DecodeDate(TDateTime dt, int &year, int &month, int &day);
+void DecodeTime(TDateTime dt, int &hour, int &min, int &sec, int &msec);
+void DecodeDateTime(TDateTime dt, int &year, int &month, int &day, int &hour, int &min, int &sec, int &msec);
+int DayOfWeek(TDateTime dt); // 1 = Sunday .. 7 = Saturday
+
+// Local time of the computer.
+TDateTime Now();
+TDateTime Date();
+// Local time to/from seconds since 1970-01-01 00:00 UTC.
+TDateTime UnixToDateTimeLocal(std::int64_t unixSeconds);
+std::int64_t DateTimeToUnixLocal(TDateTime dt);
+
+// Formats with the classic pattern letters:
+//   d dd ddd dddd  day, day two digits, short and long weekday name (English)
+//   m mm mmm mmmm  month, month two digits, short and long month name (English)
+//                  (m directly after h/hh means minutes, as n does)
+//   yy yyyy        year two / four digits
+//   h hh           hour, hour two digits
+//   n nn           minute
+//   s ss           second
+//   z zzz          millisecond, millisecond three digits
+//   am/pm a/p      12-hour clock marker
+//   c              ShortDateFormat + ' ' + LongTimeFormat
+//   ddddd          ShortDateFormat; t LongTimeFormat... (t = ShortTimeFormat, tt = LongTimeFormat)
+//   / :            date and time separators of DefaultFormatSettings
+//   "..." '...'    literal text
+// Any other character is copied.
+std::string FormatDateTime(const std::string &pattern, TDateTime dt);
+std::string DateToStr(TDateTime dt); // ShortDateFormat
+std::string TimeToStr(TDateTime dt); // LongTimeFormat
+std::string DateTimeToStr(TDateTime dt);
+
+} // namespace rtl

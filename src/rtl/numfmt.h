@@ -1,0 +1,89 @@
+// Number text: formatting with patterns, the default float text forms, and
+// number reading (strict and lenient).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace rtl {
+
+// Locale-dependent settings of the formatting routines. The program starts
+// with '.', "dd.mm.yyyy", "hh:nn:ss"; the ui layer may set them from the
+// system locale at start. Fixed file formats never use these.
+struct TFormatSettings {
+    char DecimalSeparator = '.';
+    char ThousandSeparator = ',';
+    char DateSeparator = '.';
+    char TimeSeparator = ':';
+    std::string ShortDateFormat = "dd.mm.yyyy";
+    std::string LongDateFormat = "dddd, d. mmmm yyyy";
+    std::string ShortTimeFormat = "hh:nn";
+    std::string LongTimeFormat = "hh:nn:ss";
+};
+TFormatSettings &DefaultFormatSettings();
+
+// Rounds to the nearest integer, halves to the even neighbour (the [v] of the
+// specification texts). Raises ERangeError outside the int64 range or for NaN.
+std::int64_t RoundEven(double v);
+// Truncates toward zero. Raises ERangeError outside the int64 range or for NaN.
+std::int64_t Trunc(double v);
+
+// Pattern formatting as the classic FormatFloat: '0' digit or zero, '#' digit
+// or nothing, '.' decimal point (written as `decimalSep`), ',' thousands
+// grouping, 'E+' 'E-' 'e+' 'e-' exponent, ';' sections for positive;negative;zero,
+// "..." '...' literal text. Rounds halves away from zero on the decimal value.
+std::string FormatFloat(const std::string &pattern, double value);
+std::string FormatFloat(const std::string &pattern, double value, char decimalSep);
+
+// The default text form of a float: general format, 15 significant digits,
+// no exponent when it fits (like FloatToStr): 1.5 -> "1.5", 1e20 -> "1E20".
+std::string FloatToStr(double value);
+std::string FloatToStr(double value, char decimalSep);
+
+enum TFloatFormat : std::uint8_t { ffGeneral, ffExponent, ffFixed, ffNumber };
+// FloatToStrF: precision = significant digits, digits = decimals (ffFixed,
+// ffNumber) or minimum exponent digits (ffExponent, ffGeneral).
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, char decimalSep);
+
+// The default float text form of Str() for a 64-bit float: scientific with
+// 15 significant digits and a three-digit exponent, a blank in front of a
+// non-negative value: 1.5 -> " 1.50000000000000E+000", -2 -> "-2.00000000000000E+000".
+std::string FloatToStrDefault(double value);
+
+// Format-style formatting with indexed arguments:
+//   %[index:][-][width][.precision]type, type one of d u x f e g n s m p %
+//   "%0:5.1f" -> argument 0, width 5, one decimal. A missing index takes the
+//   next argument. Raises EConvertError on a bad format or argument kind.
+// f e g n m use DefaultFormatSettings().DecimalSeparator unless given one.
+using TFormatArg = std::variant<std::int64_t, double, std::string>;
+std::string Format(const std::string &fmt, std::initializer_list<TFormatArg> args);
+std::string Format(const std::string &fmt, std::initializer_list<TFormatArg> args, char decimalSep);
+
+std::string IntToStr(std::int64_t v);
+std::string IntToHex(std::uint64_t v, int digits); // upper case
+
+// Strict reading: the whole text must be a number (no blanks around it);
+// raises EConvertError with the message "\"<text>\" is an invalid integer"
+// or "\"<text>\" is an invalid floating point value".
+std::int64_t StrToInt(std::string_view s);
+bool TryStrToInt(std::string_view s, std::int64_t &v);
+std::int64_t StrToIntDef(std::string_view s, std::int64_t def);
+// Floats accept the given decimal separator (default '.'), an exponent,
+// a leading sign; no blanks, no thousands separators.
+double StrToFloat(std::string_view s, char decimalSep = '.');
+bool TryStrToFloat(std::string_view s, double &v, char decimalSep = '.');
+double StrToFloatDef(std::string_view s, double def, char decimalSep = '.');
+
+// Lenient reading as the classic Val: leading blanks (and tabs) are skipped,
+// then the longest prefix that is a number ('.' decimal point, optional
+// exponent) is read. `errorPos` is 0 when the whole text was read, else the
+// 1-based position of the first character not read (the value read so far is
+// still returned; 0 when nothing could be read).
+double ValFloat(std::string_view s, int &errorPos);
+std::int64_t ValInt(std::string_view s, int &errorPos);
+
+} // namespace rtl
