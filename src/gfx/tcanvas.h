@@ -1,0 +1,230 @@
+// TCanvas: the drawing surface every painter draws on. It wraps a QPainter on
+// a QImage (Format_RGB32) or on any other paint device (a widget), with
+// antialiasing off and the raster conventions the painters are written for:
+//   - a line leaves out its end point; MoveTo/LineTo keep the pen position;
+//   - FillRect covers Left <= x < Right, Top <= y < Bottom; Rectangle frames
+//     with the pen and fills with the brush inside the same bounds;
+//   - TextOut places text by its top-left corner; with a solid brush the text
+//     gets a background box of TextWidth x TextHeight in the brush colour;
+//   - colours are TColor ($BBGGRR) and become QColor only in here.
+// Pen, Brush and Font are plain fields; a drawing call uses their values at
+// the time of the call.
+#pragma once
+
+#include "rtl/types.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+
+using rtl::TColor;
+using rtl::TPoint;
+using rtl::TRect;
+using rtl::TSize;
+using rtl::Point;
+using rtl::Rect;
+using rtl::Bounds;
+using rtl::RGB;
+using rtl::GetRValue;
+using rtl::GetGValue;
+using rtl::GetBValue;
+using rtl::clBlack;
+using rtl::clMaroon;
+using rtl::clGreen;
+using rtl::clOlive;
+using rtl::clNavy;
+using rtl::clPurple;
+using rtl::clTeal;
+using rtl::clGray;
+using rtl::clSilver;
+using rtl::clRed;
+using rtl::clLime;
+using rtl::clYellow;
+using rtl::clBlue;
+using rtl::clFuchsia;
+using rtl::clAqua;
+using rtl::clWhite;
+using rtl::clMoneyGreen;
+using rtl::clSkyBlue;
+using rtl::clCream;
+using rtl::clMedGray;
+using rtl::clBtnFace;
+using rtl::clBtnShadow;
+using rtl::clBtnHighlight;
+using rtl::cl3DDkShadow;
+using rtl::clWindow;
+using rtl::clWindowText;
+using rtl::clHighlight;
+using rtl::clHighlightText;
+using rtl::clInfoBk;
+using rtl::clNone;
+using rtl::clDefault;
+
+// Qt boundary. An alpha of 255 is always set; clNone becomes a transparent QColor.
+QColor ToQColor(TColor c);
+QRgb ToQRgb(TColor c);
+TColor FromQColor(const QColor &c);
+TColor FromQRgb(QRgb c);
+// TRect {l,t,r,b} <-> QRect(l, t, r-l, b-t): the same pixels.
+QRect ToQRect(const TRect &r);
+TRect FromQRect(const QRect &r);
+inline QPoint ToQPoint(const TPoint &p) { return {p.X, p.Y}; }
+inline TPoint FromQPoint(const QPoint &p) { return {p.x(), p.y()}; }
+// UTF-8 <-> QString.
+QString ToQString(std::string_view s);
+std::string FromQString(const QString &s);
+
+// A new off-screen bitmap (Format_RGB32) filled with `fill`.
+QImage NewBitmap(int width, int height, TColor fill = clWhite);
+
+enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+enum TBrushStyle : std::uint8_t {
+    bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+};
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = psSolid;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+struct TFont {
+    std::string Name;  // family; "" = the application's default family
+    int Height = 0;    // pixel height of the font when not 0 (sign ignored) ...
+    int Size = 9;      // ... else its size in points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    TColor Color = clBlack;
+    // Sets the pixel height (and clears nothing else); SetSize sets points and clears Height.
+    void SetHeight(int px) { Height = px; }
+    void SetSize(int pt) { Size = pt; Height = 0; }
+};
+
+class TCanvas {
+public:
+    // Paints on an image the canvas does not own; the image must outlive the
+    // canvas. Do not copy the image while the canvas paints on it; call End()
+    // or destroy the canvas first.
+    explicit TCanvas(QImage &image);
+    // Paints on any paint device (a widget in its paint event, a printer).
+    explicit TCanvas(QPaintDevice *device);
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    // Ends painting (idempotent); no drawing call is allowed afterwards.
+    void End();
+    bool IsActive() const;
+
+    int Width() const;   // of the device
+    int Height() const;
+    QImage *Image() const { return image_; } // nullptr when not painting on a QImage
+    QPainter &Painter(); // the underlying painter with the current pen/brush/font applied
+
+    // Clipping: drawing is limited to the rectangle until ClearClipRect().
+    void SetClipRect(const TRect &r);
+    void ClearClipRect();
+    bool Clipping() const { return clipping_; }
+    TRect ClipRect() const; // the clip rectangle, or the whole device
+
+    // Pen position and lines (the end point is left out).
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void MoveTo(TPoint p) { MoveTo(p.X, p.Y); }
+    void LineTo(TPoint p) { LineTo(p.X, p.Y); }
+    void Line(int x1, int y1, int x2, int y2); // MoveTo + LineTo
+    TPoint PenPos() const { return penPos_; }
+    void SetPenPos(TPoint p) { penPos_ = p; }
+    // Lines through the points; the last point is left out.
+    void Polyline(const std::vector<TPoint> &points);
+    void Polyline(const TPoint *points, std::size_t count);
+
+    // Shapes: outline with the pen, inside with the brush.
+    void FillRect(const TRect &r); // brush only
+    void FillRect(int left, int top, int right, int bottom) { FillRect(TRect{left, top, right, bottom}); }
+    void FrameRect(const TRect &r); // a one-pixel border in the brush colour
+    void Rectangle(const TRect &r);
+    void Rectangle(int left, int top, int right, int bottom) { Rectangle(TRect{left, top, right, bottom}); }
+    void Ellipse(const TRect &r);
+    void Ellipse(int left, int top, int right, int bottom) { Ellipse(TRect{left, top, right, bottom}); }
+    void Polygon(const std::vector<TPoint> &points);
+    void Polygon(const TPoint *points, std::size_t count);
+
+    // Bevels: a frame `width` pixels wide inside `r`, top and left edges in
+    // `topLeft`, bottom and right edges in `bottomRight`; `r` shrinks by the
+    // width (as the classic Frame3D).
+    void Frame3D(TRect &r, TColor topLeft, TColor bottomRight, int width = 1);
+    // A raised (highlight top-left, shadow bottom-right) or lowered bevel.
+    void DrawBevel(TRect &r, bool raised, int width = 1);
+
+    // Pixels; reading outside the device gives clNone. Reading needs an image device.
+    TColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor c);
+
+    // Text in Font, placed by its top-left corner; moves the pen position to
+    // the right end of the text. A solid brush gives a background box.
+    void TextOut(int x, int y, const QString &text);
+    void TextOut(int x, int y, std::string_view utf8) { TextOut(x, y, ToQString(utf8)); }
+    void TextOut(int x, int y, const char *utf8) { TextOut(x, y, ToQString(utf8)); }
+    void TextOut(int x, int y, const std::string &utf8) { TextOut(x, y, ToQString(utf8)); }
+    // Text at (x, y) clipped to `r` (background box clipped too).
+    void TextRect(const TRect &r, int x, int y, const QString &text);
+    void TextRect(const TRect &r, int x, int y, std::string_view utf8) { TextRect(r, x, y, ToQString(utf8)); }
+    int TextWidth(const QString &text);
+    int TextWidth(std::string_view utf8) { return TextWidth(ToQString(utf8)); }
+    int TextWidth(const char *utf8) { return TextWidth(ToQString(utf8)); }
+    int TextWidth(const std::string &utf8) { return TextWidth(ToQString(utf8)); }
+    int TextHeight(const QString &text);
+    int TextHeight(std::string_view utf8) { return TextHeight(ToQString(utf8)); }
+    int TextHeight(const char *utf8) { return TextHeight(ToQString(utf8)); }
+    int TextHeight(const std::string &utf8) { return TextHeight(ToQString(utf8)); }
+    TSize TextExtent(const QString &text);
+    TSize TextExtent(std::string_view utf8) { return TextExtent(ToQString(utf8)); }
+    TSize TextExtent(const char *utf8) { return TextExtent(ToQString(utf8)); }
+    TSize TextExtent(const std::string &utf8) { return TextExtent(ToQString(utf8)); }
+    // The QFont for the current Font fields.
+    QFont QtFont() const;
+
+    // Pictures: at (x, y) unscaled; scaled into `dest`; a part of another
+    // canvas's image (`src` of `source`) scaled into `dest`.
+    void Draw(int x, int y, const QImage &image);
+    void StretchDraw(const TRect &dest, const QImage &image);
+    void CopyRect(const TRect &dest, const TCanvas &source, const TRect &src);
+    void CopyRect(const TRect &dest, const QImage &source, const TRect &src);
+
+private:
+    void begin(QPaintDevice *device);
+    void applyPen();
+    void applyBrush(); // the brush for shapes (Qt::NoBrush when clear)
+    void applyFont();
+
+    QImage *image_ = nullptr;
+    QPaintDevice *device_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+    TPoint penPos_{};
+    bool clipping_ = false;
+    TRect clip_{};
+};
+
+} // namespace gfx
