@@ -1,0 +1,86 @@
+// The open log and its view: what the viewer window shows and edits.
+//
+// The viewer window owns one TLogDocument. Opening a file builds a new one
+// (ReadVOKLog, voklogreader.h) that the window swaps in only when reading
+// succeeded; saving goes through LogSpeichern.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "logdata/hexescape.h"
+#include "logdata/kanalu.h"
+#include "rtl/datetime.h"
+
+// Whether a log holds RMS ("r") or peak ("p") values.
+enum TWertModus : std::uint8_t { wm_avg, wm_peak };
+
+// The per-channel tables of the viewer hold this many channels.
+inline constexpr std::size_t MaxKanaele = 128;
+
+// Progress callback: row i of n.
+using TFortschritt = std::function<void(std::int64_t i, std::int64_t n)>;
+
+// An audio comment named by a log row ("A" + file name). The reader records
+// only links whose file exists in the log's own folder; the viewer creates
+// the audio comment objects (TWaveFile) from them.
+struct TAudioLink {
+    std::int32_t Zeile = -1;  // the row naming it; -1 = cleared (not saved)
+    std::string Name;         // the file name as written in the log (no folder)
+    std::string Pfad;         // the absolute path of the file
+};
+
+// The default colours by channel index ($BBGGRR): 0..8 fixed, 9..127 drawn
+// at random (from 0 to $FFFFFE) with the given seed.
+std::array<std::uint32_t, MaxKanaele> MakeFarbtabelle(std::uint32_t Seed);
+
+class TLogDocument {
+public:
+    TLogDocument();
+
+    std::string DateiName;                       // the log's file name
+    std::string Ueberschrift;                    // graph title (comma text of its lines)
+    bool Geaendert = false;                      // changed since read or saved
+    TWertModus WertModus = wm_avg;
+    std::vector<std::unique_ptr<TKanal>> Kanaele; // owned, column order
+    std::vector<rtl::TDateTime> Zeiten;           // one per row
+    std::vector<std::string> ZeilenTexte;         // per row: the error text ("E..."), else ""
+    std::vector<TDispKommentar> Kommentare;       // the comment list, in order of arrival
+    std::vector<TAudioLink> AudioLinks;           // the audio comments, in file order
+    std::int32_t AktKanal = -1;                   // selected channel, -1 = none
+    std::int32_t VonIdx = 0;                      // first visible row
+    std::int32_t BisIdx = -1;                     // last visible row
+    std::array<bool, MaxKanaele> Sichtbar{};      // channel shown, by index
+    std::array<std::uint32_t, MaxKanaele> Farbtabelle{}; // default colour by index
+    std::int32_t YManuell = -1;                   // manual top of the value axis, -1 = automatic
+    std::int32_t ZeigerPos = -1;                  // sample under the pointer
+
+    std::int32_t Zeilen() const { return static_cast<std::int32_t>(Zeiten.size()); }
+
+    // Appends a comment (label rectangle all -1); the position is not checked.
+    void NeuerKommentar(const std::string &Text, std::int32_t Position);
+
+    // Removes channel i: Sichtbar[i] := false, the last channel moves into
+    // slot i, Geaendert := true. i outside the channels raises ERangeError.
+    void Kanal_loeschen(std::int32_t i);
+
+    // The annotations of every row in file form (audio links first, then
+    // comments, each in list order; cleared ones and rows outside the log
+    // skipped). Several annotations of one row are joined by
+    // AnhangTrenner (see LOGFORMAT.md).
+    std::vector<std::string> Anhaenge() const;
+};
+
+// Between two annotations of one row in the file: a field that begins with "#+".
+inline constexpr const char *AnhangTrenner = ";#+";
+
+// The save command's model side: nothing when the log has no rows; raises
+// rtl::EInOutError "VKL export is not implemented. Please save as .txt." for
+// a ".VKL" name; else builds the annotations, makes ZeilenTexte as long as
+// Zeiten, writes Doc.DateiName through WriteVOKLog and clears Geaendert.
+// Any error goes on to the caller with Geaendert unchanged.
+void LogSpeichern(TLogDocument &Doc, const TFortschritt &Fortschritt);

@@ -1,0 +1,59 @@
+// Reading a measurement log text file into a TLogDocument.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logdata/logdocument.h"
+#include "rtl/datetime.h"
+
+// The message of the ".VKL" refusal.
+inline constexpr const char *VKLImportMeldung = "VKL import is not implemented. Please open a .txt log.";
+
+// True for a name whose extension, upper-cased, is ".VKL".
+bool IstVKLDatei(const std::string &FileName);
+// True for a multipoint file: extension characters 3 and 4 (the dot being
+// the first) are "PM" in upper case (".4PM", ".6pm"). The viewer sends these
+// to the multipoint window instead of ReadVOKLog.
+bool IstMehrpunktDatei(const std::string &FileName);
+
+// Reads a log file.
+//  - ".VKL" names raise rtl::EInOutError(VKLImportMeldung).
+//  - A first line without ";" (an empty file too) answers nullptr: the caller
+//    shows TR(wungueltigedatei) and keeps its log.
+//  - A file that cannot be opened or read raises the run-time library's error.
+//  - An error while building the channels raises that error (same kind) with
+//    "\r\n" + the header line appended; a conversion error in a data or
+//    trailer line raises rtl::EConvertError with "\r\n" + row number + "\r\n"
+//    + the line appended. Nothing half-read is returned then.
+//  - Otherwise the new document: channels (Res1/Res2 removed), rows, texts,
+//    comments, audio links, range, title, Geaendert false, AktKanal and
+//    Sichtbar as described below. The statistics are not computed (the
+//    viewer does that with the graph's width).
+// Previous (may be null): the log being replaced. Its Sichtbar flags are
+// restored when the channel count is the same (AktKanal := highest shown
+// index), else only channel 0 is shown and AktKanal = 0. Its Farbtabelle,
+// YManuell and ZeigerPos carry over (a fresh table is made without one).
+// Fortschritt (may be empty) is called every 5000 rows with (row, capacity).
+std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLogDocument *Previous,
+                                         const TFortschritt &Fortschritt);
+
+// Splits one line into fields by the log's rules (';' and blanks separate,
+// double-quoted fields keep both, "" inside quotes is one quote).
+std::vector<std::string> SplitLogLine(std::string_view Line);
+
+// The time of a date field ("dd.mm.yyyy") and a time field ("hh:nn:ss,z..."),
+// to tenths of a second. Non-digits at the positions, a missing tenths
+// character or an impossible date raise rtl::EConvertError.
+rtl::TDateTime QuaroDate(std::string_view Datum, std::string_view Zeit);
+
+// The value of a value field: ',' -> '.', everything but digits, '-' and
+// '.' dropped, read as a decimal number; 0 when that is not a number.
+double QuaroToFloat(std::string_view Text);
+
+// The status-line form of a value: 3 decimals below 1, 2 below 10, 1 below
+// 100, else none (the default decimal separator).
+std::string NiceFloat(double x);
