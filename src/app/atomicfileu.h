@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,14 +43,17 @@ public:
     bool Committed() const { return FCommitted; }
 
 private:
+    void CheckWritable() const;
+    void WriteOut(const char *p, std::size_t n);
     void Flush();
-    void CloseFile() noexcept;
+    [[noreturn]] void Fail(const std::string &what, int err);
 
     std::string FTargetName;
     std::string FTempName;
     int FHandle = -1;
     bool FCommitted = false;
-    bool FFailed = false;
-    std::string FBuffer;
+    std::string FFailure; // the first write, sync or rename error; sticky
+    int FFailureCode = 0;
+    std::unique_ptr<char[]> FBuffer;
     std::size_t FFill = 0;
 };

@@ -1,0 +1,238 @@
+#include "app/dozevuzu.h"
+
+#include "app/atomicfileu.h"
+#include "app/faces.h"
+#include "app/translateu.h"
+#include "app/userconfigu.h"
+#include "appcore/kommandozeile.h"
+#include "appcore/startfileu.h"
+#include "appcore/versionu.h"
+#include "rtl/fileutils.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDOZevuzF *DOZevuzF = nullptr;
+bool InternerModus = false;
+
+void InitAppResources()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(dozevuz);
+        done = true;
+    }
+}
+
+void SpracheSpeichern(const std::string &Code)
+{
+    TAtomicFile f(UserConfigFile("sprache.txt", true));
+    f.Write(Code + "\n");
+    f.Commit();
+}
+
+// ---------------------------------------------------------------- TStartBild
+
+TStartBild::TStartBild(QWidget *Parent) : QWidget(Parent)
+{
+    InitAppResources();
+    FBild.load(QStringLiteral(":/DOZevuz/start.jpg"));
+    setMinimumSize(60, 40);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TStartBild::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (FBild.isNull())
+        p.fillRect(rect(), QColor(0x20, 0x30, 0x40));
+    else
+        p.drawPixmap(rect(), FBild);
+}
+
+void TStartBild::mouseReleaseEvent(QMouseEvent *e)
+{
+    // any mouse button
+    if (OnMouseUp)
+        OnMouseUp(e->position().x(), e->position().y());
+}
+
+void TKlickLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (OnClick && rect().contains(e->position().toPoint()))
+        OnClick();
+}
+
+// ----------------------------------------------------------------- TDOZevuzF
+
+TDOZevuzF::TDOZevuzF(QWidget *Parent) : QWidget(Parent)
+{
+    setWindowTitle(QStringLiteral("DOZevuz"));
+    Image1 = new TStartBild(this);
+    Image1->OnMouseUp = [this](double X, double Y) { Image1MouseUp(X, Y); };
+
+    Panel1 = new QWidget(this);
+    VersionsLabel = new TKlickLabel(QStringLiteral("Version"), Panel1);
+    VersionsLabel->OnClick = [this] { VersionsLabelClick(); };
+    SprachCombo = new QComboBox(Panel1);
+    SprachCombo->addItems({QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es")});
+    SprachCombo->setFixedWidth(50);
+    SprachCombo->setVisible(false);
+    BitBtn1 = new QPushButton(QStringLiteral("&Schließen"), Panel1);
+    auto *pl = new QHBoxLayout(Panel1);
+    pl->setContentsMargins(6, 4, 6, 4);
+    pl->addWidget(VersionsLabel);
+    pl->addStretch(1);
+    pl->addWidget(SprachCombo);
+    pl->addWidget(BitBtn1);
+
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(Image1, 1);
+    l->addWidget(Panel1);
+    resize(549, 367);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    // activated: only the user's choice, not the selection made at creation
+    connect(SprachCombo, &QComboBox::activated, this, [this] { SprachComboChange(); });
+
+    OpenDialog = [this](std::string &FileName) {
+        const QString f = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Logdateien (*)"));
+        if (f.isEmpty())
+            return false;
+        FileName = f.toStdString();
+        return true;
+    };
+    Meldung = [this](const std::string &Text) {
+        QMessageBox::information(this, QStringLiteral("DOZevuz"), QString::fromStdString(Text));
+    };
+}
+
+void TDOZevuzF::FormCreate(const std::vector<std::string> &Args)
+{
+    SprachCombo->setVisible(true);
+    if (Language <= l_es)
+        SprachCombo->setCurrentIndex(static_cast<int>(Language));
+    else
+        SprachCombo->setCurrentIndex(0);
+    FStartModus = 0;
+    VersionsLabel->setText(QStringLiteral("Version: %1").arg(VERSION));
+
+    const TKommandozeile k = ParseKommandozeile(Args, [](const std::string &f) { return rtl::FileExists(f); });
+    SetStartFile(k.StartDatei);
+    if (k.See) {
+        StartX(vok_see);
+        FStartModus = 1;
+    }
+    if (k.Set) {
+        StartX(vok_set);
+        FStartModus = 2;
+    }
+    if (k.SetTime && !k.SetTimePfad.empty()) {
+        if (Faces().SaveConfigNoDialog)
+            Faces().SaveConfigNoDialog(k.SetTimePfad);
+        else
+            NichtVerfuegbar();
+    }
+    // A file named on the command line opens at start as if it had been
+    // chosen in the dialog (unless the option e took it already).
+    if (!k.See && !k.StartDatei.empty())
+        StartX(vok_see);
+}
+
+bool TDOZevuzF::InImageRect(double X, double Y, const TBildRect &R) const
+{
+    return ::InImageRect(X, Y, Image1->width(), Image1->height(), StartBildBreite, StartBildHoehe, R);
+}
+
+void TDOZevuzF::Image1MouseUp(double X, double Y)
+{
+    if (InImageRect(X, Y, VIRERURECT))
+        StartX(vok_see);
+    if (InImageRect(X, Y, VUVIRERECT))
+        StartX(vok_set);
+}
+
+void TDOZevuzF::NichtVerfuegbar()
+{
+    Meldung("This part of the program is not available in this build.");
+}
+
+void TDOZevuzF::StartX(TVOKptyp Kind)
+{
+    if (Kind == vok_set) {
+        if (Faces().OpenConfigurator)
+            Faces().OpenConfigurator(InternerModus);
+        else
+            NichtVerfuegbar();
+        return;
+    }
+    std::string datei = TakeStartFile();
+    if (datei.empty() && !OpenDialog(datei))
+        return;
+    OeffneDatei(datei);
+}
+
+void TDOZevuzF::OeffneDatei(const std::string &FileName)
+{
+    if (!rtl::FileExists(FileName))
+        return; // a name that names no file is ignored
+    const auto &hook = DateiZiel(FileName) == zi_multipoint ? Faces().OpenMultipoint : Faces().OpenLog;
+    if (hook)
+        hook(FileName);
+    else
+        NichtVerfuegbar();
+}
+
+void TDOZevuzF::SprachComboChange()
+{
+    static const TLanguage sprachen[] = {l_de, l_en, l_fr, l_es};
+    static const char *const codes[] = {"de", "en", "fr", "es"};
+    const int i = SprachCombo->currentIndex();
+    if (i < 0 || i > 3)
+        return;
+    Language = sprachen[i];
+    SpracheSpeichern(codes[i]);
+}
+
+void TDOZevuzF::VersionsLabelClick() { InternerModus = true; }
+
+void TDOZevuzF::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (FGezeigt)
+        return;
+    FGezeigt = true;
+    if (FStartModus == 1 && Faces().FocusViewer)
+        Faces().FocusViewer();
+    else if (FStartModus == 2 && Faces().FocusConfigurator)
+        Faces().FocusConfigurator();
+}
+
+void TDOZevuzF::closeEvent(QCloseEvent *e)
+{
+    // Closing the launcher ends the program. The other windows are asked to
+    // close first, so that a changed log still gets its save question; a
+    // window that refuses keeps the program running.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible())
+            continue;
+        if (!w->close()) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+    QCoreApplication::quit();
+}

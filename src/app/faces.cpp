@@ -1,0 +1,7 @@
+#include "app/faces.h"
+
+TFaces &Faces()
+{
+    static TFaces faces;
+    return faces;
+}
