@@ -1,1 +1,247 @@
 #include "rtl/fileutils.h"
+
+#include "rtl/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace rtl {
+
+bool FileExists(const std::string &path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string &path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t FileSize(const std::string &path)
+{
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+bool ForceDirectories(const std::string &path)
+{
+    if (path.empty())
+        return false;
+    std::string p = ExcludeTrailingPathDelimiter(path);
+    if (p.empty() || DirectoryExists(p))
+        return DirectoryExists(p.empty() ? "/" : p);
+    std::size_t slash = p.rfind(PathDelim);
+    if (slash != std::string::npos && slash > 0) {
+        if (!ForceDirectories(p.substr(0, slash)))
+            return false;
+    }
+    if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST)
+        return false;
+    return DirectoryExists(p);
+}
+
+bool DeleteFile(const std::string &path)
+{
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string &from, const std::string &to)
+{
+    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string ExtractFilePath(std::string_view path)
+{
+    std::size_t p = path.rfind(PathDelim);
+    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
+}
+
+std::string ExtractFileDir(std::string_view path)
+{
+    std::size_t p = path.rfind(PathDelim);
+    if (p == std::string_view::npos)
+        return {};
+    if (p == 0)
+        return "/"; // the root keeps its delimiter
+    return std::string(path.substr(0, p));
+}
+
+std::string ExtractFileName(std::string_view path)
+{
+    std::size_t p = path.rfind(PathDelim);
+    return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string ExtractFileExt(std::string_view path)
+{
+    std::size_t p = path.find_last_of("./");
+    if (p == std::string_view::npos || path[p] != '.')
+        return {};
+    return std::string(path.substr(p));
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext)
+{
+    std::size_t p = path.find_last_of("./");
+    std::string r;
+    if (p == std::string_view::npos || path[p] != '.')
+        r = std::string(path);
+    else
+        r = std::string(path.substr(0, p));
+    r.append(ext);
+    return r;
+}
+
+std::string IncludeTrailingPathDelimiter(std::string_view path)
+{
+    std::string r(path);
+    if (r.empty() || r.back() != PathDelim)
+        r += PathDelim;
+    return r;
+}
+
+std::string ExcludeTrailingPathDelimiter(std::string_view path)
+{
+    std::string r(path);
+    if (!r.empty() && r.back() == PathDelim)
+        r.pop_back();
+    return r;
+}
+
+std::string GetCurrentDir()
+{
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE || buf.size() > (1u << 20))
+            return {};
+        buf.resize(buf.size() * 2);
+    }
+    return std::string(buf.data());
+}
+
+std::string ExpandFileName(std::string_view path)
+{
+    std::string full;
+    if (!path.empty() && path[0] == PathDelim)
+        full = std::string(path);
+    else
+        full = IncludeTrailingPathDelimiter(GetCurrentDir()) + std::string(path);
+    // Fold "." and ".." and repeated delimiters; ".." at the root stays at the root.
+    std::vector<std::string_view> parts;
+    std::string_view v(full);
+    std::size_t i = 0;
+    while (i <= v.size()) {
+        std::size_t j = v.find(PathDelim, i);
+        if (j == std::string_view::npos)
+            j = v.size();
+        std::string_view part = v.substr(i, j - i);
+        if (part.empty() || part == ".") {
+        } else if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    std::string r;
+    for (std::string_view p : parts) {
+        r += PathDelim;
+        r.append(p);
+    }
+    // A trailing delimiter of a folder name is kept.
+    if (!full.empty() && full.back() == PathDelim && !parts.empty())
+        r += PathDelim;
+    if (r.empty())
+        r = "/";
+    return r;
+}
+
+std::string GetEnvironmentVariable(const std::string &name)
+{
+    const char *v = std::getenv(name.c_str());
+    return v ? std::string(v) : std::string();
+}
+
+std::string ReadFileBytes(const std::string &path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        throw EFOpenError("Unable to open file \"" + path + "\": " + std::strerror(err), err);
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = errno ? errno : EISDIR;
+        ::close(fd);
+        throw EFOpenError("Unable to open file \"" + path + "\": " + std::strerror(err), err);
+    }
+    std::string data;
+    // The size is a hint only: the file may shrink or grow while it is read,
+    // and only the bytes really read are returned.
+    data.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (true) {
+        if (got == data.size())
+            data.resize(data.size() < 65536 ? 65536 : data.size() * 2);
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            throw EInOutError("Read error on \"" + path + "\": " + std::strerror(err), err);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    return data;
+}
+
+bool CreateGUIDString(std::string &guid)
+{
+    unsigned char b[16];
+    int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::size_t got = 0;
+    while (got < sizeof b) {
+        ssize_t n = ::read(fd, b + got, sizeof b - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got < sizeof b)
+        return false;
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4: random
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // variant 1
+    static const char hex[] = "0123456789ABCDEF";
+    std::string r = "{";
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            r += '-';
+        r += hex[b[i] >> 4];
+        r += hex[b[i] & 15];
+    }
+    r += '}';
+    guid = std::move(r);
+    return true;
+}
+
+} // namespace rtl

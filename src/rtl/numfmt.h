@@ -25,8 +25,9 @@ struct TFormatSettings {
 };
 TFormatSettings &DefaultFormatSettings();
 
-// Rounds to the nearest integer, halves to the even neighbour (the [v] of the
-// specification texts). Raises ERangeError outside the int64 range or for NaN.
+// Rounds to the nearest integer, halves to the even neighbour: the rounding
+// used wherever a real number becomes a pixel, an index or a count.
+// Raises ERangeError outside the int64 range or for NaN.
 std::int64_t RoundEven(double v);
 // Truncates toward zero. Raises ERangeError outside the int64 range or for NaN.
 std::int64_t Trunc(double v);
@@ -34,7 +35,12 @@ std::int64_t Trunc(double v);
 // Pattern formatting as the classic FormatFloat: '0' digit or zero, '#' digit
 // or nothing, '.' decimal point (written as `decimalSep`), ',' thousands
 // grouping, 'E+' 'E-' 'e+' 'e-' exponent, ';' sections for positive;negative;zero,
-// "..." '...' literal text. Rounds halves away from zero on the decimal value.
+// "..." '...' literal text. The value is taken with 15 significant digits and
+// rounded half away from zero on that decimal value (1.0005 with "0.000" gives
+// "1.001"); a value that rounds to zero gets no minus sign. The two-argument
+// form writes DefaultFormatSettings().DecimalSeparator; grouping uses
+// DefaultFormatSettings().ThousandSeparator (the other of '.' and ',' when it
+// equals the decimal separator). NaN and infinities give "Nan", "+Inf", "-Inf".
 std::string FormatFloat(const std::string &pattern, double value);
 std::string FormatFloat(const std::string &pattern, double value, char decimalSep);
 
