@@ -1,8 +1,67 @@
 // Program entry: start-up order, application object, error report.
-#include <QApplication>
+#include "app/applicationu.h"
+#include "app/dozevuzu.h"
+#include "app/progressu.h"
+#include "app/translateu.h"
+
+#include <QIcon>
+#include <QLocale>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The system's language identifiers: the full one ("de_DE") and the language
+// alone ("de").
+void SystemSprache(std::string &Full, std::string &Short)
+{
+    const QString name = QLocale::system().name();
+    Full = name.toStdString();
+    Short = name.section(QLatin1Char('_'), 0, 0).toStdString();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    const std::vector<std::string> args = TDOZevuzApp::Args(argc, argv);
+
+    // 1. Every module initialises: the language first, so that every window
+    //    built afterwards takes its texts from it; then the progress window's
+    //    unit words. A damaged language file never stops the start.
+    try {
+        std::string full, kurz;
+        SystemSprache(full, kurz);
+        SetLanguage(full, kurz, args);
+    } catch (const std::exception &) {
+        Language = l_en;
+    }
+    InitProgressU();
+
+    // 2. and 3. The application object with the program icon.
+    TDOZevuzApp app(argc, argv);
+    InitAppResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/DOZevuz/DOZevuz.png")));
+
+    // 4. The launcher, the main window. The command line may open the file
+    //    dialog or the configurator before the launcher is shown.
+    TDOZevuzF launcher;
+    DOZevuzF = &launcher;
+    try {
+        launcher.FormCreate(args);
+    } catch (const std::exception &e) {
+        TDOZevuzApp::ReportError(e.what());
+    }
+    app.SetFileOpenHandler([&launcher](const std::string &File) { launcher.OeffneDatei(File); });
+    if (launcher.StartModus() != 0)
+        launcher.showMinimized();
+    else
+        launcher.show();
+
+    // 5. The event loop runs until the launcher is closed.
+    const int rc = app.exec();
+    DOZevuzF = nullptr;
+    return rc;
 }

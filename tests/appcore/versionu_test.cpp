@@ -1,0 +1,38 @@
+#include "appcore/versionu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(VersionU, ChangeListRunsFromBuild163To178)
+{
+    int erwartet = 163;
+    for (std::string_view e : LAEND) {
+        const std::string prefix = std::to_string(erwartet) + " ";
+        EXPECT_EQ(e.substr(0, prefix.size()), prefix) << e;
+        EXPECT_GT(e.size(), prefix.size()) << "entry without description: " << e;
+        EXPECT_EQ(e.find('\n'), std::string_view::npos) << e;
+        ++erwartet;
+    }
+    EXPECT_EQ(erwartet - 1, VERSION);
+}
+
+TEST(VersionU, BuildStampFromTheCompiler)
+{
+    const struct {
+        const char *Date, *Time, *Stamp;
+    } faelle[] = {
+        {"Dec 15 2026", "02:03:49", "2026/12/15 02:03:49"},
+        {"Jan  1 2027", "23:59:59", "2027/01/01 23:59:59"},
+        {"Sep  9 2025", "00:00:00", "2025/09/09 00:00:00"},
+        {"??", "x", "????" "/" "??" "/" "?? ??:??:??"},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(BuildStamp(f.Date, f.Time), f.Stamp) << f.Date;
+    EXPECT_EQ(VersionsText("2026/12/15 02:03:49"),
+              "Version: 178 - ARM64 / Cocoa\nDevelopment build: 2026/12/15 02:03:49");
+}
+
+} // namespace
