@@ -1,0 +1,712 @@
+#include "logdata/voklogreader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "rtl/errors.h"
+#include "rtl/fileutils.h"
+#include "rtl/numfmt.h"
+#include "rtl/strutils.h"
+
+namespace {
+
+// ---- lines ------------------------------------------------------------------
+
+// Reads a file in large blocks and hands out its lines (without LF or CR LF).
+// A line stays valid until the next call of Next.
+class TZeilenQuelle {
+public:
+    explicit TZeilenQuelle(const std::string &name) : FName(name)
+    {
+        FHandle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (FHandle < 0)
+            throw rtl::EFOpenError("Unable to open file \"" + name + "\": " + std::strerror(errno), errno);
+        struct stat st {};
+        if (::fstat(FHandle, &st) == 0)
+            FGroesse = static_cast<std::int64_t>(st.st_size);
+        FBuf.resize(1 << 20);
+    }
+    ~TZeilenQuelle()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TZeilenQuelle(const TZeilenQuelle &) = delete;
+    TZeilenQuelle &operator=(const TZeilenQuelle &) = delete;
+
+    std::int64_t Groesse() const { return FGroesse; }
+
+    bool Next(std::string_view &line)
+    {
+        for (;;) {
+            const char *begin = FBuf.data() + FStart;
+            const std::size_t avail = FEnd - FStart;
+            const std::size_t searchFrom = FGeprueft > FStart ? FGeprueft - FStart : 0;
+            if (const void *nl = std::memchr(begin + searchFrom, '\n', avail - searchFrom)) {
+                const char *e = static_cast<const char *>(nl);
+                std::size_t len = static_cast<std::size_t>(e - begin);
+                FStart += len + 1;
+                FGeprueft = FStart;
+                if (len > 0 && begin[len - 1] == '\r')
+                    --len;
+                line = std::string_view(begin, len);
+                return true;
+            }
+            FGeprueft = FEnd;
+            if (FEof) {
+                if (avail == 0)
+                    return false;
+                line = std::string_view(begin, avail);
+                FStart = FEnd;
+                return true;
+            }
+            Fill();
+        }
+    }
+
+private:
+    void Fill()
+    {
+        // Move the unfinished line to the front; grow only for a line longer
+        // than the buffer.
+        if (FStart > 0) {
+            std::memmove(FBuf.data(), FBuf.data() + FStart, FEnd - FStart);
+            FEnd -= FStart;
+            FGeprueft -= FStart;
+            FStart = 0;
+        }
+        if (FEnd == FBuf.size())
+            FBuf.resize(FBuf.size() * 2);
+        for (;;) {
+            const ssize_t got = ::read(FHandle, FBuf.data() + FEnd, FBuf.size() - FEnd);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw rtl::EInOutError("Cannot read file \"" + FName + "\": " + std::strerror(errno), errno);
+            }
+            if (got == 0)
+                FEof = true;
+            FEnd += static_cast<std::size_t>(got);
+            return;
+        }
+    }
+
+    std::string FName;
+    int FHandle = -1;
+    std::int64_t FGroesse = 0;
+    std::vector<char> FBuf;
+    std::size_t FStart = 0, FEnd = 0, FGeprueft = 0;
+    bool FEof = false;
+};
+
+// ---- fields -----------------------------------------------------------------
+
+inline bool IstBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Splits a line into views. Quoted fields with doubled quotes are unfolded
+// into scratch, which is reserved to the line's length first so that views
+// into it stay valid.
+void Split(std::string_view s, std::vector<std::string_view> &fields, std::string &scratch)
+{
+    fields.clear();
+    scratch.clear();
+    if (scratch.capacity() < s.size())
+        scratch.reserve(s.size());
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    bool gelesen = false;
+    while (i < n) {
+        if (gelesen && s[i] == ';')
+            ++i;
+        while (i < n && IstBlank(s[i]))
+            ++i;
+        if (i >= n) {
+            if (gelesen)
+                fields.emplace_back();
+            break;
+        }
+        if (s[i] == '"') {
+            ++i;
+            const std::size_t start = i;
+            bool doppelt = false;
+            std::size_t end = n;
+            while (i < n) {
+                if (s[i] == '"') {
+                    if (i + 1 < n && s[i + 1] == '"') {
+                        doppelt = true;
+                        i += 2;
+                        continue;
+                    }
+                    end = i;
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            if (i >= n && end == n)
+                end = n; // no closing quote: the field runs to the end of the line
+            std::string_view raw = s.substr(start, end - start);
+            if (doppelt) {
+                const std::size_t from = scratch.size();
+                for (std::size_t k = 0; k < raw.size(); ++k) {
+                    scratch.push_back(raw[k]);
+                    if (raw[k] == '"' && k + 1 < raw.size() && raw[k + 1] == '"')
+                        ++k;
+                }
+                raw = std::string_view(scratch.data() + from, scratch.size() - from);
+            }
+            fields.push_back(raw);
+        } else {
+            const std::size_t start = i;
+            while (i < n && !IstBlank(s[i]) && s[i] != ';')
+                ++i;
+            fields.push_back(s.substr(start, i - start));
+        }
+        gelesen = true;
+        while (i < n && IstBlank(s[i]))
+            ++i;
+    }
+}
+
+// ---- numbers and times -------------------------------------------------------
+
+[[noreturn]] void KeineZahl(std::string_view s)
+{
+    throw rtl::EConvertError("\"" + std::string(s) + "\" is an invalid integer");
+}
+
+// The digits at 0-based positions [pos, pos + count) of s.
+inline int Ziffern(std::string_view s, std::size_t pos, std::size_t count)
+{
+    if (s.size() < pos + count)
+        KeineZahl(pos < s.size() ? s.substr(pos) : std::string_view());
+    int v = 0;
+    for (std::size_t k = pos; k < pos + count; ++k) {
+        const unsigned d = static_cast<unsigned char>(s[k]) - '0';
+        if (d > 9)
+            KeineZahl(s.substr(pos, count));
+        v = v * 10 + static_cast<int>(d);
+    }
+    return v;
+}
+
+double DatumWert(std::string_view d)
+{
+    const int day = Ziffern(d, 0, 2), month = Ziffern(d, 3, 2), year = Ziffern(d, 6, 4);
+    return rtl::EncodeDate(year, month, day);
+}
+
+double ZeitWert(std::string_view z)
+{
+    const int h = Ziffern(z, 0, 2), m = Ziffern(z, 3, 2), s = Ziffern(z, 6, 2), t = Ziffern(z, 9, 1);
+    if (h < 24 && m < 60 && s < 60)
+        return (h * 3600000.0 + m * 60000.0 + s * 1000.0 + t * 100.0) / rtl::MSecsPerDay;
+    return rtl::EncodeTime(h, m, s, t * 100);
+}
+
+double Zusammen(double datum, double zeit)
+{
+    return datum >= 0 ? datum + zeit : datum - zeit;
+}
+
+const double Pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double QuaroToFloatLangsam(std::string_view t)
+{
+    char stack[64];
+    std::string heap;
+    char *buf = stack;
+    if (t.size() > sizeof stack) {
+        heap.resize(t.size());
+        buf = heap.data();
+    }
+    std::size_t n = 0;
+    for (char c : t) {
+        if (c == ',')
+            c = '.';
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            buf[n++] = c;
+    }
+    // Grammar of what is left: [-] digits [. digits], at least one digit.
+    std::size_t i = 0;
+    if (i < n && buf[i] == '-')
+        ++i;
+    std::size_t digits = 0, points = 0;
+    for (std::size_t k = i; k < n; ++k) {
+        if (buf[k] == '.')
+            ++points;
+        else if (buf[k] == '-')
+            return 0;
+        else
+            ++digits;
+    }
+    if (digits == 0 || points > 1)
+        return 0;
+    double v = 0;
+    const auto r = std::from_chars(buf, buf + n, v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too many digits for a double: the nearest infinity.
+        return buf[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (r.ec != std::errc() || r.ptr != buf + n)
+        return 0;
+    return v;
+}
+
+inline double QuaroToFloatSchnell(std::string_view t)
+{
+    // The common form [-]digits[,|.]digits with at most 15 digits: the
+    // mantissa and the power of ten are exact, so one division rounds once.
+    const char *p = t.data(), *e = p + t.size();
+    bool neg = false;
+    if (p < e && *p == '-') {
+        neg = true;
+        ++p;
+    }
+    std::uint64_t mant = 0;
+    int digits = 0, frac = -1;
+    for (; p < e; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d <= 9) {
+            mant = mant * 10 + d;
+            ++digits;
+            if (frac >= 0)
+                ++frac;
+        } else if ((*p == ',' || *p == '.') && frac < 0) {
+            frac = 0;
+        } else {
+            return QuaroToFloatLangsam(t);
+        }
+    }
+    if (digits == 0 || digits > 15)
+        return QuaroToFloatLangsam(t);
+    double v = static_cast<double>(mant);
+    if (frac > 0)
+        v /= Pow10[frac];
+    return neg ? -v : v;
+}
+
+// ---- errors -----------------------------------------------------------------
+
+// Raises the same kind of error with its message extended.
+[[noreturn]] void Erweitert(const rtl::Exception &e, const std::string &zusatz)
+{
+    const std::string msg = e.Message() + zusatz;
+    if (dynamic_cast<const rtl::EConvertError *>(&e))
+        throw rtl::EConvertError(msg);
+    if (dynamic_cast<const rtl::ERangeError *>(&e))
+        throw rtl::ERangeError(msg);
+    if (const auto *io = dynamic_cast<const rtl::EInOutError *>(&e))
+        throw rtl::EInOutError(msg, io->ErrorCode);
+    throw rtl::Exception(msg);
+}
+
+// ---- audio links ---------------------------------------------------------------
+
+// The absolute path of an audio file named in a log row, or "" when the name
+// is not a plain file name of an existing file inside the log's folder.
+std::string AudioPfad(const std::string &ordner, std::string_view name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+        return {};
+    const std::string pfad = ordner + "/" + std::string(name);
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    char *echt = ::realpath(pfad.c_str(), nullptr);
+    char *echterOrdner = ::realpath(ordner.c_str(), nullptr);
+    bool drin = false;
+    if (echt && echterOrdner) {
+        const std::string_view e(echt);
+        const std::string_view o(echterOrdner);
+        const std::size_t slash = e.rfind('/');
+        const std::string_view eltern = slash == 0 ? std::string_view("/") : e.substr(0, slash);
+        drin = slash != std::string_view::npos && eltern == o;
+    }
+    std::free(echt);
+    std::free(echterOrdner);
+    return drin ? pfad : std::string();
+}
+
+// ---- the reader ------------------------------------------------------------------
+
+class TLeser {
+public:
+    TLeser(const std::string &fileName, const TLogDocument *previous, const TFortschritt &fortschritt)
+        : FFileName(fileName), FPrevious(previous), FFortschritt(fortschritt)
+    {
+    }
+
+    std::unique_ptr<TLogDocument> Run();
+
+private:
+    void Kopf(std::string_view line);
+    void Kapazitaet(std::int64_t c);
+    bool Zeile(std::string_view line); // false: the line ends the reading
+    void Zeilentext(std::size_t ersterFeld);
+    void Anmerkung(std::string_view text);
+
+    const std::string &FFileName;
+    const TLogDocument *FPrevious;
+    const TFortschritt &FFortschritt;
+
+    std::unique_ptr<TLogDocument> D;
+    std::int64_t n = 0;           // channels
+    std::int64_t r = 0;           // rows read
+    std::int64_t C = 0;           // capacity as the log format counts it
+    std::int64_t FSpeicher = 0;   // rows the arrays really hold
+    std::vector<float *> FWerte;
+    std::vector<std::uint8_t *> FFlags;
+    std::vector<std::string_view> F;
+    std::string FScratch;
+    std::string FText;
+    std::string FOrdner;
+    char FDatumText[10] = {};
+    bool FDatumGueltig = false;
+    double FDatum = 0;
+};
+
+void TLeser::Kapazitaet(std::int64_t c)
+{
+    C = c;
+    if (C <= FSpeicher)
+        return;
+    // The format's capacity may creep up row by row; the arrays grow in
+    // steps of at least an eighth so that they are not copied every row.
+    const std::int64_t neu = std::max(C, FSpeicher + FSpeicher / 8);
+    if (neu > INT32_MAX)
+        throw rtl::ERangeError();
+    const auto sz = static_cast<std::size_t>(neu);
+    D->Zeiten.reserve(sz);
+    D->Zeiten.resize(sz);
+    D->ZeilenTexte.reserve(sz);
+    D->ZeilenTexte.resize(sz);
+    for (std::size_t i = 0; i < D->Kanaele.size(); ++i) {
+        TKanal &k = *D->Kanaele[i];
+        k.Messwerte.reserve(sz);
+        k.GueltigFlags.reserve(sz);
+        k.SetAnz(neu);
+        FWerte[i] = k.Messwerte.data();
+        FFlags[i] = k.GueltigFlags.data();
+    }
+    FSpeicher = neu;
+}
+
+void TLeser::Kopf(std::string_view line)
+{
+    Split(line, F, FScratch);
+    D->WertModus = F[0].find('p') != std::string_view::npos ? wm_peak : wm_avg;
+    std::int64_t user = -1;
+    for (std::size_t i = 0; i < F.size(); ++i)
+        if (rtl::SameText(F[i], "User")) {
+            user = static_cast<std::int64_t>(i);
+            break;
+        }
+    n = user >= 0 ? user - 2 : static_cast<std::int64_t>(F.size()) - 3;
+    // The per-channel tables hold MaxKanaele channels; a negative count is
+    // no count at all.
+    if (n < 0 || n > static_cast<std::int64_t>(MaxKanaele))
+        throw rtl::ERangeError();
+    std::string einheiten(F[0]);
+    if (static_cast<std::int64_t>(einheiten.size()) < n)
+        einheiten.resize(static_cast<std::size_t>(n), '_');
+    D->Kanaele.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) {
+        auto k = std::make_unique<TKanal>(std::string(F[static_cast<std::size_t>(i) + 2]),
+                                          einheiten[static_cast<std::size_t>(i)]);
+        k->Farbe = D->Farbtabelle[static_cast<std::size_t>(i)];
+        D->Kanaele.push_back(std::move(k));
+    }
+    FWerte.assign(static_cast<std::size_t>(n), nullptr);
+    FFlags.assign(static_cast<std::size_t>(n), nullptr);
+}
+
+void TLeser::Anmerkung(std::string_view text)
+{
+    if (text.empty())
+        return;
+    const std::size_t row = static_cast<std::size_t>(r);
+    switch (text[0]) {
+    case 'E': {
+        std::string &z = D->ZeilenTexte[row];
+        if (!z.empty())
+            z += AnhangTrenner;
+        z += text;
+        for (std::size_t i = 0; i < FFlags.size(); ++i)
+            FFlags[i][row] = 1;
+        break;
+    }
+    case 'A': {
+        const std::string_view name = text.substr(1);
+        std::string pfad = AudioPfad(FOrdner, name);
+        if (!pfad.empty())
+            D->AudioLinks.push_back(TAudioLink{static_cast<std::int32_t>(r), std::string(name), std::move(pfad)});
+        break;
+    }
+    case '#':
+        break;
+    default:
+        D->NeuerKommentar(std::string(text), static_cast<std::int32_t>(r));
+        break;
+    }
+}
+
+// The row text: every field from ersterFeld on followed by one blank, joined
+// and trimmed. A later field that begins with "#+" starts a further
+// annotation of the same row (see LOGFORMAT.md).
+void TLeser::Zeilentext(std::size_t ersterFeld)
+{
+    const std::size_t nf = F.size();
+    if (ersterFeld >= nf || (ersterFeld + 1 == nf && F[ersterFeld].empty()))
+        return;
+    auto trim = [](std::string_view s) {
+        std::size_t a = 0, b = s.size();
+        while (a < b && IstBlank(s[a]))
+            ++a;
+        while (b > a && IstBlank(s[b - 1]))
+            --b;
+        return s.substr(a, b - a);
+    };
+    auto trenner = [](std::string_view f) { return f.size() >= 2 && f[0] == '#' && f[1] == '+'; };
+    FText.clear();
+    bool mehrere = false;
+    for (std::size_t i = ersterFeld; i < nf; ++i) {
+        FText += F[i];
+        FText += ' ';
+        mehrere |= i > ersterFeld && trenner(F[i]);
+    }
+    const std::string_view t = trim(FText);
+    // A row text that begins with '#' is ignored as a whole.
+    if (t.empty() || t[0] == '#')
+        return;
+    if (!mehrere) {
+        Anmerkung(t);
+        return;
+    }
+    // Several annotations: each "#+" field begins the next one. The text
+    // before the first of them is not empty (it does not begin with '#').
+    std::string teil;
+    for (std::size_t i = ersterFeld; i < nf; ++i) {
+        std::string_view f = F[i];
+        if (i > ersterFeld && trenner(f)) {
+            Anmerkung(trim(teil));
+            teil.clear();
+            f.remove_prefix(2);
+        }
+        teil += f;
+        teil += ' ';
+    }
+    Anmerkung(trim(teil));
+}
+
+bool TLeser::Zeile(std::string_view line)
+{
+    if (line.size() >= 2 && line[0] == '#') {
+        const std::string_view text = line.substr(2);
+        switch (line[1]) {
+        case 'C': {
+            const std::size_t blank = text.find(' ');
+            if (blank == std::string_view::npos)
+                throw rtl::EConvertError("\"" + std::string(text) + "\" is an invalid integer");
+            const std::int64_t idx = rtl::StrToInt(text.substr(0, blank));
+            if (idx >= 0 && idx < n)
+                D->Kanaele[static_cast<std::size_t>(idx)]->SetAsString(std::string(text.substr(blank)));
+            return true;
+        }
+        case 'R': {
+            const std::size_t blank = text.find(' ');
+            if (blank == std::string_view::npos)
+                throw rtl::EConvertError("\"" + std::string(text) + "\" is an invalid integer");
+            const std::int64_t von = rtl::StrToInt(text.substr(0, blank));
+            const std::int64_t bis = rtl::StrToInt(text.substr(blank + 1));
+            if (von >= 0 && von <= C - 1)
+                D->VonIdx = static_cast<std::int32_t>(von);
+            if (bis >= 0 && bis <= C - 1)
+                D->BisIdx = static_cast<std::int32_t>(bis);
+            return true;
+        }
+        case 'T':
+            D->Ueberschrift = std::string(text);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    if (line.empty() || static_cast<unsigned char>(line[0]) - '0' > 9 ||
+        std::memchr(line.data(), ',', line.size()) == nullptr)
+        return false;
+    Split(line, F, FScratch);
+    if (static_cast<std::int64_t>(F.size()) < n + 2)
+        return false;
+
+    // Time stamp; the date part repeats from row to row.
+    const std::string_view datum = F[0];
+    if (!FDatumGueltig || datum.size() < 10 || std::memcmp(datum.data(), FDatumText, 10) != 0) {
+        FDatum = DatumWert(datum);
+        std::memcpy(FDatumText, datum.data(), 10);
+        FDatumGueltig = true;
+    }
+    const double t = Zusammen(FDatum, ZeitWert(F[1]));
+    const std::size_t row = static_cast<std::size_t>(r);
+    D->Zeiten[row] = t;
+    const double t0 = r == 0 ? t : D->Zeiten[0];
+    if (t < t0 - 0.01 || t > t0 + 1000)
+        return false;
+
+    for (std::size_t i = 0; i < FWerte.size(); ++i) {
+        FWerte[i][row] = static_cast<float>(QuaroToFloatSchnell(F[i + 2]));
+        FFlags[i][row] = 0;
+    }
+    Zeilentext(static_cast<std::size_t>(n) + 2);
+    ++r;
+    return true;
+}
+
+std::unique_ptr<TLogDocument> TLeser::Run()
+{
+    if (IstVKLDatei(FFileName))
+        throw rtl::EInOutError(VKLImportMeldung);
+
+    TZeilenQuelle quelle(FFileName);
+    std::int64_t S = quelle.Groesse();
+    std::string_view line;
+    if (!quelle.Next(line) || line.find(';') == std::string_view::npos)
+        return nullptr;
+
+    D = std::make_unique<TLogDocument>();
+    if (FPrevious) {
+        D->Farbtabelle = FPrevious->Farbtabelle;
+        D->YManuell = FPrevious->YManuell;
+        D->ZeigerPos = FPrevious->ZeigerPos;
+    }
+    D->DateiName = FFileName;
+    D->VonIdx = 0;
+    D->BisIdx = 0;
+    FOrdner = rtl::ExtractFileDir(rtl::ExpandFileName(FFileName));
+    if (FOrdner.empty())
+        FOrdner = "/";
+
+    std::int64_t B = static_cast<std::int64_t>(line.size());
+    try {
+        Kopf(line);
+        Kapazitaet(std::max<std::int64_t>(S / 128, 1));
+    } catch (const rtl::Exception &e) {
+        Erweitert(e, "\r\n" + std::string(line));
+    }
+
+    while (quelle.Next(line)) {
+        // Capacity upkeep, from the bytes read so far.
+        const auto len = static_cast<std::int64_t>(line.size());
+        B += len + 2;
+        if (S < B)
+            S = B;
+        std::int64_t E;
+        if (S < 1 || r < 101 || B < 101)
+            E = (len < 41 || (len > 0 && line[0] == '#')) ? 0 : S / (len + 2);
+        else
+            E = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(r) / static_cast<double>(B) *
+                                                          static_cast<double>(S)));
+        if (r >= C || C < E) {
+            std::int64_t c = C;
+            if (r >= c)
+                c += c >= 32 ? c / 2 : 16;
+            if (c < E)
+                c = E;
+            Kapazitaet(c);
+        }
+        if (FFortschritt && r % 5000 == 4999)
+            FFortschritt(r, C);
+
+        try {
+            if (!Zeile(line))
+                break;
+        } catch (const rtl::Exception &e) {
+            Erweitert(e, "\r\n" + std::to_string(r) + "\r\n" + std::string(line));
+        }
+    }
+
+    const auto rows = static_cast<std::size_t>(r);
+    D->Zeiten.resize(rows);
+    D->ZeilenTexte.resize(rows);
+    for (auto &k : D->Kanaele)
+        k->SetAnz(r);
+    if (D->VonIdx >= D->BisIdx || D->VonIdx > r - 1 || D->BisIdx > r - 1) {
+        D->VonIdx = 0;
+        D->BisIdx = static_cast<std::int32_t>(r - 1);
+    }
+
+    // The meter's two reserved columns.
+    if (D->Kanaele.size() >= 10 && D->Kanaele[8]->Name() == "Res1" && D->Kanaele[9]->Name() == "Res2") {
+        D->Kanal_loeschen(9);
+        D->Kanal_loeschen(8);
+    }
+
+    D->AktKanal = 0;
+    const std::size_t vorher = FPrevious ? FPrevious->Kanaele.size() : 0;
+    if (D->Kanaele.size() == vorher) {
+        for (std::size_t i = 0; i < vorher && i < MaxKanaele; ++i) {
+            D->Sichtbar[i] = FPrevious->Sichtbar[i];
+            if (D->Sichtbar[i])
+                D->AktKanal = static_cast<std::int32_t>(i);
+        }
+    } else {
+        D->Sichtbar[0] = true;
+    }
+    D->Geaendert = false;
+    return std::move(D);
+}
+
+} // namespace
+
+bool IstVKLDatei(const std::string &FileName)
+{
+    return rtl::UpperCase(rtl::ExtractFileExt(FileName)) == ".VKL";
+}
+
+bool IstMehrpunktDatei(const std::string &FileName)
+{
+    const std::string ext = rtl::UpperCase(rtl::ExtractFileExt(FileName));
+    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
+}
+
+std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLogDocument *Previous,
+                                         const TFortschritt &Fortschritt)
+{
+    TLeser leser(FileName, Previous, Fortschritt);
+    return leser.Run();
+}
+
+std::vector<std::string> SplitLogLine(std::string_view Line)
+{
+    std::vector<std::string_view> f;
+    std::string scratch;
+    Split(Line, f, scratch);
+    return std::vector<std::string>(f.begin(), f.end());
+}
+
+rtl::TDateTime QuaroDate(std::string_view Datum, std::string_view Zeit)
+{
+    return Zusammen(DatumWert(Datum), ZeitWert(Zeit));
+}
+
+double QuaroToFloat(std::string_view Text)
+{
+    return QuaroToFloatSchnell(Text);
+}
+
+std::string NiceFloat(double x)
+{
+    const double a = std::fabs(x);
+    const char *fmt = a < 1 ? "%0:0.3f" : a < 10 ? "%0:0.2f" : a < 100 ? "%0:0.1f" : "%0:0.0f";
+    return rtl::Format(fmt, {x});
+}

@@ -1,0 +1,241 @@
+#include "logdata/voklogwriteru.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/atomicfileu.h"
+#include "rtl/errors.h"
+#include "rtl/numfmt.h"
+
+namespace {
+
+inline char *Put2(char *p, unsigned v)
+{
+    p[0] = static_cast<char>('0' + v / 10 % 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
+}
+
+// Unsigned decimal digits, at least one.
+inline char *PutUInt(char *p, std::uint64_t v)
+{
+    char tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        *p++ = tmp[--n];
+    return p;
+}
+
+// "dd.mm.yyyy hh:nn:ss,zzz" (23 characters for four-digit years).
+char *PutZeit(char *p, rtl::TDateTime t)
+{
+    int y, mo, d, h, mi, s, ms;
+    rtl::DecodeDateTime(t, y, mo, d, h, mi, s, ms);
+    p = Put2(p, static_cast<unsigned>(d));
+    *p++ = '.';
+    p = Put2(p, static_cast<unsigned>(mo));
+    *p++ = '.';
+    const unsigned yy = static_cast<unsigned>(y < 0 ? 0 : y);
+    if (yy < 1000)
+        *p++ = '0';
+    if (yy < 100)
+        *p++ = '0';
+    if (yy < 10)
+        *p++ = '0';
+    p = PutUInt(p, yy);
+    *p++ = ' ';
+    p = Put2(p, static_cast<unsigned>(h));
+    *p++ = ':';
+    p = Put2(p, static_cast<unsigned>(mi));
+    *p++ = ':';
+    p = Put2(p, static_cast<unsigned>(s));
+    *p++ = ',';
+    *p++ = static_cast<char>('0' + ms / 100 % 10);
+    return Put2(p, static_cast<unsigned>(ms % 100));
+}
+
+// Writes the collected text to the replacement file in large pieces.
+class TZeilenPuffer {
+public:
+    explicit TZeilenPuffer(TAtomicFile &f) : F(f) { Buf.resize(Groesse + Reserve); }
+    // Room for at least n more bytes at Ptr().
+    char *Platz(std::size_t n)
+    {
+        if (Fill + n > Buf.size()) {
+            Flush();
+            if (n > Buf.size())
+                Buf.resize(n);
+        }
+        return Buf.data() + Fill;
+    }
+    void Weiter(char *end) { Fill = static_cast<std::size_t>(end - Buf.data()); if (Fill >= Groesse) Flush(); }
+    void Put(std::string_view s)
+    {
+        char *p = Platz(s.size());
+        std::memcpy(p, s.data(), s.size());
+        Weiter(p + s.size());
+    }
+    void Flush()
+    {
+        if (Fill > 0)
+            F.Write(Buf.data(), Fill);
+        Fill = 0;
+    }
+
+private:
+    static constexpr std::size_t Groesse = 1 << 20, Reserve = 1 << 12;
+    TAtomicFile &F;
+    std::string Buf;
+    std::size_t Fill = 0;
+};
+
+} // namespace
+
+std::size_t FormatLogWert(float v, char *buf)
+{
+    static const double scale[4] = {1000, 100, 10, 1};
+    const double d = v;
+    int decimals;
+    if (d < 10)
+        decimals = 3;
+    else if (d < 100)
+        decimals = 2;
+    else if (d < 1000)
+        decimals = 1;
+    else
+        decimals = 0;
+    // A float times a power of ten up to 1000 is exact in double, so rounding
+    // here is rounding of the decimal value, halves away from zero.
+    const double a = std::fabs(d);
+    if (std::isfinite(d) && a < 1e9) {
+        const double scaled = std::round(a * scale[3 - decimals]);
+        const auto n = static_cast<std::uint64_t>(scaled);
+        if (n != 0 || !std::signbit(d)) {
+            char *p = buf;
+            if (std::signbit(d))
+                *p++ = '-';
+            std::uint64_t div = 1;
+            for (int i = 0; i < decimals; ++i)
+                div *= 10;
+            p = PutUInt(p, n / div);
+            if (decimals > 0) {
+                *p++ = ',';
+                std::uint64_t frac = n % div;
+                for (int i = decimals - 1; i >= 0; --i) {
+                    p[i] = static_cast<char>('0' + frac % 10);
+                    frac /= 10;
+                }
+                p += decimals;
+            }
+            return static_cast<std::size_t>(p - buf);
+        }
+    }
+    // Huge, non-finite and negative values that round to zero: the pattern
+    // formatter's own answer.
+    static const char *const patterns[4] = {"0000", "000.0", "00.00", "0.000"};
+    const std::string s = rtl::FormatFloat(patterns[decimals], d, ',');
+    const std::size_t len = s.size() < 63 ? s.size() : 63;
+    std::memcpy(buf, s.data(), len);
+    return len;
+}
+
+std::string LogWertText(float v)
+{
+    char buf[64];
+    return std::string(buf, FormatLogWert(v, buf));
+}
+
+std::string LogZeitText(rtl::TDateTime t)
+{
+    char buf[40];
+    return std::string(buf, static_cast<std::size_t>(PutZeit(buf, t) - buf));
+}
+
+void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<TKanal>> &Kanaele,
+                 const std::vector<rtl::TDateTime> &Zeiten, const std::vector<std::string> &Anhaenge,
+                 const std::vector<std::string> &ZeilenTexte, bool Spitzenwerte, std::int32_t Von,
+                 std::int32_t Bis, const std::string &Titel, const TFortschritt &Fortschritt)
+{
+    const std::size_t rows = Zeiten.size();
+    if (rows == 0)
+        throw rtl::EInOutError("No measurement data to save");
+    if (Anhaenge.size() != rows || ZeilenTexte.size() != rows)
+        throw rtl::EInOutError("Measurement metadata length mismatch");
+    for (const auto &k : Kanaele)
+        if (k->Messwerte.size() != rows || k->GueltigFlags.size() != rows)
+            throw rtl::EInOutError("Channel length mismatch");
+
+    TAtomicFile file(FileName);
+    TZeilenPuffer out(file);
+
+    // Header.
+    std::string line;
+    for (const auto &k : Kanaele)
+        line += k->Einheit();
+    line += Spitzenwerte ? "p" : "r";
+    line += " Date;";
+    for (const auto &k : Kanaele) {
+        line += '"';
+        for (char c : k->RawName()) {
+            if (c == '"')
+                line += '"';
+            line += c;
+        }
+        line += "\";";
+    }
+    line += "User\r\n";
+    out.Put(line);
+
+    const std::size_t nk = Kanaele.size();
+    std::vector<const float *> werte(nk);
+    std::vector<const std::uint8_t *> flags(nk);
+    for (std::size_t c = 0; c < nk; ++c) {
+        werte[c] = Kanaele[c]->Messwerte.data();
+        flags[c] = Kanaele[c]->GueltigFlags.data();
+    }
+    const std::string_view trenner(AnhangTrenner);
+    const std::int64_t n = static_cast<std::int64_t>(rows);
+
+    for (std::size_t r = 0; r < rows; ++r) {
+        // Time stamp and values: at most 24 + 64 per value bytes.
+        char *p = out.Platz(32 + 64 * nk);
+        p = PutZeit(p, Zeiten[r]);
+        *p++ = ';';
+        bool invalid = false;
+        for (std::size_t c = 0; c < nk; ++c) {
+            p += FormatLogWert(werte[c][r], p);
+            *p++ = ';';
+            invalid |= flags[c][r] != 0;
+        }
+        out.Weiter(p);
+        std::string_view t = ZeilenTexte[r];
+        if (t.empty() && invalid)
+            t = "E1";
+        const std::string &anh = Anhaenge[r];
+        if (t.empty() && anh.empty()) {
+            char *q = out.Platz(2);
+            q[0] = '\r';
+            q[1] = '\n';
+            out.Weiter(q + 2);
+        } else {
+            out.Put(t);
+            if (!t.empty() && !anh.empty())
+                out.Put(trenner);
+            out.Put(anh);
+            out.Put("\r\n");
+        }
+        if (Fortschritt && r % 5000 == 4999)
+            Fortschritt(static_cast<std::int64_t>(r), n);
+    }
+
+    for (std::size_t c = 0; c < nk; ++c)
+        out.Put("#C" + std::to_string(c) + " " + Kanaele[c]->AsString() + "\r\n");
+    out.Put("#R" + std::to_string(Von) + " " + std::to_string(Bis) + "\r\n");
+    out.Put("#T" + Titel + "\r\n");
+    out.Flush();
+    file.Commit();
+}

@@ -1,0 +1,446 @@
+#include "logdata/kanalu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "app/translateu.h"
+#include "rtl/errors.h"
+
+namespace {
+
+std::unique_ptr<TKanal> KanalMit(const std::vector<double> &werte, char einheit = 'E')
+{
+    auto k = std::make_unique<TKanal>("K", einheit);
+    k->SetAnz(static_cast<std::int64_t>(werte.size()));
+    for (std::size_t i = 0; i < werte.size(); ++i)
+        k->SetWert(static_cast<std::int64_t>(i), werte[i]);
+    return k;
+}
+
+void Bereich(TKanal &k, std::int32_t spalten = 0)
+{
+    k.Params.Von = 0;
+    k.Params.Bis = k.Anz() - 1;
+    k.Params.Spalten = spalten;
+}
+
+} // namespace
+
+TEST(Einheiten, LettersAndNamesBothWays)
+{
+    struct Fall {
+        char letter;
+        const char *name;
+        char back; // Einheit_R(name)
+    };
+    const Fall faelle[] = {
+        {'B', "nT", 'B'}, {'D', "mV/m", 'D'}, {'E', "V/m", 'E'}, {'e', "V/m", 'E'},
+        {'P', "uW/m^2", 'P'}, {'U', "mV", 'U'}, {'b', "mG", 'b'}, {'f', "Hz", 'f'},
+        {'m', "\xC2\xB5T", 'm'}, {'u', "V", 'u'}, {'_', "", '_'}, {'x', "", '_'},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.letter);
+        EXPECT_EQ(Einheit_(f.letter), f.name);
+        EXPECT_EQ(Einheit_R(f.name), f.back);
+    }
+    EXPECT_EQ(Einheit_R("km"), '_');
+    EXPECT_EQ(Einheit_R("v/m"), '_'); // case-sensitive
+}
+
+TEST(Einheiten, Grenzwerte)
+{
+    struct Fall {
+        char letter;
+        int level;
+        double wert;
+    };
+    const Fall faelle[] = {
+        {'B', 0, 20}, {'B', 1, 100}, {'B', 2, 500}, {'b', 0, 0.2}, {'b', 2, 5}, {'E', 1, 1.5},
+        {'e', 2, 50}, {'U', 2, 1000}, {'P', 0, 0.1}, {'u', 1, 500}, {'m', 2, 20},
+        {'D', 0, 0}, {'m', 3, 0}, {'B', -1, 0}, {'f', 1, 0},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(Grenzwert(f.letter, f.level), f.wert) << f.letter << f.level;
+}
+
+TEST(Kanal, CreateAndProperties)
+{
+    TKanal k("3D", 'E');
+    EXPECT_EQ(k.RawName(), "3D");
+    EXPECT_EQ(k.EinheitName(), "V/m");
+    EXPECT_FALSE(k.StatsOK());
+    EXPECT_EQ(k.Params.Schwelle, -1.0);
+    EXPECT_EQ(k.Params.SchwellenArt, fs_absAnst);
+    EXPECT_EQ(k.Anz(), 0);
+    const TLanguage alt = Language;
+    Language = l_de;
+    EXPECT_EQ(k.Name(), "Summe");
+    Language = l_en;
+    EXPECT_EQ(k.Name(), "Total");
+    Language = alt;
+
+    k.SetEinheit('e');
+    EXPECT_EQ(k.EinheitName(), "V/m");
+    k.SetEinheitName("V/m");
+    EXPECT_EQ(k.Einheit(), 'E');
+    k.SetEinheitName("km");
+    EXPECT_EQ(k.Einheit(), '_');
+    EXPECT_EQ(k.EinheitName(), "km");
+}
+
+TEST(Kanal, SamplesAndRangeErrors)
+{
+    TKanal k("X", 'B');
+    k.SetAnz(3);
+    k.SetGueltig(1, 7);
+    k.SetStatsOK(true);
+    k.SetWert(1, 0.1);
+    EXPECT_EQ(k.Wert(1), static_cast<double>(0.1f)); // stored in single precision
+    EXPECT_EQ(k.Gueltig(1), 0);                      // writing a value makes it valid
+    EXPECT_FALSE(k.StatsOK());
+
+    EXPECT_THROW(k.Wert(-1), rtl::ERangeError);
+    EXPECT_THROW(k.Wert(3), rtl::ERangeError);
+    EXPECT_THROW(k.SetWert(3, 1), rtl::ERangeError);
+    EXPECT_THROW(k.Gueltig(3), rtl::ERangeError);
+    EXPECT_THROW(k.SetGueltig(0, 256), rtl::ERangeError);
+    EXPECT_THROW(k.SetGueltig(0, -1), rtl::ERangeError);
+    EXPECT_EQ(k.Gueltig(0), 0);
+
+    k.SetGueltig(2, 255);
+    k.SetAnz(5); // new samples 0 and valid
+    EXPECT_EQ(k.Gueltig(2), 255);
+    EXPECT_EQ(k.Wert(4), 0);
+    EXPECT_EQ(k.Gueltig(4), 0);
+    k.SetAnz(2);
+    EXPECT_EQ(k.Anz(), 2);
+    EXPECT_EQ(k.GueltigFlags.size(), 2u);
+}
+
+TEST(Kanal, SummierenUsesLongestAndMarksMissingInvalid)
+{
+    auto a = KanalMit({3, 3, 3});
+    auto b = KanalMit({4, 4, 4, 4, 4});
+    auto c = KanalMit({0, 0, 0, 0});
+    c->SetGueltig(1, 2);
+    TKanal s("3D", 'E');
+    s.AddUnterkanal(a.get());
+    s.AddUnterkanal(b.get());
+    s.AddUnterkanal(c.get());
+    s.SetStatsOK(true);
+    s.Summieren();
+    ASSERT_EQ(s.Anz(), 5);
+    EXPECT_FALSE(s.StatsOK());
+    const std::vector<double> werte = {5, 5, 5, 4, 4};
+    const std::vector<int> gueltig = {0, 1, 0, 1, 1};
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(s.Wert(j), werte[static_cast<std::size_t>(j)]) << j;
+        EXPECT_EQ(s.Gueltig(j), gueltig[static_cast<std::size_t>(j)]) << j;
+    }
+    EXPECT_EQ(a->Anz(), 3); // sub-channels unchanged
+    EXPECT_EQ(s.UnterkanalZahl(), 3);
+
+    // Sums of sums are computed from the bottom up.
+    auto d = KanalMit({1});
+    auto e = KanalMit({1});
+    auto f = KanalMit({1});
+    TKanal s2("S2", 'E');
+    s2.AddUnterkanal(d.get());
+    s2.AddUnterkanal(e.get());
+    s2.AddUnterkanal(f.get());
+    TKanal top("T", 'E');
+    top.AddUnterkanal(&s);
+    top.AddUnterkanal(&s2);
+    a->SetWert(0, 0);
+    top.Summieren();
+    EXPECT_EQ(top.UnterkanalZahl(), 8);
+    EXPECT_FLOAT_EQ(static_cast<float>(top.Wert(0)), std::sqrt(16.0f + 3.0f));
+}
+
+TEST(Kanal, AddUnterkanalTakesParams)
+{
+    auto a = KanalMit({1, 2});
+    a->Params.Von = 1;
+    a->Params.Schwelle = 4.5;
+    a->Params.SchwellenArt = fs_steigung;
+    TKanal s("S", 'E');
+    s.AddUnterkanal(a.get());
+    EXPECT_TRUE(ParmEqu(s.Params, a->Params));
+}
+
+TEST(Kanal, AsStringBothWays)
+{
+    TKanal k("Kanal 1", 'E');
+    k.Params.SchwellenArt = fs_schwelle;
+    k.Params.Schwelle = 12.5;
+    EXPECT_EQ(k.AsString(), "\"Kanal 1\",\"Kanal 1\",3,\" 1.25000000000000E+001\"");
+
+    TKanal m("3D", 'E');
+    m.Params.SchwellenArt = fs_relAnst;
+    m.Params.Schwelle = -2;
+    const TLanguage alt = Language;
+    Language = l_de;
+    EXPECT_EQ(m.AsString(), "3D,Summe,1,-2.00000000000000E+000");
+    Language = alt;
+
+    TKanal r("R", 'E');
+    r.SetAsString(k.AsString());
+    EXPECT_EQ(r.Params.SchwellenArt, fs_schwelle);
+    EXPECT_EQ(r.Params.Schwelle, 12.5);
+
+    struct Fall {
+        const char *text;
+        bool wirft;
+        TFlankenSchwellenArt art;
+        double schwelle;
+    };
+    const Fall faelle[] = {
+        {"a,b,2", false, fs_absAnst, -1},          // three items: nothing changes
+        {"a,b,2,7.25", false, fs_steigung, 7.25},
+        {"a b 1 3", false, fs_relAnst, 3},          // blanks separate too
+        {"a,b,1,\"  4.5x\"", false, fs_relAnst, 4.5}, // lenient: leading blanks, rest ignored
+        {"a,b,x,4", true, fs_absAnst, -1},         // bad kind: conversion error, unchanged
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        TKanal c("C", 'E');
+        if (f.wirft)
+            EXPECT_THROW(c.SetAsString(f.text), rtl::EConvertError);
+        else
+            c.SetAsString(f.text);
+        EXPECT_EQ(c.Params.SchwellenArt, f.art);
+        EXPECT_EQ(c.Params.Schwelle, f.schwelle);
+    }
+}
+
+TEST(Flanke, Criteria)
+{
+    struct Fall {
+        TFlankenSchwellenArt art;
+        double schwelle, a, b, dt;
+        bool flanke;
+    };
+    const double sek = 1.0 / 86400;
+    const Fall faelle[] = {
+        {fs_absAnst, 1, 0, 2, sek, true},   {fs_absAnst, 1, 0, 1, sek, false},
+        {fs_relAnst, 2, 1, 2.5, sek, true}, {fs_relAnst, 2, 1, 2, sek, false},
+        {fs_steigung, 5, 0, 6, sek, true},  {fs_steigung, 5, 0, 4, sek, false},
+        {fs_steigung, 5, 0, 600, 0.005 * sek, false}, // closer than a hundredth of a second
+        {fs_steigung, 5, 6, 0, -sek, true},           // negative dt: the rise per second is positive
+        {fs_schwelle, 5, 4, 6, sek, true},  {fs_schwelle, 5, 5, 6, sek, false},
+        {fs_schwelle, 5, 4, 5, sek, false},
+        {static_cast<TFlankenSchwellenArt>(9), 0, 0, 100, sek, false},
+    };
+    for (const Fall &f : faelle) {
+        TKanalStatParams p;
+        p.SchwellenArt = f.art;
+        p.Schwelle = f.schwelle;
+        EXPECT_EQ(Flanke(f.a, f.b, f.dt, p), f.flanke) << int(f.art) << " " << f.a << "->" << f.b;
+    }
+}
+
+TEST(SelectRank, AgreesWithSortingOnManyArrays)
+{
+    std::mt19937 gen(7);
+    for (int size : {1, 2, 3, 5, 16, 100, 1001}) {
+        for (int range : {2, 50, 100000}) {
+            std::uniform_int_distribution<int> dist(0, range);
+            std::vector<float> v(static_cast<std::size_t>(size));
+            for (float &x : v)
+                x = static_cast<float>(dist(gen)) / 4;
+            std::vector<float> sorted = v;
+            std::sort(sorted.begin(), sorted.end());
+            for (int k : {0, size / 3, size / 2, size - 1}) {
+                std::vector<float> w = v;
+                EXPECT_EQ(SelectRank(w, k), sorted[static_cast<std::size_t>(k)]) << size << " " << range << " " << k;
+            }
+        }
+    }
+    std::vector<float> leer;
+    EXPECT_THROW(SelectRank(leer, 0), rtl::ERangeError);
+}
+
+TEST(MStats, NoValidSample)
+{
+    auto k = KanalMit({1, 2, 3});
+    for (int i = 0; i < 3; ++i)
+        k->SetGueltig(i, 1);
+    Bereich(*k, 2);
+    k->MStats();
+    EXPECT_TRUE(k->StatsOK());
+    EXPECT_EQ(k->Stats.Anzahl, 0);
+    EXPECT_EQ(k->Stats.MaxWert, 0);
+    EXPECT_EQ(k->Stats.FlankenHoehe, -1);
+    EXPECT_TRUE(k->Stats.Histogramm.empty());
+    EXPECT_TRUE(k->Stats.Flanken.empty());
+    EXPECT_EQ(k->Params.Schwelle, -1); // no default criterion yet
+}
+
+TEST(MStats, BadRangeLeavesStatsCleared)
+{
+    auto k = KanalMit({1, 2, 3});
+    const std::pair<int, int> bereiche[] = {{-1, 2}, {0, 3}, {2, 1}};
+    for (auto [von, bis] : bereiche) {
+        Bereich(*k);
+        k->MStats();
+        ASSERT_TRUE(k->StatsOK());
+        k->Params.Von = von;
+        k->Params.Bis = bis;
+        k->MStats();
+        EXPECT_FALSE(k->StatsOK()) << von << ".." << bis;
+        EXPECT_EQ(k->Stats.Anzahl, 0);
+        EXPECT_EQ(k->Stats.FlankenHoehe, -1);
+    }
+}
+
+TEST(MStats, MomentsPercentileAndDefaultCriterion)
+{
+    auto k = KanalMit({1, 2, 3, 4});
+    k->SetAnz(6);
+    k->SetWert(4, 100);
+    k->SetGueltig(4, 1); // invalid
+    k->Messwerte[5] = std::numeric_limits<float>::quiet_NaN(); // not a number counts as invalid
+    Bereich(*k);
+    k->MStats();
+    EXPECT_EQ(k->Stats.Anzahl, 4);
+    EXPECT_DOUBLE_EQ(k->Stats.Mittelwert, 2.5);
+    EXPECT_DOUBLE_EQ(k->Stats.SAbweichung, std::sqrt(1.25));
+    EXPECT_EQ(k->Stats.Perzentil95, 4);
+    EXPECT_EQ(k->Stats.MinWert, 1);
+    EXPECT_EQ(k->Stats.MaxWert, 4);
+    EXPECT_EQ(k->Params.SchwellenArt, fs_schwelle);
+    EXPECT_DOUBLE_EQ(k->Params.Schwelle, 2.5 + std::sqrt(1.25));
+    EXPECT_TRUE(ParmEqu(k->Stats.StatParams, k->Params));
+
+    struct Fall {
+        int n;
+        double p95;
+    };
+    for (const Fall f : {Fall{20, 19}, Fall{100, 95}, Fall{1, 1}}) {
+        std::vector<double> v;
+        for (int i = f.n; i >= 1; --i) // descending, so the selection has work to do
+            v.push_back(i);
+        auto c = KanalMit(v);
+        Bereich(*c);
+        c->MStats();
+        EXPECT_EQ(c->Stats.Perzentil95, f.p95) << f.n;
+    }
+}
+
+TEST(MStats, HistogramBins)
+{
+    struct Fall {
+        double hoch;
+        std::size_t bins;
+    };
+    for (const Fall f : {Fall{15.5, 16}, Fall{14.5, 14}, Fall{5, 10}, Fall{1000, 399}, Fall{398.6, 399}}) {
+        auto k = KanalMit({0, f.hoch / 2, f.hoch, f.hoch});
+        Bereich(*k);
+        k->MStats();
+        ASSERT_EQ(k->Stats.Histogramm.size(), f.bins) << f.hoch;
+        EXPECT_EQ(k->Stats.Histogramm.front(), 1);
+        EXPECT_EQ(k->Stats.Histogramm.back(), 2) << f.hoch; // the maximum lands in the last bin
+        EXPECT_EQ(k->Stats.Histogramm[f.bins / 2], 1) << f.hoch;
+    }
+    auto c = KanalMit({7, 7, 7});
+    Bereich(*c);
+    c->MStats();
+    ASSERT_EQ(c->Stats.Histogramm.size(), 10u);
+    EXPECT_EQ(c->Stats.Histogramm[0], 3);
+}
+
+TEST(MStats, Edges)
+{
+    struct Fall {
+        const char *name;
+        TFlankenSchwellenArt art;
+        double schwelle;
+        std::vector<double> werte;
+        std::vector<int> ungueltig;
+        int flanken;
+        double hoehe;
+    };
+    const Fall faelle[] = {
+        {"crossing", fs_schwelle, 5, {4, 6, 7, 3, 6}, {}, 2, 7},
+        {"touching is no crossing", fs_schwelle, 5, {4, 5, 6}, {}, 0, -1},
+        {"disarmed while rising", fs_absAnst, 1, {0, 2, 4, 6}, {}, 1, -1},
+        {"a fall re-arms", fs_absAnst, 1, {0, 2, 1, 3}, {}, 2, 2},
+        {"an invalid sample re-arms", fs_absAnst, 1, {0, 2, 4, 5, 7, 9}, {3}, 2, -1},
+        {"an invalid sample breaks the chain", fs_absAnst, 1, {0, 5, 0, 9}, {2}, 1, -1},
+        {"relative", fs_relAnst, 2, {1, 3, 1, 1.5, 4, 2}, {}, 2, 3.5},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto k = KanalMit(f.werte);
+        for (int i : f.ungueltig)
+            k->SetGueltig(i, 1);
+        Bereich(*k);
+        k->Params.SchwellenArt = f.art;
+        k->Params.Schwelle = f.schwelle;
+        k->Intervall = 1.0 / 24; // one hour per sample: the rate is edges per sample step
+        k->MStats();
+        const double steps = static_cast<double>(f.werte.size() - 1);
+        EXPECT_DOUBLE_EQ(k->Stats.FlankenRate * steps, f.flanken);
+        EXPECT_DOUBLE_EQ(k->Stats.FlankenHoehe, f.hoehe);
+    }
+}
+
+TEST(MStats, EdgeMarksAndRate)
+{
+    // Edges at samples 2 and 9 of 0..10, marked in 6 columns at [5*2/10]=1 and [5*9/10]=[4.5]=4.
+    std::vector<double> v(11, 0);
+    v[2] = 10;
+    v[9] = 10;
+    auto k = KanalMit(v);
+    Bereich(*k, 6);
+    k->Params.SchwellenArt = fs_absAnst;
+    k->Params.Schwelle = 5;
+    k->Intervall = 1.0 / 86400; // one second per sample
+    k->MStats();
+    const std::vector<std::uint8_t> erwartet = {0, 1, 0, 0, 1, 0};
+    EXPECT_EQ(k->Stats.Flanken, erwartet);
+    EXPECT_DOUBLE_EQ(k->Stats.FlankenRate, 2.0 / (10.0 / 3600));
+    EXPECT_DOUBLE_EQ(k->Stats.FlankenHoehe, 10);
+
+    // A tiny interval gives no rate.
+    k->Intervall = 1e-11;
+    k->MStats();
+    EXPECT_EQ(k->Stats.FlankenRate, 0);
+
+    // Slope: one sample per 0.005 s never counts; one per second does.
+    auto s = KanalMit({0, 100, 0, 100});
+    Bereich(*s);
+    s->Params.SchwellenArt = fs_steigung;
+    s->Params.Schwelle = 1;
+    s->Intervall = 0.005 / 86400;
+    s->MStats();
+    EXPECT_EQ(s->Stats.FlankenRate, 0);
+    s->Intervall = 1.0 / 86400;
+    s->MStats();
+    EXPECT_GT(s->Stats.FlankenRate, 0);
+}
+
+TEST(MakeStats, CachedUntilParamsOrSamplesChange)
+{
+    auto k = KanalMit({1, 2, 3, 4});
+    Bereich(*k, 2);
+    k->MakeStats();
+    ASSERT_EQ(k->Stats.MaxWert, 4);
+    // A direct write does not clear the cache, so an unchanged MakeStats keeps the old figures.
+    k->Messwerte[3] = 40;
+    k->MakeStats();
+    EXPECT_EQ(k->Stats.MaxWert, 4);
+    // Only the column count changes: everything is recomputed.
+    k->Params.Spalten = 3;
+    k->MakeStats();
+    EXPECT_EQ(k->Stats.MaxWert, 40);
+    EXPECT_EQ(k->Stats.Flanken.size(), 3u);
+    // A change through the property clears the cache.
+    k->SetWert(0, -5);
+    k->MakeStats();
+    EXPECT_EQ(k->Stats.MinWert, -5);
+}
