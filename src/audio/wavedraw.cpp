@@ -1,11 +1,13 @@
 #include "audio/wavedraw.h"
 
+#include "rtl/numfmt.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
+int RoundHalfEven(double v) { return int(rtl::RoundEven(v)); }
 
 std::string NameWithoutFolder(const std::string &path)
 {

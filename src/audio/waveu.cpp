@@ -1,6 +1,7 @@
 #include "audio/waveu.h"
 
 #include "rtl/errors.h"
+#include "rtl/numfmt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Nearest integer, a tie going to the even neighbour (the default rounding
-// mode of the floating-point unit).
-double RoundHalfEven(double v) { return std::nearbyint(v); }
 
 struct TFdCloser {
     int fd;
@@ -98,13 +95,13 @@ void TWaveFile::MakeSummary()
     if (N < 1 || r <= 0)
         return;
 
-    const std::int64_t n = std::int64_t(RoundHalfEven(double(N - 1) / r / 0.01));
+    const std::int64_t n = rtl::RoundEven(double(N - 1) / r / 0.01);
     if (n <= 0)
         return;
     Summary.resize(std::size_t(n));
     for (std::int64_t j = 0; j < n; ++j) {
-        const std::int64_t a = std::int64_t(RoundHalfEven(double(j) * 0.01 * r));
-        const std::int64_t b = std::int64_t(RoundHalfEven(double(j + 1) * 0.01 * r));
+        const std::int64_t a = rtl::RoundEven(double(j) * 0.01 * r);
+        const std::int64_t b = rtl::RoundEven(double(j + 1) * 0.01 * r);
         const std::int64_t k = std::max<std::int64_t>(a, 0);
         const std::int64_t e = std::min<std::int64_t>(b, N - 1);
         if (e < k)
