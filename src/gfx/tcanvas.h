@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 
@@ -218,6 +219,8 @@ private:
     void applyPen();
     void applyBrush(); // the brush for shapes (Qt::NoBrush when clear)
     void applyFont();
+    // A one-pixel line without its end point, in the pen's dash pattern.
+    void thinLine(int x1, int y1, int x2, int y2);
 
     QImage *image_ = nullptr;
     QPaintDevice *device_ = nullptr;
@@ -225,6 +228,7 @@ private:
     TPoint penPos_{};
     bool clipping_ = false;
     TRect clip_{};
+    QPolygon points_; // reused by thinLine
 };
 
 } // namespace gfx

@@ -1,0 +1,532 @@
+#include "gfx/tcanvas.h"
+
+#include <QFontMetrics>
+#include <QPen>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace gfx {
+
+QRgb ToQRgb(TColor c)
+{
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+QColor ToQColor(TColor c)
+{
+    if (c == clNone)
+        return QColor(Qt::transparent);
+    if (c == clDefault)
+        return QColor(Qt::black);
+    return QColor(ToQRgb(c));
+}
+
+TColor FromQRgb(QRgb c)
+{
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+TColor FromQColor(const QColor &c)
+{
+    if (!c.isValid() || c.alpha() == 0)
+        return clNone;
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+QRect ToQRect(const TRect &r)
+{
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+TRect FromQRect(const QRect &r)
+{
+    return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+QString ToQString(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string FromQString(const QString &s)
+{
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+QImage NewBitmap(int width, int height, TColor fill)
+{
+    QImage img(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    img.fill(ToQRgb(fill == clNone ? clWhite : fill));
+    return img;
+}
+
+namespace {
+
+TRect normalized(const TRect &r)
+{
+    return TRect{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                 std::max(r.Top, r.Bottom)};
+}
+
+bool penVisible(const TPen &p)
+{
+    return p.Style != psClear && p.Color != clNone;
+}
+
+} // namespace
+
+TCanvas::TCanvas(QImage &image) : image_(&image)
+{
+    begin(&image);
+}
+
+TCanvas::TCanvas(QPaintDevice *device) : image_(nullptr)
+{
+    if (device && device->devType() == QInternal::Image)
+        image_ = static_cast<QImage *>(device);
+    begin(device);
+}
+
+TCanvas::~TCanvas()
+{
+    End();
+}
+
+void TCanvas::begin(QPaintDevice *device)
+{
+    device_ = device;
+    painter_ = std::make_unique<QPainter>();
+    if (device && !(image_ && image_->isNull()))
+        painter_->begin(device);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, false);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->setBackgroundMode(Qt::TransparentMode);
+}
+
+void TCanvas::End()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+}
+
+bool TCanvas::IsActive() const
+{
+    return painter_ && painter_->isActive();
+}
+
+int TCanvas::Width() const
+{
+    return device_ ? device_->width() : 0;
+}
+
+int TCanvas::Height() const
+{
+    return device_ ? device_->height() : 0;
+}
+
+void TCanvas::applyPen()
+{
+    if (!penVisible(Pen)) {
+        painter_->setPen(Qt::NoPen);
+        return;
+    }
+    QPen p(ToQColor(Pen.Color));
+    int w = std::max(1, Pen.Width);
+    p.setWidth(w);
+    p.setCosmetic(w == 1);
+    switch (Pen.Style) {
+    case psDash: p.setStyle(Qt::DashLine); break;
+    case psDot: p.setStyle(Qt::DotLine); break;
+    case psDashDot: p.setStyle(Qt::DashDotLine); break;
+    case psDashDotDot: p.setStyle(Qt::DashDotDotLine); break;
+    default: p.setStyle(Qt::SolidLine); break;
+    }
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    painter_->setPen(p);
+}
+
+void TCanvas::applyBrush()
+{
+    if (Brush.Style == bsClear || Brush.Color == clNone) {
+        painter_->setBrush(Qt::NoBrush);
+        return;
+    }
+    Qt::BrushStyle st = Qt::SolidPattern;
+    switch (Brush.Style) {
+    case bsHorizontal: st = Qt::HorPattern; break;
+    case bsVertical: st = Qt::VerPattern; break;
+    case bsFDiagonal: st = Qt::FDiagPattern; break;
+    case bsBDiagonal: st = Qt::BDiagPattern; break;
+    case bsCross: st = Qt::CrossPattern; break;
+    case bsDiagCross: st = Qt::DiagCrossPattern; break;
+    default: break;
+    }
+    painter_->setBrush(QBrush(ToQColor(Brush.Color), st));
+}
+
+QFont TCanvas::QtFont() const
+{
+    QFont f;
+    if (!Font.Name.empty())
+        f.setFamily(ToQString(Font.Name));
+    if (Font.Height != 0)
+        f.setPixelSize(std::abs(Font.Height));
+    else
+        f.setPointSize(Font.Size > 0 ? Font.Size : 9);
+    f.setBold(Font.Bold);
+    f.setItalic(Font.Italic);
+    f.setUnderline(Font.Underline);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+void TCanvas::applyFont()
+{
+    painter_->setFont(QtFont());
+}
+
+QPainter &TCanvas::Painter()
+{
+    applyPen();
+    applyBrush();
+    applyFont();
+    return *painter_;
+}
+
+void TCanvas::SetClipRect(const TRect &r)
+{
+    clip_ = normalized(r);
+    clipping_ = true;
+    painter_->setClipRect(ToQRect(clip_));
+}
+
+void TCanvas::ClearClipRect()
+{
+    clipping_ = false;
+    painter_->setClipping(false);
+}
+
+TRect TCanvas::ClipRect() const
+{
+    return clipping_ ? clip_ : TRect{0, 0, Width(), Height()};
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penPos_ = {x, y};
+}
+
+void TCanvas::thinLine(int x1, int y1, int x2, int y2)
+{
+    // Dash patterns in pixels: on, off, on, off ...
+    static const int kDash[] = {18, 6};
+    static const int kDot[] = {3, 3};
+    static const int kDashDot[] = {9, 6, 3, 6};
+    static const int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    const int *pat = nullptr;
+    int patLen = 0, period = 0;
+    switch (Pen.Style) {
+    case psDash: pat = kDash; patLen = 2; break;
+    case psDot: pat = kDot; patLen = 2; break;
+    case psDashDot: pat = kDashDot; patLen = 4; break;
+    case psDashDotDot: pat = kDashDotDot; patLen = 6; break;
+    default: break;
+    }
+    for (int i = 0; i < patLen; ++i)
+        period += pat[i];
+    auto visible = [&](std::int64_t k) {
+        if (!pat)
+            return true;
+        int ph = static_cast<int>(k % period);
+        for (int i = 0; i < patLen; ++i) {
+            if (ph < pat[i])
+                return (i & 1) == 0;
+            ph -= pat[i];
+        }
+        return false;
+    };
+    // Only the steps inside the clip are visited, so a line running far
+    // outside the picture costs no more than its visible part.
+    TRect cb = rtl::IntersectRect(ClipRect(), TRect{0, 0, Width(), Height()});
+    if (cb.IsEmpty())
+        return;
+    const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
+    const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const std::int64_t n = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const int major0 = xMajor ? x1 : y1, majorStep = xMajor ? sx : sy;
+    const int lo = xMajor ? cb.Left : cb.Top, hi = (xMajor ? cb.Right : cb.Bottom) - 1;
+    std::int64_t kmin, kmax;
+    if (majorStep > 0) {
+        kmin = std::int64_t(lo) - major0;
+        kmax = std::int64_t(hi) - major0;
+    } else {
+        kmin = std::int64_t(major0) - hi;
+        kmax = std::int64_t(major0) - lo;
+    }
+    kmin = std::max<std::int64_t>(kmin, 0);
+    kmax = std::min<std::int64_t>(kmax, n - 1);
+    points_.clear();
+    for (std::int64_t k = kmin; k <= kmax; ++k) {
+        if (!visible(k))
+            continue;
+        // the minor coordinate rounded half up: the pixel nearest the ideal line
+        std::int64_t off = (2 * k * minor + n) / (2 * n);
+        std::int64_t px, py;
+        if (xMajor) {
+            px = x1 + sx * k;
+            py = y1 + sy * off;
+        } else {
+            py = y1 + sy * k;
+            px = x1 + sx * off;
+        }
+        if (px < cb.Left || px >= cb.Right || py < cb.Top || py >= cb.Bottom)
+            continue;
+        points_.append(QPoint(int(px), int(py)));
+    }
+    if (points_.isEmpty())
+        return;
+    QPen p(ToQColor(Pen.Color));
+    p.setWidth(1);
+    p.setCosmetic(true);
+    painter_->setPen(p);
+    painter_->drawPoints(points_);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    if (penVisible(Pen) && (x != penPos_.X || y != penPos_.Y)) {
+        if (Pen.Width <= 1) {
+            thinLine(penPos_.X, penPos_.Y, x, y);
+        } else {
+            // A flat cap ends the wide line at the end point.
+            applyPen();
+            painter_->drawLine(penPos_.X, penPos_.Y, x, y);
+        }
+    }
+    penPos_ = {x, y};
+}
+
+void TCanvas::Line(int x1, int y1, int x2, int y2)
+{
+    MoveTo(x1, y1);
+    LineTo(x2, y2);
+}
+
+void TCanvas::Polyline(const std::vector<TPoint> &points)
+{
+    Polyline(points.data(), points.size());
+}
+
+void TCanvas::Polyline(const TPoint *points, std::size_t count)
+{
+    if (count == 0)
+        return;
+    MoveTo(points[0]);
+    for (std::size_t i = 1; i < count; ++i)
+        LineTo(points[i]);
+}
+
+void TCanvas::FillRect(const TRect &r0)
+{
+    TRect r = normalized(r0);
+    if (r.IsEmpty() || Brush.Style == bsClear || Brush.Color == clNone)
+        return;
+    applyBrush();
+    painter_->fillRect(ToQRect(r), painter_->brush());
+}
+
+void TCanvas::FrameRect(const TRect &r0)
+{
+    TRect r = normalized(r0);
+    if (r.IsEmpty() || Brush.Color == clNone)
+        return;
+    QColor c = ToQColor(Brush.Color);
+    painter_->fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
+    painter_->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), c);
+    painter_->fillRect(QRect(r.Left, r.Top, 1, r.Height()), c);
+    painter_->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), c);
+}
+
+void TCanvas::Rectangle(const TRect &r0)
+{
+    TRect r = normalized(r0);
+    if (r.IsEmpty())
+        return;
+    FillRect(r);
+    if (!penVisible(Pen))
+        return;
+    const int w = std::max(1, Pen.Width);
+    if (Pen.Style == psSolid || w > 1) {
+        // The outline lies inside the bounds: w rows and columns at each edge.
+        QColor c = ToQColor(Pen.Color);
+        int bw = std::min(w, r.Width());
+        int bh = std::min(w, r.Height());
+        painter_->fillRect(QRect(r.Left, r.Top, r.Width(), bh), c);
+        painter_->fillRect(QRect(r.Left, r.Bottom - bh, r.Width(), bh), c);
+        painter_->fillRect(QRect(r.Left, r.Top, bw, r.Height()), c);
+        painter_->fillRect(QRect(r.Right - bw, r.Top, bw, r.Height()), c);
+    } else {
+        // Around the edge once, each side without its end point.
+        const int R = r.Right - 1, B = r.Bottom - 1;
+        if (r.Width() == 1 || r.Height() == 1) {
+            thinLine(r.Left, r.Top, R + (r.Height() == 1), B + (r.Width() == 1));
+        } else {
+            thinLine(r.Left, r.Top, R, r.Top);
+            thinLine(R, r.Top, R, B);
+            thinLine(R, B, r.Left, B);
+            thinLine(r.Left, B, r.Left, r.Top);
+        }
+    }
+}
+
+void TCanvas::Ellipse(const TRect &r0)
+{
+    TRect r = normalized(r0);
+    if (r.IsEmpty())
+        return;
+    applyPen();
+    applyBrush();
+    painter_->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void TCanvas::Polygon(const std::vector<TPoint> &points)
+{
+    Polygon(points.data(), points.size());
+}
+
+void TCanvas::Polygon(const TPoint *points, std::size_t count)
+{
+    if (count == 0)
+        return;
+    QPolygon poly(static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        poly.setPoint(static_cast<int>(i), points[i].X, points[i].Y);
+    applyPen();
+    applyBrush();
+    painter_->drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void TCanvas::Frame3D(TRect &r, TColor topLeft, TColor bottomRight, int width)
+{
+    r = normalized(r);
+    QColor tl = ToQColor(topLeft), br = ToQColor(bottomRight);
+    for (; width > 0 && r.Width() > 0 && r.Height() > 0; --width) {
+        const int R = r.Right - 1, B = r.Bottom - 1; // last column and row
+        // top row and left column without the far corners
+        painter_->fillRect(QRect(r.Left, r.Top, R - r.Left, 1), tl);
+        painter_->fillRect(QRect(r.Left, r.Top, 1, B - r.Top), tl);
+        // right column and bottom row, corners included
+        painter_->fillRect(QRect(R, r.Top, 1, B - r.Top + 1), br);
+        painter_->fillRect(QRect(r.Left, B, R - r.Left + 1, 1), br);
+        r = rtl::InflateRect(r, -1, -1);
+    }
+}
+
+void TCanvas::DrawBevel(TRect &r, bool raised, int width)
+{
+    if (raised)
+        Frame3D(r, clBtnHighlight, clBtnShadow, width);
+    else
+        Frame3D(r, clBtnShadow, clBtnHighlight, width);
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        return clNone;
+    return FromQRgb(image_->pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c)
+{
+    if (c == clNone)
+        return;
+    if (clipping_ && !clip_.Contains(x, y))
+        return;
+    if (image_) {
+        if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+            return;
+        image_->setPixel(x, y, ToQRgb(c));
+        return;
+    }
+    painter_->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+}
+
+int TCanvas::TextWidth(const QString &text)
+{
+    return TextExtent(text).cx;
+}
+
+int TCanvas::TextHeight(const QString &text)
+{
+    return TextExtent(text).cy;
+}
+
+TSize TCanvas::TextExtent(const QString &text)
+{
+    QFontMetrics fm(QtFont(), device_);
+    return TSize{fm.horizontalAdvance(text), fm.height()};
+}
+
+void TCanvas::TextOut(int x, int y, const QString &text)
+{
+    QFont f = QtFont();
+    QFontMetrics fm(f, device_);
+    const int w = fm.horizontalAdvance(text);
+    if (Brush.Style == bsSolid && Brush.Color != clNone)
+        painter_->fillRect(QRect(x, y, w, fm.height()), ToQColor(Brush.Color));
+    if (Font.Color != clNone) {
+        painter_->setFont(f);
+        painter_->setPen(QPen(ToQColor(Font.Color)));
+        painter_->drawText(x, y + fm.ascent(), text);
+    }
+    penPos_ = {x + w, y};
+}
+
+void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
+{
+    painter_->save();
+    painter_->setClipRect(ToQRect(normalized(r)), clipping_ ? Qt::IntersectClip : Qt::ReplaceClip);
+    TextOut(x, y, text);
+    painter_->restore();
+}
+
+void TCanvas::Draw(int x, int y, const QImage &image)
+{
+    painter_->drawImage(x, y, image);
+}
+
+void TCanvas::StretchDraw(const TRect &dest, const QImage &image)
+{
+    TRect d = normalized(dest);
+    if (d.IsEmpty() || image.isNull())
+        return;
+    painter_->drawImage(ToQRect(d), image);
+}
+
+void TCanvas::CopyRect(const TRect &dest, const QImage &source, const TRect &src)
+{
+    TRect d = normalized(dest), s = normalized(src);
+    if (d.IsEmpty() || s.IsEmpty() || source.isNull())
+        return;
+    // A copy first: the source may be the image this canvas paints on.
+    QImage part = source.copy(ToQRect(s));
+    if (d.Width() == s.Width() && d.Height() == s.Height())
+        painter_->drawImage(d.Left, d.Top, part);
+    else
+        painter_->drawImage(ToQRect(d), part);
+}
+
+void TCanvas::CopyRect(const TRect &dest, const TCanvas &source, const TRect &src)
+{
+    if (source.image_)
+        CopyRect(dest, *source.image_, src);
+}
+
+} // namespace gfx

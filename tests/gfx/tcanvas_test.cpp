@@ -1,0 +1,453 @@
+#include "gfx/tcanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace gfx;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "tcanvas_test";
+        static char *argv[] = {name, nullptr};
+        app_ = new QGuiApplication(argc, argv);
+    }
+    void TearDown() override { delete app_; }
+
+private:
+    QGuiApplication *app_ = nullptr;
+};
+[[maybe_unused]] auto *const kEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+TColor at(const QImage &img, int x, int y)
+{
+    return FromQRgb(img.pixel(x, y));
+}
+
+int countColour(const QImage &img, TColor c, TRect r)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            n += at(img, x, y) == c;
+    return n;
+}
+
+int countColour(const QImage &img, TColor c)
+{
+    return countColour(img, c, TRect{0, 0, img.width(), img.height()});
+}
+
+// The smallest rectangle holding every pixel that is not `background`.
+TRect paintedBounds(const QImage &img, TColor background)
+{
+    TRect b{img.width(), img.height(), 0, 0};
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (at(img, x, y) != background) {
+                b.Left = std::min(b.Left, x);
+                b.Top = std::min(b.Top, y);
+                b.Right = std::max(b.Right, x + 1);
+                b.Bottom = std::max(b.Bottom, y + 1);
+            }
+    return b;
+}
+
+} // namespace
+
+TEST(TColorTest, RedIsInTheLowByteAndSurvivesTheQtBoundary)
+{
+    static_assert(RGB(0x12, 0x34, 0x56) == 0x563412);
+    static_assert(GetRValue(clRed) == 255 && GetBValue(clBlue) == 255 && GetGValue(clLime) == 255);
+    for (TColor c : {clRed, clBlue, clLime, clNavy, clOlive, RGB(1, 2, 3), clBtnFace}) {
+        QColor q = ToQColor(c);
+        EXPECT_EQ(q.red(), GetRValue(c));
+        EXPECT_EQ(q.green(), GetGValue(c));
+        EXPECT_EQ(q.blue(), GetBValue(c));
+        EXPECT_EQ(FromQColor(q), c);
+        EXPECT_EQ(FromQRgb(ToQRgb(c)), c);
+    }
+    EXPECT_EQ(FromQColor(ToQColor(clNone)), clNone);
+    // Painted red reads back as red from the raw image.
+    QImage img = NewBitmap(2, 2, clWhite);
+    {
+        TCanvas c(img);
+        c.SetPixel(1, 0, RGB(200, 10, 20));
+    }
+    EXPECT_EQ(qRed(img.pixel(1, 0)), 200);
+    EXPECT_EQ(qBlue(img.pixel(1, 0)), 20);
+    EXPECT_EQ(img.format(), QImage::Format_RGB32);
+}
+
+TEST(TCanvasTest, LinesLeaveOutTheirEndPoint)
+{
+    struct {
+        int x1, y1, x2, y2;
+    } cases[] = {
+        {2, 5, 12, 5}, {12, 5, 2, 5},   // horizontal, both directions
+        {4, 1, 4, 15}, {4, 15, 4, 1},   // vertical
+        {1, 1, 11, 11}, {11, 11, 1, 1}, // diagonal
+        {1, 12, 11, 2},                 // anti-diagonal
+        {0, 0, 15, 4},                  // shallow
+    };
+    for (auto &k : cases) {
+        QImage img = NewBitmap(20, 20, clWhite);
+        TCanvas c(img);
+        c.Pen.Color = clBlack;
+        c.MoveTo(k.x1, k.y1);
+        c.LineTo(k.x2, k.y2);
+        std::string what = std::to_string(k.x1) + "," + std::to_string(k.y1) + "->" + std::to_string(k.x2) + "," +
+                           std::to_string(k.y2);
+        EXPECT_EQ(c.PenPos(), (TPoint{k.x2, k.y2})) << what;
+        EXPECT_EQ(at(img, k.x1, k.y1), clBlack) << what;
+        EXPECT_EQ(at(img, k.x2, k.y2), clWhite) << what;
+        int len = std::max(std::abs(k.x2 - k.x1), std::abs(k.y2 - k.y1));
+        EXPECT_EQ(countColour(img, clBlack), len) << what;
+    }
+}
+
+TEST(TCanvasTest, PolylineJoinsAndLeavesOutOnlyTheLastPoint)
+{
+    QImage img = NewBitmap(20, 20, clWhite);
+    TCanvas c(img);
+    c.Pen.Color = clRed;
+    c.Polyline({{2, 2}, {10, 2}, {10, 8}});
+    EXPECT_EQ(at(img, 2, 2), clRed);
+    EXPECT_EQ(at(img, 10, 2), clRed);
+    EXPECT_EQ(at(img, 10, 7), clRed);
+    EXPECT_EQ(at(img, 10, 8), clWhite);
+    EXPECT_EQ(countColour(img, clRed), 8 + 6);
+}
+
+TEST(TCanvasTest, WidePenLineCoversItsWidthAndStopsAtTheEnd)
+{
+    QImage img = NewBitmap(30, 20, clWhite);
+    TCanvas c(img);
+    c.Pen.Color = clBlack;
+    c.Pen.Width = 3;
+    c.Line(5, 10, 20, 10);
+    EXPECT_EQ(at(img, 12, 9), clBlack);
+    EXPECT_EQ(at(img, 12, 10), clBlack);
+    EXPECT_EQ(at(img, 12, 11), clBlack);
+    EXPECT_EQ(at(img, 12, 13), clWhite);
+    TRect b = paintedBounds(img, clWhite);
+    EXPECT_LE(b.Right, 21);
+    EXPECT_GE(b.Left, 4);
+}
+
+TEST(TCanvasTest, FillRectCoversExactlyItsBounds)
+{
+    struct {
+        TRect r;
+        int count;
+    } cases[] = {
+        {{3, 4, 8, 9}, 25},
+        {{8, 9, 3, 4}, 25}, // corners given the other way round
+        {{5, 5, 5, 9}, 0},  // no width
+        {{0, 0, 1, 1}, 1},
+        {{-5, -5, 2, 3}, 6}, // partly outside the image
+    };
+    for (auto &k : cases) {
+        QImage img = NewBitmap(16, 16, clWhite);
+        TCanvas c(img);
+        c.Brush.Color = clBlue;
+        c.FillRect(k.r);
+        EXPECT_EQ(countColour(img, clBlue), k.count);
+        if (k.count == 25) {
+            EXPECT_EQ(paintedBounds(img, clWhite), (TRect{3, 4, 8, 9}));
+        }
+    }
+    QImage img = NewBitmap(8, 8, clWhite);
+    TCanvas c(img);
+    c.Brush.Style = bsClear;
+    c.FillRect(0, 0, 8, 8);
+    EXPECT_EQ(countColour(img, clWhite), 64);
+}
+
+TEST(TCanvasTest, RectangleOutlineAndFillStayInsideTheBounds)
+{
+    const TRect r{2, 3, 10, 9}; // 8 x 6
+    struct {
+        int penWidth;
+        TPenStyle penStyle;
+        TBrushStyle brushStyle;
+        int red, blue;
+    } cases[] = {
+        {1, psSolid, bsSolid, 2 * 8 + 2 * 4, 6 * 4},
+        {2, psSolid, bsSolid, 48 - 4 * 2, 4 * 2},
+        {1, psSolid, bsClear, 2 * 8 + 2 * 4, 0},
+        {1, psClear, bsSolid, 0, 48},
+    };
+    for (auto &k : cases) {
+        QImage img = NewBitmap(14, 14, clWhite);
+        TCanvas c(img);
+        c.Pen.Color = clRed;
+        c.Pen.Width = k.penWidth;
+        c.Pen.Style = k.penStyle;
+        c.Brush.Color = clBlue;
+        c.Brush.Style = k.brushStyle;
+        c.Rectangle(r);
+        EXPECT_EQ(countColour(img, clRed), k.red) << k.penWidth << " " << int(k.brushStyle);
+        EXPECT_EQ(countColour(img, clBlue), k.blue) << k.penWidth << " " << int(k.brushStyle);
+        const TRect want = k.red + k.blue ? r : TRect{14, 14, 0, 0};
+        EXPECT_EQ(paintedBounds(img, clWhite), want);
+        if (k.red) {
+            for (TPoint p : {TPoint{2, 3}, TPoint{9, 3}, TPoint{2, 8}, TPoint{9, 8}})
+                EXPECT_EQ(at(img, p.X, p.Y), clRed) << p.X << "," << p.Y;
+        }
+    }
+}
+
+TEST(TCanvasTest, DottedAndDashedPensLeaveGaps)
+{
+    auto runs = [](TPenStyle st, int &longestOn, int &gaps) {
+        QImage img = NewBitmap(100, 3, clWhite);
+        TCanvas c(img);
+        c.Pen.Color = clBlack;
+        c.Pen.Style = st;
+        c.Line(0, 1, 100, 1);
+        longestOn = 0;
+        gaps = 0;
+        int on = 0;
+        for (int x = 0; x < 100; ++x) {
+            if (at(img, x, 1) == clBlack) {
+                longestOn = std::max(longestOn, ++on);
+            } else {
+                if (on > 0)
+                    ++gaps;
+                on = 0;
+            }
+        }
+        EXPECT_EQ(countColour(img, clBlack, TRect{0, 0, 100, 1}) + countColour(img, clBlack, TRect{0, 2, 100, 3}), 0);
+    };
+    int dotOn, dotGaps, dashOn, dashGaps, solidOn, solidGaps;
+    runs(psDot, dotOn, dotGaps);
+    runs(psDash, dashOn, dashGaps);
+    runs(psSolid, solidOn, solidGaps);
+    EXPECT_GE(dotGaps, 10);
+    EXPECT_GE(dashGaps, 3);
+    EXPECT_GT(dashOn, dotOn);
+    EXPECT_GE(dotOn, 1);
+    EXPECT_EQ(solidOn, 100);
+    EXPECT_EQ(solidGaps, 0);
+
+    // A dotted rectangle outline: gaps, but nothing off the edge ring.
+    QImage img = NewBitmap(40, 30, clWhite);
+    TCanvas c(img);
+    c.Pen.Color = clBlack;
+    c.Pen.Style = psDot;
+    c.Brush.Style = bsClear;
+    c.Rectangle(5, 5, 35, 25);
+    const int ring = 2 * 30 + 2 * 18;
+    int onRing = countColour(img, clBlack) - countColour(img, clBlack, TRect{6, 6, 34, 24});
+    EXPECT_EQ(countColour(img, clBlack, TRect{6, 6, 34, 24}), 0);
+    EXPECT_EQ(onRing, countColour(img, clBlack, TRect{5, 5, 35, 25}));
+    EXPECT_GT(onRing, ring / 3);
+    EXPECT_LT(onRing, ring);
+}
+
+TEST(TCanvasTest, BackwardDiagonalHatchKeepsTheBackground)
+{
+    QImage img = NewBitmap(40, 40, clWhite);
+    TCanvas c(img);
+    c.Brush.Color = clRed;
+    c.Brush.Style = bsBDiagonal;
+    c.FillRect(4, 4, 36, 36);
+    const TRect inner{4, 4, 36, 36};
+    int red = countColour(img, clRed, inner);
+    int white = countColour(img, clWhite, inner);
+    EXPECT_GT(red, 32);
+    EXPECT_GT(white, red);
+    EXPECT_EQ(red + white, 32 * 32);
+    EXPECT_EQ(paintedBounds(img, clWhite), inner);
+    // Lines run from bottom left to top right: up-right neighbour of a hatch pixel is a hatch pixel.
+    for (int y = 5; y < 36; ++y)
+        for (int x = 4; x < 35; ++x)
+            if (at(img, x, y) == clRed) {
+                ASSERT_EQ(at(img, x + 1, y - 1), clRed) << x << "," << y;
+            }
+}
+
+TEST(TCanvasTest, SolidBrushTextGetsABoxOfTextExtent)
+{
+    for (int height : {11, 16, 24}) {
+        QImage img = NewBitmap(200, 60, clWhite);
+        TCanvas c(img);
+        c.Font.Height = height;
+        c.Font.Color = clBlack;
+        c.Brush.Color = clYellow;
+        const int x = 7, y = 9;
+        const std::string text = "Hgy 12,5 µT";
+        const int w = c.TextWidth(text), h = c.TextHeight(text);
+        ASSERT_GT(w, 0);
+        ASSERT_GT(h, 0);
+        EXPECT_EQ(c.TextExtent(text), (TSize{w, h}));
+        c.TextOut(x, y, text);
+        EXPECT_EQ(c.PenPos(), (TPoint{x + w, y}));
+        EXPECT_EQ(paintedBounds(img, clWhite), (TRect{x, y, x + w, y + h})) << height;
+        int yellow = countColour(img, clYellow), black = countColour(img, clBlack);
+        EXPECT_GT(black, 0);
+        EXPECT_EQ(yellow + black, w * h) << "the box holds only background and glyph pixels";
+        // The corners of the box are background.
+        EXPECT_EQ(at(img, x, y), clYellow);
+        EXPECT_EQ(at(img, x + w - 1, y), clYellow);
+    }
+}
+
+TEST(TCanvasTest, ClearBrushTextHasNoBox)
+{
+    QImage img = NewBitmap(200, 60, clWhite);
+    TCanvas c(img);
+    c.Font.Height = 16;
+    c.Font.Color = clBlue;
+    c.Brush.Color = clYellow;
+    c.Brush.Style = bsClear;
+    const int w = c.TextWidth("Hello"), h = c.TextHeight("Hello");
+    c.TextOut(5, 5, "Hello");
+    EXPECT_EQ(countColour(img, clYellow), 0);
+    int blue = countColour(img, clBlue);
+    EXPECT_GT(blue, 0);
+    EXPECT_LT(blue, w * h / 2);
+    TRect b = paintedBounds(img, clWhite);
+    EXPECT_GE(b.Left, 5);
+    EXPECT_GE(b.Top, 5);
+    EXPECT_LE(b.Right, 5 + w);
+    EXPECT_LE(b.Bottom, 5 + h);
+}
+
+TEST(TCanvasTest, FontFieldsChangeTheMeasure)
+{
+    QImage img = NewBitmap(10, 10, clWhite);
+    TCanvas c(img);
+    c.Font.Height = 12;
+    int small = c.TextHeight("X"), smallW = c.TextWidth("WWWW");
+    c.Font.Height = 24;
+    EXPECT_GT(c.TextHeight("X"), small);
+    c.Font.Height = 12;
+    c.Font.Bold = true;
+    EXPECT_GE(c.TextWidth("WWWW"), smallW);
+    c.Font.SetSize(20);
+    EXPECT_EQ(c.Font.Height, 0);
+    EXPECT_GT(c.TextHeight("X"), small);
+}
+
+TEST(TCanvasTest, PixelsAndClipping)
+{
+    QImage img = NewBitmap(10, 10, clWhite);
+    TCanvas c(img);
+    c.SetPixel(3, 4, clGreen);
+    EXPECT_EQ(c.Pixel(3, 4), clGreen);
+    EXPECT_EQ(c.Pixel(-1, 0), clNone);
+    EXPECT_EQ(c.Pixel(10, 0), clNone);
+    c.SetPixel(10, 10, clRed); // outside: ignored
+    c.SetClipRect({2, 2, 5, 5});
+    EXPECT_TRUE(c.Clipping());
+    c.Brush.Color = clBlue;
+    c.FillRect(0, 0, 10, 10);
+    c.SetPixel(8, 8, clRed);  // outside the clip
+    c.SetPixel(2, 2, clRed);  // inside
+    EXPECT_EQ(countColour(img, clBlue), 8);
+    EXPECT_EQ(countColour(img, clRed), 1);
+    EXPECT_EQ(c.ClipRect(), (TRect{2, 2, 5, 5}));
+    c.ClearClipRect();
+    EXPECT_EQ(c.ClipRect(), (TRect{0, 0, 10, 10}));
+    c.FillRect(0, 0, 10, 10);
+    EXPECT_EQ(countColour(img, clBlue), 100);
+}
+
+TEST(TCanvasTest, Frame3DAndBevels)
+{
+    QImage img = NewBitmap(12, 10, clGray);
+    TCanvas c(img);
+    TRect r{1, 1, 11, 9};
+    c.Frame3D(r, clWhite, clBlack, 2);
+    EXPECT_EQ(r, (TRect{3, 3, 9, 7}));
+    // outer ring: top row and left column light except the far corners
+    EXPECT_EQ(at(img, 1, 1), clWhite);
+    EXPECT_EQ(at(img, 9, 1), clWhite);
+    EXPECT_EQ(at(img, 10, 1), clBlack);
+    EXPECT_EQ(at(img, 1, 7), clWhite);
+    EXPECT_EQ(at(img, 1, 8), clBlack);
+    EXPECT_EQ(at(img, 10, 8), clBlack);
+    // second ring
+    EXPECT_EQ(at(img, 2, 2), clWhite);
+    EXPECT_EQ(at(img, 9, 7), clBlack);
+    // inside and outside untouched
+    EXPECT_EQ(at(img, 5, 5), clGray);
+    EXPECT_EQ(at(img, 0, 0), clGray);
+    EXPECT_EQ(at(img, 11, 9), clGray);
+    EXPECT_EQ(countColour(img, clWhite) + countColour(img, clBlack), 10 * 8 - 6 * 4);
+
+    QImage b = NewBitmap(6, 6, clGray);
+    TCanvas cb(b);
+    TRect br{0, 0, 6, 6};
+    cb.DrawBevel(br, false);
+    EXPECT_EQ(at(b, 0, 0), clBtnShadow);
+    EXPECT_EQ(at(b, 5, 5), clBtnHighlight);
+}
+
+TEST(TCanvasTest, EllipseAndPolygonStayInBounds)
+{
+    QImage img = NewBitmap(20, 20, clWhite);
+    TCanvas c(img);
+    c.Pen.Color = clRed;
+    c.Brush.Color = clBlue;
+    c.Ellipse(2, 3, 14, 11);
+    EXPECT_EQ(paintedBounds(img, clWhite), (TRect{2, 3, 14, 11}));
+    EXPECT_EQ(at(img, 8, 7), clBlue);
+    EXPECT_EQ(at(img, 2, 3), clWhite); // the corner is outside the ellipse
+
+    QImage p = NewBitmap(20, 20, clWhite);
+    TCanvas cp(p);
+    cp.Pen.Color = clRed;
+    cp.Brush.Color = clBlue;
+    cp.Polygon({{2, 2}, {16, 2}, {2, 16}});
+    EXPECT_EQ(at(p, 4, 4), clBlue);
+    EXPECT_EQ(at(p, 2, 2), clRed);
+    EXPECT_EQ(at(p, 15, 15), clWhite);
+}
+
+TEST(TCanvasTest, DrawStretchDrawAndCopyRect)
+{
+    QImage src = NewBitmap(2, 2, clRed);
+    src.setPixel(1, 1, ToQRgb(clBlue));
+    QImage img = NewBitmap(12, 12, clWhite);
+    TCanvas c(img);
+    c.Draw(3, 4, src);
+    EXPECT_EQ(at(img, 3, 4), clRed);
+    EXPECT_EQ(at(img, 4, 5), clBlue);
+    EXPECT_EQ(countColour(img, clWhite), 144 - 4);
+
+    c.StretchDraw({6, 6, 10, 10}, src);
+    EXPECT_EQ(countColour(img, clBlue, {8, 8, 10, 10}), 4);
+    EXPECT_EQ(countColour(img, clRed, {6, 6, 10, 10}), 12);
+
+    // Copy within the same image, overlapping source and destination.
+    c.CopyRect(TRect{4, 5, 6, 7}, c, TRect{3, 4, 5, 6});
+    EXPECT_EQ(at(img, 4, 5), clRed);
+    EXPECT_EQ(at(img, 5, 6), clBlue);
+    EXPECT_EQ(at(img, 3, 4), clRed);
+}
+
+TEST(TCanvasTest, WorksOnAnyPaintDevice)
+{
+    QImage img = NewBitmap(8, 8, clWhite);
+    {
+        TCanvas c(static_cast<QPaintDevice *>(&img));
+        EXPECT_EQ(c.Width(), 8);
+        EXPECT_EQ(c.Image(), &img);
+        c.Brush.Color = clMaroon;
+        c.FillRect(0, 0, 2, 2);
+        c.End();
+        EXPECT_FALSE(c.IsActive());
+    }
+    EXPECT_EQ(countColour(img, clMaroon), 4);
+}
