@@ -1,0 +1,243 @@
+#include "viewer/histopaint.h"
+
+#include "app/translateu.h"
+#include "logdata/logdocument.h"
+#include "logdata/voklogreader.h"
+#include "rtl/numfmt.h"
+#include "viewer/viewmath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace viewer {
+
+using gfx::TColor;
+
+TColor HistoFarbe(double v, char Einheit)
+{
+    if (Grenzwert(Einheit, 0) <= 0)
+        return 0xFF0000;
+    const double a = std::fabs(v);
+    if (a < Grenzwert(Einheit, 0))
+        return 0x00FF00;
+    if (a < Grenzwert(Einheit, 1))
+        return 0x00FFFF;
+    if (a < Grenzwert(Einheit, 2))
+        return 0x0000FF;
+    return 0xFF00FF;
+}
+
+void PaintHisto(TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
+{
+    const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+    const int lh = C.TextHeight("Tg");
+    C.Pen.Width = 1;
+    C.Pen.Style = gfx::psSolid;
+    C.Brush.Style = gfx::bsSolid;
+    if (k < 0 || k >= int(Doc.Kanaele.size()) || Doc.Zeilen() < 2) {
+        C.Brush.Color = gfx::clWhite;
+        C.FillRect(R);
+        C.Pen.Color = gfx::clBlack;
+        C.MoveTo(L, T);
+        C.LineTo(Rt, B);
+        C.MoveTo(Rt, T);
+        C.LineTo(L, B);
+        return;
+    }
+    TKanal &K = *Doc.Kanaele[std::size_t(k)];
+    if (!K.StatsOK())
+        K.MakeStats();
+    const TKanalstats &S = K.Stats;
+    if (S.Anzahl == 0) {
+        C.Brush.Color = gfx::clWindow;
+        C.FillRect(R);
+        C.Font.Color = gfx::clBlack;
+        C.Brush.Style = gfx::bsClear;
+        C.TextOut(L + 4, T + 4, "-");
+        C.Brush.Style = gfx::bsSolid;
+        return;
+    }
+    C.Brush.Color = gfx::clWhite;
+    C.FillRect(R);
+    C.Font.Color = gfx::clBlack;
+    const bool mG = K.EinheitName() == "mG";
+    auto f = [&](double v) { return rtl::Format(mG ? "%0:0.3f" : "%0:0.2f", {v}) + " " + K.EinheitName(); };
+    auto text = [&](int col, int row, const std::string &s) {
+        const int y = T + row * lh;
+        if (col == 0)
+            C.TextOut(L + 30, y, s);
+        else
+            C.TextOut(Rt - 4 - C.TextWidth(s), y, s);
+    };
+    text(0, 0, TR(wminimum) + ":");
+    text(1, 0, f(S.MinWert));
+    text(0, 1, TR(wmaximum) + ":");
+    text(1, 1, f(S.MaxWert));
+    text(0, 2, TR(wmittelwert) + ":");
+    text(1, 2, f(S.Mittelwert));
+    text(0, 3, TR(wsabweichung) + ":");
+    text(1, 3, f(S.SAbweichung));
+    text(0, 4, TR(w95perzentil) + ":");
+    std::string p95 = f(S.Perzentil95);
+    if (10 * S.Perzentil95Fehler > S.Perzentil95)
+        p95 += " (+-" + rtl::Format("%0:0.1f", {S.Perzentil95Fehler}) + ")";
+    text(1, 4, p95);
+    text(0, 5, TR(wflankenrate) + ":");
+    text(1, 5, rtl::Format("%0:0.1f", {S.FlankenRate}) + " /h");
+    switch (K.Params.SchwellenArt) {
+    case fs_absAnst:
+        text(0, 6, TR(wanstieg) + ":");
+        text(1, 6, f(K.Params.Schwelle));
+        break;
+    case fs_relAnst:
+        text(0, 6, TR(wrelanstieg) + ":");
+        text(1, 6, rtl::Format("%0:0.1f", {K.Params.Schwelle}));
+        break;
+    case fs_steigung:
+        text(0, 6, TR(wsteigung) + ":");
+        text(1, 6, f(K.Params.Schwelle) + "/s");
+        break;
+    case fs_schwelle:
+        text(0, 6, TR(wschwelle) + ":");
+        text(1, 6, f(K.Params.Schwelle));
+        break;
+    }
+    int n = 7;
+    if (S.FlankenHoehe > 0) {
+        text(0, 7, TR(wSpitzenmittelwert) + ":");
+        text(1, 7, f(S.FlankenHoehe));
+        n = 8;
+    }
+    // colour bar
+    C.Brush.Color = K.Farbe;
+    C.FillRect(L, T, L + 26, B - 4);
+    // histogram area
+    const rtl::TRect H{L + 30, T + n * lh + 4, Rt - 4, B - 4};
+    C.Brush.Color = 0xFFFFAA;
+    C.FillRect(H.Left - 1, H.Top - 1, H.Right + 1, H.Bottom + 1);
+    C.Font.Bold = false;
+    C.Pen.Color = gfx::clBlack;
+    C.Brush.Style = gfx::bsClear;
+    const double spanne = S.MaxWert - S.MinWert;
+    if (k < int(MaxKanaele) && Doc.Sichtbar[std::size_t(k)] && spanne >= 0.01) {
+        auto linie = [&](double v, const char *label) {
+            const int x = RndInt((v - S.MinWert) / spanne * (H.Right - H.Left) + H.Left);
+            if (x < H.Left || x > H.Right)
+                return;
+            C.MoveTo(x, H.Top);
+            C.LineTo(x, H.Bottom);
+            C.TextOut(x - C.TextWidth(label) / 2, H.Top, label);
+        };
+        C.Pen.Style = gfx::psSolid;
+        linie(0, "0");
+        linie(S.Mittelwert, "\u2300");
+        C.Pen.Style = gfx::psDash;
+        linie(S.Mittelwert - S.SAbweichung, "\u03c3");
+        linie(S.Mittelwert + S.SAbweichung, "\u03c3");
+    }
+    C.Pen.Style = gfx::psSolid;
+    C.Brush.Style = gfx::bsSolid;
+    // bars
+    try {
+        const auto &hist = S.Histogramm;
+        const int b = int(hist.size());
+        if (b >= 2) {
+            std::int64_t m = 1;
+            for (std::int32_t c : hist)
+                m = std::max<std::int64_t>(m, c);
+            const int w = H.Right - H.Left + 1;
+            const TColor stift = C.Pen.Color;
+            for (int x = H.Left; x <= H.Right; ++x) {
+                const int i = std::clamp(RndInt(double(x - H.Left) / w * b), 0, b - 1);
+                const double v = double(x - H.Left) / w * spanne + S.MinWert;
+                const std::int64_t cnt = hist[std::size_t(i)];
+                int hh = RndInt(double(H.Bottom - H.Top) * double(cnt) / double(m));
+                if (hh == 0 && cnt > 0)
+                    hh = 1;
+                C.Pen.Color = HistoFarbe(v, K.Einheit());
+                C.MoveTo(x, H.Bottom);
+                C.LineTo(x, H.Bottom - hh);
+            }
+            C.Pen.Color = stift;
+        }
+    } catch (...) {
+        // a panel must not stop the tree from drawing
+    }
+}
+
+void PaintKanalZeile(gfx::TCanvas &C, rtl::TRect R, TColor Farbe, int level, bool expanded, const std::string &text,
+                     rtl::TPoint textPos, bool fett)
+{
+    const int h = R.Bottom - R.Top;
+    C.Brush.Style = gfx::bsSolid;
+    C.Brush.Color = Farbe;
+    C.FillRect(R);
+    const rtl::TPoint p{R.Left + (level + 1) * (h / 2), R.Top + h / 2};
+    std::vector<rtl::TPoint> tri;
+    if (expanded)
+        tri = {{p.X - 4, p.Y - 2}, {p.X + 4, p.Y - 2}, {p.X, p.Y + 2}};
+    else
+        tri = {{p.X - 2, p.Y - 4}, {p.X - 2, p.Y + 4}, {p.X + 2, p.Y}};
+    C.Pen.Width = 1;
+    C.Pen.Style = gfx::psSolid;
+    auto umriss = [&](int dx, int dy) {
+        C.MoveTo(tri[0].X + dx, tri[0].Y + dy);
+        for (int i = 1; i <= 3; ++i)
+            C.LineTo(tri[std::size_t(i % 3)].X + dx, tri[std::size_t(i % 3)].Y + dy);
+    };
+    C.Pen.Color = gfx::clBlack;
+    umriss(1, 1);
+    C.Pen.Color = gfx::clWhite;
+    umriss(0, 0);
+    C.Brush.Style = gfx::bsClear;
+    C.Font.Bold = fett;
+    C.Font.Color = gfx::clBlack;
+    C.TextOut(textPos.X + 1, textPos.Y + 1, text);
+    C.Font.Color = gfx::clWhite;
+    C.TextOut(textPos.X, textPos.Y, text);
+    C.Font.Bold = false;
+    C.Font.Color = gfx::clBlack;
+    C.Brush.Style = gfx::bsSolid;
+}
+
+void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, const std::string &zeitText)
+{
+    C.Brush.Style = gfx::bsSolid;
+    C.Brush.Color = gfx::clBtnFace;
+    C.Pen.Color = gfx::clBtnFace;
+    C.Pen.Style = gfx::psSolid;
+    C.Pen.Width = 1;
+    C.Rectangle(R);
+    C.Brush.Style = gfx::bsClear;
+    if (Doc.VonIdx >= Doc.BisIdx)
+        return;
+    const int y = (R.Bottom - C.TextHeight("Tg")) / 2;
+    const int p = Doc.ZeigerPos;
+    if (p < 0 || p >= Doc.Zeilen())
+        return;
+    C.Font.Color = gfx::clBlack;
+    C.TextOut(8, y, zeitText);
+    int x = 8 + C.TextWidth(zeitText) + 8;
+    for (std::size_t k = 0; k < Doc.Kanaele.size() && k < MaxKanaele; ++k) {
+        if (!Doc.Sichtbar[k])
+            continue;
+        const TKanal &K = *Doc.Kanaele[k];
+        if (p >= K.Anz())
+            continue;
+        const std::string s = K.Name() + ": " + NiceFloat(K.Messwerte[std::size_t(p)]) + K.EinheitName();
+        const int right = x + C.TextWidth(s) + 4;
+        C.Brush.Style = gfx::bsSolid;
+        C.Brush.Color = K.Farbe;
+        C.Pen.Color = K.Farbe;
+        C.Rectangle(x, R.Top, right, R.Bottom);
+        C.Brush.Style = gfx::bsClear;
+        C.Font.Color = gfx::clBlack;
+        C.TextOut(x + 3, y + 1, s);
+        C.Font.Color = gfx::clWhite;
+        C.TextOut(x + 2, y, s);
+        x = right + 2;
+    }
+    C.Brush.Style = gfx::bsSolid;
+}
+
+} // namespace viewer

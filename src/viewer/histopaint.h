@@ -1,0 +1,30 @@
+// The statistics panel of a channel (figures, colour bar, reference lines and
+// the histogram coloured by the limits), the owner-drawn channel row of the
+// tree and the status line under the graph.
+#pragma once
+
+#include "gfx/tcanvas.h"
+
+#include <string>
+
+class TLogDocument;
+
+namespace viewer {
+
+// The statistics panel of channel k into R. Computes the channel's
+// statistics when they are not valid.
+void PaintHisto(TLogDocument &Doc, int k, gfx::TCanvas &Canvas, rtl::TRect R);
+
+// The colour of a histogram column for the value v and a unit letter.
+gfx::TColor HistoFarbe(double v, char Einheit);
+
+// A channel row of the tree: filled in the channel's colour, the expand
+// marker at depth `level`, the text shadowed at `textPos`.
+void PaintKanalZeile(gfx::TCanvas &Canvas, rtl::TRect R, gfx::TColor Farbe, int level, bool expanded,
+                     const std::string &text, rtl::TPoint textPos, bool fett);
+
+// The status line: the time under the pointer (already formatted in the
+// system's form) and the value of every shown channel at that sample.
+void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &Canvas, rtl::TRect R, const std::string &zeitText);
+
+} // namespace viewer
