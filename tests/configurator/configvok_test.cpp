@@ -260,8 +260,13 @@ TEST_F(ConfigVOKFile, UnwritableTargetsRaiseAndKeepTheOldFile)
     EXPECT_TRUE(fs::is_directory(Dir / "CONFIG.VOK"));
     fs::remove(Dir / "CONFIG.VOK");
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop the superuser";
+    if (::geteuid() == 0) {
+        // Permissions do not stop the superuser; a kernel folder does.
+        const std::string before = ReadAll("/proc/version");
+        EXPECT_THROW(FactoryNT().SaveToFile("/proc/version"), rtl::Exception);
+        EXPECT_EQ(ReadAll("/proc/version"), before);
+        GTEST_SKIP() << "read-only folder checked with /proc only (running as superuser)";
+    }
     const std::string old = Bytes({1, 2, 3, 0xA0, 0, 0xFF});
     const fs::path f = Dir / "CONFIG.VOK";
     WriteAll(f, old);

@@ -1,0 +1,766 @@
+#include "configurator/mainu.h"
+
+#include "configurator/configvok.h"
+#include "configurator/voreinstu.h"
+
+#include "app/translateu.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+QString T(TWord w) { return QString::fromStdString(TR(w)); }
+
+class TQtFragen : public TConfiguratorFragen {
+public:
+    explicit TQtFragen(QWidget *owner) : FOwner(owner) {}
+    bool Eingabe(const std::string &Caption, const std::string &Prompt, std::string &Value) override
+    {
+        bool ok = false;
+        const QString s = QInputDialog::getText(FOwner, Q(Caption), Q(Prompt), QLineEdit::Normal, Q(Value), &ok);
+        if (ok)
+            Value = s.toStdString();
+        return ok;
+    }
+    bool SpeicherDatei(std::string &FileName) override
+    {
+        QFileDialog d(FOwner);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilter("VOK (*.VOK)");
+        d.setDefaultSuffix("VOK");
+        d.selectFile(Q(FileName));
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return false;
+        FileName = d.selectedFiles().first().toStdString();
+        return true;
+    }
+    void Fehler(const std::string &Text) override { QMessageBox::critical(FOwner, "VUVire", Q(Text)); }
+
+private:
+    QWidget *FOwner;
+};
+
+int SubEinstAnzahl(TEinstellung s)
+{
+    return static_cast<int>(std::count_if(SUBEINST.begin(), SUBEINST.end(),
+                                          [s](const TSubEinst &r) { return r.Einst == s; }));
+}
+
+// The row of SUBEINST at position pos among s's rows; nullptr beyond them.
+const TSubEinst *SubEinstAn(TEinstellung s, int pos)
+{
+    int n = 0;
+    for (const TSubEinst &r : SUBEINST)
+        if (r.Einst == s && n++ == pos)
+            return &r;
+    return nullptr;
+}
+
+// The position of the last row of s with value v; -1 when none.
+int SubEinstPosition(TEinstellung s, std::int32_t v)
+{
+    int n = 0, found = -1;
+    for (const TSubEinst &r : SUBEINST)
+        if (r.Einst == s) {
+            if (static_cast<std::int32_t>(r.Wert) == v)
+                found = n;
+            ++n;
+        }
+    return found;
+}
+
+QSpinBox *ZahlFeld(int lo, int hi)
+{
+    auto *sp = new QSpinBox;
+    sp->setRange(lo, hi);
+    return sp;
+}
+
+// A clock field wide enough for two digits.
+QSpinBox *UhrFeld(int hi)
+{
+    QSpinBox *sp = ZahlFeld(0, hi);
+    sp->setMinimumWidth(sp->fontMetrics().horizontalAdvance("000") + 36);
+    return sp;
+}
+
+QDateEdit *DatumFeld()
+{
+    auto *d = new QDateEdit;
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance("00.00.00000") + 40);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(Language == l_de ? "dd.MM.yyyy" : "yyyy-MM-dd");
+    d->setDate(QDate::currentDate());
+    return d;
+}
+
+} // namespace
+
+// Radio buttons in a framed group; ItemIndex -1 when none is selected. Every
+// change of the selection, by the user or by SetItemIndex, is reported.
+class TRadioGroup : public QGroupBox {
+public:
+    explicit TRadioGroup(QWidget *parent = nullptr) : QGroupBox(parent), FGroup(new QButtonGroup(this))
+    {
+        FLayout = new QVBoxLayout(this);
+        FLayout->setContentsMargins(8, 4, 8, 4);
+        FLayout->setSpacing(2);
+        QObject::connect(FGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+            if (checked && OnChange)
+                OnChange();
+        });
+    }
+    void AddItem(const QString &text)
+    {
+        auto *b = new QRadioButton(text, this);
+        FGroup->addButton(b, static_cast<int>(FGroup->buttons().size()));
+        FLayout->addWidget(b);
+    }
+    int Count() const { return static_cast<int>(FGroup->buttons().size()); }
+    int ItemIndex() const { return FGroup->checkedId(); }
+    void SetItemIndex(int i)
+    {
+        if (i >= Count())
+            return;
+        if (i == ItemIndex())
+            return;
+        if (i < 0) {
+            FGroup->setExclusive(false);
+            FGroup->checkedButton()->setChecked(false);
+            FGroup->setExclusive(true);
+            if (OnChange)
+                OnChange();
+            return;
+        }
+        FGroup->button(i)->setChecked(true);
+    }
+    QRadioButton *Button(int i) const { return static_cast<QRadioButton *>(FGroup->button(i)); }
+    std::function<void()> OnChange;
+
+private:
+    QButtonGroup *FGroup;
+    QVBoxLayout *FLayout;
+};
+
+std::unique_ptr<TConfiguratorFragen> QtConfiguratorFragen(QWidget *Owner)
+{
+    return std::make_unique<TQtFragen>(Owner);
+}
+
+int UhrIntervall(int Millisekunde) { return std::clamp(1000 - Millisekunde, 900, 1100); }
+
+TVUVIreF::TVUVIreF(bool Intern, QWidget *Parent) : QDialog(Parent), FIntern(Intern)
+{
+    FFragen = QtConfiguratorFragen(this);
+    FormCreate();
+}
+
+TVUVIreF::~TVUVIreF() = default;
+
+void TVUVIreF::SetFragen(std::unique_ptr<TConfiguratorFragen> f) { FFragen = std::move(f); }
+
+TDateTimeValue TVUVIreF::GetZeit(QDateEdit *Datum, QSpinBox *Std, QSpinBox *Min, QSpinBox *Sek)
+{
+    const QDate d = Datum->date();
+    return DatumZeitWert(d.year(), d.month(), d.day(), Std->value(), Min->value(), Sek->value());
+}
+
+void TVUVIreF::SetZeit(TDateTimeValue t, QDateEdit *Datum, QSpinBox *Std, QSpinBox *Min, QSpinBox *Sek)
+{
+    // Whole seconds; the time of day of a value before 1899-12-30 is its absolute fraction.
+    double tage = std::trunc(t);
+    long long sek = std::llround(std::fabs(t - tage) * 86400.0);
+    if (sek >= 86400) {
+        sek -= 86400;
+        tage += t < 0 ? -1 : 1;
+    }
+    Datum->setDate(QDate(1899, 12, 30).addDays(static_cast<qint64>(tage)));
+    Std->setValue(static_cast<int>(sek / 3600));
+    Min->setValue(static_cast<int>(sek / 60 % 60));
+    Sek->setValue(static_cast<int>(sek % 60));
+}
+
+void TVUVIreF::FormCreate()
+{
+    setWindowTitle("VUVire");
+    int h = 680;
+    if (const QScreen *sc = QApplication::primaryScreen())
+        h = std::min(h, sc->availableGeometry().height() - 50);
+    resize(835, h);
+    if (const QScreen *sc = QApplication::primaryScreen())
+        move(sc->availableGeometry().center() - rect().center());
+
+    auto *haupt = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    haupt->addWidget(PageControl, 1);
+
+    TastenPanel = new QWidget(this);
+    auto *tasten = new QHBoxLayout(TastenPanel);
+    tasten->setContentsMargins(0, 0, 0, 0);
+    tasten->addStretch(1);
+    BitBtn3 = new QPushButton(TastenPanel);
+    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    BitBtn2 = new QPushButton(TastenPanel);
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn2->setDefault(true);
+    BitBtn1 = new QPushButton(TastenPanel);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    tasten->addWidget(BitBtn3);
+    tasten->addWidget(BitBtn2);
+    tasten->addWidget(BitBtn1);
+    haupt->addWidget(TastenPanel);
+
+    BaueTimerSheet();
+    BaueSeite(esGereinstellungen);
+    if (FIntern)
+        BaueSeite(esIntern);
+
+    PageControl->setCurrentIndex(1);
+    BitBtn1->setText(T(wAbbrechen));
+    BitBtn2->setText(T(walsconfigvokspeichern));
+    BitBtn3->setText(T(walsvoreinstellunginvoksoftinispeichern));
+    Einschalt_Zeit->setEnabled(true);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            [this](int i) { BitBtn3->setEnabled(PageControl->widget(i) != TimerSheet); });
+    BitBtn3->setEnabled(PageControl->currentWidget() != TimerSheet);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { BitBtn2->click(); });
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    Timer2->start();
+    // The clock shows the time from the start, not only after the first tick.
+    SetZeit(JetztLokal(), Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
+}
+
+void TVUVIreF::ZeitFelderEin(bool an, QDateEdit *d, QSpinBox *h, QSpinBox *m, QSpinBox *s)
+{
+    d->setEnabled(an);
+    h->setEnabled(an);
+    m->setEnabled(an);
+    s->setEnabled(an);
+}
+
+void TVUVIreF::BaueTimerSheet()
+{
+    TimerSheet = new QWidget;
+    PageControl->addTab(TimerSheet, T(wZeitsteuerung));
+    auto *lay = new QVBoxLayout(TimerSheet);
+
+    auto zeitZeile = [](QGridLayout *g, int row, QDateEdit *&d, QSpinBox *&h, QSpinBox *&m, QSpinBox *&s) {
+        d = DatumFeld();
+        h = UhrFeld(23);
+        m = UhrFeld(59);
+        s = UhrFeld(59);
+        auto *zeile = new QHBoxLayout;
+        zeile->addWidget(d);
+        zeile->addSpacing(12);
+        zeile->addWidget(h);
+        zeile->addWidget(new QLabel(":"));
+        zeile->addWidget(m);
+        zeile->addWidget(new QLabel(":"));
+        zeile->addWidget(s);
+        zeile->addStretch(1);
+        g->addLayout(zeile, row, 1);
+    };
+
+    ZeitBox = new QGroupBox(T(wDatum));
+    auto *zg = new QGridLayout(ZeitBox);
+    vomPCButton = new QRadioButton(T(wvomPCuebernehmen));
+    manuellbutton = new QRadioButton(T(wmanuelleingeben));
+    vomPCButton->setChecked(true);
+    zg->addWidget(vomPCButton, 0, 0);
+    zg->addWidget(manuellbutton, 1, 0);
+    zeitZeile(zg, 1, Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
+    tSyncSDC = new QCheckBox("Time Sync from SD Card");
+    zg->addWidget(tSyncSDC, 2, 0, 1, 2);
+    zg->setColumnStretch(1, 1);
+    ZeitFelderEin(false, Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
+    lay->addWidget(ZeitBox);
+
+    EinschaltBox = new QGroupBox(T(wEinschalten));
+    auto *eg = new QGridLayout(EinschaltBox);
+    Einschalt_Schalter = new QRadioButton(T(wwirdvomeinschaltereingeschaltet));
+    Einschalt_Zeit = new QRadioButton(T(wzuvorgegebenerzeit));
+    Einschalt_Schalter->setChecked(true);
+    eg->addWidget(Einschalt_Schalter, 0, 0);
+    eg->addWidget(Einschalt_Zeit, 1, 0);
+    zeitZeile(eg, 1, Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
+    eg->setColumnStretch(1, 1);
+    ZeitFelderEin(false, Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
+    EinschaltBox->setVisible(false);
+    lay->addWidget(EinschaltBox);
+
+    AusschaltBox = new QGroupBox(T(wAusschalten));
+    auto *ag = new QGridLayout(AusschaltBox);
+    auto *ausGruppe = new QButtonGroup(AusschaltBox);
+    Ausschalt_Normal = new QRadioButton(T(wbeibatterieleer));
+    Ausschalt_24h = new QRadioButton(T(waus24Stunden));
+    Ausschalt_36h = new QRadioButton(T(waus36Stunden));
+    Ausschalt_nh = new QRadioButton(T(wnach));
+    Ausschalt_nd = new QRadioButton(T(wnach));
+    Ausschalt_zeit = new QRadioButton(T(wzuvorgegebenerzeit));
+    for (QRadioButton *b : {Ausschalt_Normal, Ausschalt_24h, Ausschalt_36h, Ausschalt_nh, Ausschalt_nd, Ausschalt_zeit})
+        ausGruppe->addButton(b);
+    Ausschalt_Normal->setChecked(true);
+    Ausschalt_nh_edit = ZahlFeld(0, 9999);
+    Ausschalt_nh_edit->setValue(1);
+    Ausschalt_nd_edit = ZahlFeld(0, 999);
+    Ausschalt_nd_edit->setValue(1);
+    Ausschalt_nh_lb = new QLabel(T(wnachstd));
+    Ausschalt_nd_lb = new QLabel(T(wnachtag));
+    ag->addWidget(Ausschalt_Normal, 0, 0, 1, 2);
+    ag->addWidget(Ausschalt_24h, 1, 0, 1, 2);
+    ag->addWidget(Ausschalt_36h, 2, 0, 1, 2);
+    auto nachZeile = [ag](int row, QRadioButton *b, QSpinBox *e, QLabel *l) {
+        auto *z = new QHBoxLayout;
+        z->addWidget(b);
+        z->addWidget(e);
+        z->addWidget(l);
+        z->addStretch(1);
+        ag->addLayout(z, row, 0, 1, 2);
+    };
+    nachZeile(3, Ausschalt_nh, Ausschalt_nh_edit, Ausschalt_nh_lb);
+    nachZeile(4, Ausschalt_nd, Ausschalt_nd_edit, Ausschalt_nd_lb);
+    ag->addWidget(Ausschalt_zeit, 5, 0);
+    zeitZeile(ag, 5, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek);
+    ag->setColumnStretch(1, 1);
+    ZeitFelderEin(false, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek);
+    AusschaltBox->setVisible(false);
+    AusschaltBox->setEnabled(false);
+    lay->addWidget(AusschaltBox);
+    lay->addStretch(1);
+
+    connect(manuellbutton, &QRadioButton::toggled, this,
+            [this](bool an) { ZeitFelderEin(an, Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek); });
+    connect(Einschalt_Zeit, &QRadioButton::toggled, this, [this](bool an) {
+        ZeitFelderEin(an, Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
+        AusschaltBox->setEnabled(an);
+    });
+    connect(Ausschalt_zeit, &QRadioButton::toggled, this,
+            [this](bool an) { ZeitFelderEin(an, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek); });
+
+    // The switch-off time follows the switch-on time and the chosen duration.
+    auto neu = [this] { AusschaltZeitBerechnen(); };
+    for (QRadioButton *b : {Ausschalt_Normal, Ausschalt_24h, Ausschalt_36h, Ausschalt_nh, Ausschalt_nd, Ausschalt_zeit})
+        connect(b, &QRadioButton::toggled, this, neu);
+    for (QSpinBox *sp : {Ausschalt_nh_edit, Ausschalt_nd_edit, Einschalt_Std, Einschalt_Min, Einschalt_Sek, Zeit_Std,
+                         Zeit_Min, Zeit_Sek})
+        connect(sp, &QSpinBox::valueChanged, this, neu);
+    for (QDateEdit *d : {Einschalt_Datum, Zeit_Datum})
+        connect(d, &QDateEdit::dateChanged, this, neu);
+
+    // A click on a duration's field or label chooses that duration.
+    for (QWidget *w : {static_cast<QWidget *>(Ausschalt_nh_edit), static_cast<QWidget *>(Ausschalt_nh_lb),
+                       static_cast<QWidget *>(Ausschalt_nd_edit), static_cast<QWidget *>(Ausschalt_nd_lb)})
+        w->installEventFilter(this);
+    for (QSpinBox *sp : {Ausschalt_nh_edit, Ausschalt_nd_edit})
+        for (QObject *child : sp->children())
+            if (auto *cw = qobject_cast<QWidget *>(child))
+                cw->installEventFilter(this);
+}
+
+bool TVUVIreF::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto gehoert = [o](QWidget *w) { return o == w || (o && o->parent() == w); };
+        if (gehoert(Ausschalt_nh_edit) || o == Ausschalt_nh_lb)
+            Ausschalt_nh->setChecked(true);
+        else if (gehoert(Ausschalt_nd_edit) || o == Ausschalt_nd_lb)
+            Ausschalt_nd->setChecked(true);
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TVUVIreF::AusschaltZeitBerechnen()
+{
+    const TDateTimeValue start = GetZeit(Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
+    TDateTimeValue ende;
+    if (Ausschalt_24h->isChecked())
+        ende = start + 1;
+    else if (Ausschalt_36h->isChecked())
+        ende = start + 1.5;
+    else if (Ausschalt_nh->isChecked())
+        ende = start + Ausschalt_nh_edit->value() / 24.0;
+    else if (Ausschalt_nd->isChecked())
+        ende = start + Ausschalt_nd_edit->value();
+    else
+        return;
+    if (ende > 0)
+        SetZeit(ende, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek);
+}
+
+void TVUVIreF::BaueSeite(TEinstSeite p)
+{
+    auto *tab = new QWidget;
+    PageControl->addTab(tab, T(EINSTSBEZ[SeiteIdx(p)]));
+    auto *lay = new QVBoxLayout(tab);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto *oben = new QWidget;
+    auto *ol = new QHBoxLayout(oben);
+    ol->setContentsMargins(4, 4, 4, 4);
+    ol->setSpacing(4);
+    ol->addWidget(new QLabel(T(wVoreinstellung_auswaehlen) + ":"));
+    auto *combo = new QComboBox;
+    combo->setEditable(false);
+    combo->setProperty("Seite", static_cast<int>(p));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(20);
+    ol->addWidget(combo, 1);
+    auto *loeschen = new QPushButton(T(wAuswahlloeschen));
+    loeschen->setProperty("Seite", static_cast<int>(p));
+    ol->addWidget(loeschen);
+    lay->addWidget(oben);
+    connect(loeschen, &QPushButton::clicked, this, [this, p] { PresetLoeschenClick(p); });
+    connect(combo, &QComboBox::activated, this, [this, p](int) { PresetComboChange(p); });
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    ScrollBoxes[SeiteIdx(p)] = scroll;
+    auto *inhalt = new QWidget;
+    auto *il = new QVBoxLayout(inhalt);
+    il->setContentsMargins(0, 0, 0, 0);
+    il->setSpacing(0);
+    for (std::size_t g = 0; g < GruppeCount; ++g) {
+        if (EINSTGREIG[g].Seite != p)
+            continue;
+        auto *panel = new QWidget;
+        panel->setObjectName(T(EINSTGREIG[g].Wort)); // the group's caption stays behind its controls
+        auto *pl = new QVBoxLayout(panel);
+        pl->setContentsMargins(0, 0, 0, 0);
+        pl->setSpacing(0);
+        for (std::size_t i = 0; i < EinstCount; ++i)
+            if (EINSTEIG[i].Gruppe == g)
+                MachControls(panel, static_cast<TEinstellung>(i));
+        il->addWidget(panel);
+    }
+    il->addStretch(1);
+    scroll->setWidget(inhalt);
+    lay->addWidget(scroll, 1);
+
+    EinstSeiteComboAktualisieren(combo, p);
+    if (combo->count() > 0) {
+        combo->setCurrentIndex(0);
+        PresetComboChange(p);
+    }
+}
+
+void TVUVIreF::MachControls(QWidget *Parent, TEinstellung s)
+{
+    const int anzahl = SubEinstAnzahl(s);
+    auto *panel = new QWidget;
+    auto *pl = new QHBoxLayout(panel);
+    pl->setContentsMargins(4, 4, 4, 4);
+    pl->setSpacing(4);
+    Parent->layout()->addWidget(panel);
+    const int labelBreite = std::max(width() / 3, 150);
+
+    if (EINSTEIG[s].Typ == etGanzzahl) {
+        auto *label = new QLabel;
+        label->setFixedWidth(labelBreite);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setWordWrap(true);
+        auto *sp = ZahlFeld(-1, EINSTEIG[s].Maximum);
+        pl->addWidget(label);
+        pl->addWidget(sp, 1);
+        FuelleControl(sp, label, s);
+    } else if (anzahl < 14) {
+        auto *rg = new TRadioGroup;
+        pl->addWidget(rg, 1);
+        FuelleControl(rg, nullptr, s);
+    } else {
+        auto *label = new QLabel;
+        label->setFixedWidth(labelBreite);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        auto *cb = new QComboBox;
+        cb->setEditable(false);
+        pl->addWidget(label);
+        pl->addWidget(cb, 1);
+        FuelleControl(cb, label, s);
+    }
+}
+
+void TVUVIreF::FuelleControl(QWidget *Control, QLabel *Label, TEinstellung s)
+{
+    const TEinstEig &e = EINSTEIG[s];
+    for (const TEinstHints &h : EINSTHINTS)
+        if (h.Einst == s)
+            Control->setToolTip(T(h.Wort));
+
+    const bool intern = EinstSeite(s) == esIntern;
+    const QString nummer = QString::number(e.Nummer);
+    auto *rg = dynamic_cast<TRadioGroup *>(Control);
+    auto *cb = dynamic_cast<QComboBox *>(Control);
+    auto *sp = dynamic_cast<QSpinBox *>(Control);
+    if (rg)
+        rg->setTitle(intern ? T(e.Wort) + " (" + nummer + ")" : T(e.Wort));
+    else if (sp)
+        Label->setText(intern ? T(e.Wort) + " " + nummer : T(e.Wort));
+    else if (cb)
+        Label->setText(intern ? Q(std::string(e.ID)) + " " + nummer : T(e.Wort));
+
+    for (const TSubEinst &r : SUBEINST)
+        if (r.Einst == s) {
+            if (rg)
+                rg->AddItem(Q(SubEinstText(r)));
+            else if (cb)
+                cb->addItem(Q(SubEinstText(r)));
+        }
+
+    Controls[s] = Control;
+    Control->setProperty("Einst", static_cast<int>(s));
+    if (rg) {
+        rg->OnChange = [this, s] { EinstellungGeaendert(s); };
+        rg->setEnabled(rg->Count() > 0 && e.Aktiv);
+    } else if (cb) {
+        cb->setCurrentIndex(-1);
+        connect(cb, &QComboBox::currentIndexChanged, this, [this, s](int) { EinstellungGeaendert(s); });
+        cb->setEnabled(cb->count() > 0 && e.Aktiv);
+        Label->setEnabled(cb->isEnabled());
+    } else if (sp) {
+        connect(sp, &QSpinBox::valueChanged, this, [this, s](int) { EinstellungGeaendert(s); });
+    }
+}
+
+void TVUVIreF::EinstSeiteComboAktualisieren(QComboBox *Combo, TEinstSeite p)
+{
+    PresetCombos[SeiteIdx(p)] = Combo;
+    const QSignalBlocker block(Combo);
+    Combo->clear();
+    for (const std::string &name : VoreinstNamen(p))
+        Combo->addItem(Q(name));
+    Combo->setCurrentIndex(-1);
+}
+
+void TVUVIreF::EinstellungGeaendert(TEinstellung s)
+{
+    if (QComboBox *combo = PresetCombos[SeiteIdx(EinstSeite(s))]) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+void TVUVIreF::PresetComboChange(TEinstSeite p)
+{
+    QComboBox *combo = PresetCombos[SeiteIdx(p)];
+    if (!combo)
+        return;
+    const int idx = VoreinstIndex(p, combo->currentIndex());
+    if (idx < 0)
+        return;
+    const TVoreinst v = Voreinst[static_cast<std::size_t>(idx)];
+    for (std::size_t i = 0; i < EinstCount; ++i) {
+        const auto s = static_cast<TEinstellung>(i);
+        if (p == esAll || EinstSeite(s) == p)
+            SetzeEinstellung(s, v.Werte[s]);
+    }
+}
+
+std::int32_t TVUVIreF::HoleEinstellung(TEinstellung s) const
+{
+    QWidget *c = Controls[s];
+    if (!c)
+        return -1;
+    int pos = -1;
+    if (auto *rg = dynamic_cast<TRadioGroup *>(c))
+        pos = rg->ItemIndex();
+    else if (auto *cb = dynamic_cast<QComboBox *>(c))
+        pos = cb->currentIndex();
+    else if (auto *sp = dynamic_cast<QSpinBox *>(c))
+        return sp->value();
+    if (pos < 0)
+        return -1;
+    const TSubEinst *r = SubEinstAn(s, pos);
+    return r ? static_cast<std::int32_t>(r->Wert) : -1;
+}
+
+void TVUVIreF::SetzeEinstellung(TEinstellung s, std::int32_t v)
+{
+    QWidget *c = Controls[s];
+    if (!c)
+        return;
+    if (auto *sp = dynamic_cast<QSpinBox *>(c)) {
+        sp->setValue(std::clamp<std::int32_t>(v, sp->minimum(), sp->maximum()));
+        return;
+    }
+    const int pos = SubEinstPosition(s, v);
+    if (auto *rg = dynamic_cast<TRadioGroup *>(c))
+        rg->SetItemIndex(pos);
+    else if (auto *cb = dynamic_cast<QComboBox *>(c)) {
+        if (pos < cb->count())
+            cb->setCurrentIndex(pos);
+    }
+}
+
+void TVUVIreF::BitBtn3Click()
+{
+    FVoreinstGeaendert = true;
+    std::string name;
+    if (!FFragen->Eingabe(TR(wBezeichnung), TR(wBezeichnungeingeben), name) || name.empty())
+        return;
+    static std::mt19937 zufall{std::random_device{}()};
+    TVoreinst v;
+    v.Seite = esGereinstellungen;
+    v.Name = name;
+    v.ID1 = std::uniform_int_distribution<std::int32_t>(1, 2147483646)(zufall);
+    v.ID2 = std::uniform_int_distribution<std::int32_t>(0, 2147483646)(zufall);
+    for (std::size_t i = 0; i < EinstCount; ++i) {
+        const auto s = static_cast<TEinstellung>(i);
+        if (EinstSeite(s) == esGereinstellungen && Controls[s])
+            v.Werte[s] = HoleEinstellung(s);
+    }
+    VoreinstEinfuegen(v);
+    if (QComboBox *combo = PresetCombos[SeiteIdx(esGereinstellungen)]) {
+        EinstSeiteComboAktualisieren(combo, esGereinstellungen);
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
+void TVUVIreF::PresetLoeschenClick(TEinstSeite p)
+{
+    QComboBox *combo = PresetCombos[SeiteIdx(p)];
+    if (!combo)
+        return;
+    const int idx = VoreinstIndex(p, combo->currentIndex());
+    if (idx < 0)
+        return;
+    Voreinst[static_cast<std::size_t>(idx)].Seite = esNix;
+    EinstSeiteComboAktualisieren(combo, p);
+}
+
+void TVUVIreF::BitBtn2Click()
+{
+    TConfigVOK c;
+    c.Intern = FIntern;
+    for (std::size_t i = eMesMagFlussd; i < EinstCount; ++i) {
+        const auto s = static_cast<TEinstellung>(i);
+        const std::int32_t v = HoleEinstellung(s);
+        if (v >= 0)
+            c.Werte[s] = v;
+    }
+    if (Einschalt_Zeit->isChecked()) {
+        c.StartLog(GetZeit(Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek));
+        if (!Ausschalt_Normal->isChecked())
+            c.StopLog(GetZeit(Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek));
+    }
+    c.ZeitSync = tSyncSDC->isChecked();
+    c.ZeitVomPC = vomPCButton->isChecked();
+    auto zeit = [this] {
+        return vomPCButton->isChecked() ? JetztLokal() : GetZeit(Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
+    };
+    c.Zeit = zeit();
+    if (!FSettimePfad.empty()) {
+        c.SaveToFile(FSettimePfad);
+    } else {
+        std::string name = "CONFIG.VOK";
+        if (FFragen->SpeicherDatei(name)) {
+            c.Zeit = zeit();
+            c.SaveToFile(name);
+        }
+    }
+    close();
+}
+
+void TVUVIreF::Timer2Timer()
+{
+    if (vomPCButton->isChecked())
+        SetZeit(JetztLokal(), Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
+    Timer2->setInterval(UhrIntervall(QTime::currentTime().msec()));
+}
+
+void TVUVIreF::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!FSettimePfad.empty())
+        Timer1->start();
+}
+
+void TVUVIreF::closeEvent(QCloseEvent *e)
+{
+    if (FVoreinstGeaendert) {
+        try {
+            StoreVoreinst();
+        } catch (const std::exception &err) {
+            // Closing is always allowed; the old store stays as it was.
+            FFragen->Fehler(err.what());
+        }
+    }
+    e->accept();
+}
+
+void TVUVIreF::reject()
+{
+    // Escape closes like the cancel button, through closeEvent.
+    close();
+}
+
+namespace {
+TVUVIreF *Fenster = nullptr;
+
+TVUVIreF *FensterHolen(bool intern)
+{
+    if (!Fenster) {
+        Fenster = new TVUVIreF(intern);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            delete Fenster;
+            Fenster = nullptr;
+        });
+    }
+    return Fenster;
+}
+} // namespace
+
+void ShowConfigurator(bool intern)
+{
+    TVUVIreF *f = FensterHolen(intern);
+    f->show();
+    f->raise();
+    f->activateWindow();
+}
+
+void SaveConfigurationNoDialog(const std::string &path, bool intern)
+{
+    FensterHolen(intern)->SetSettimePfad(path);
+    ShowConfigurator(intern);
+}
+
+TVUVIreF *ConfiguratorWindow() { return Fenster; }
