@@ -432,6 +432,30 @@ std::int64_t DateTimeToUnixLocal(TDateTime dt)
 std::string FormatDateTime(const std::string &pattern, TDateTime dt)
 {
     TParts p = partsOf(dt);
+    // The log file's time stamp, written once per row: no pattern walk.
+    if (pattern == "dd.mm.yyyy hh:nn:ss,zzz" && p.year >= 0 && p.year <= 9999) {
+        char b[23];
+        auto two = [&](int at, int v) {
+            b[at] = char('0' + v / 10);
+            b[at + 1] = char('0' + v % 10);
+        };
+        two(0, p.day);
+        b[2] = '.';
+        two(3, p.month);
+        b[5] = '.';
+        two(6, p.year / 100);
+        two(8, p.year % 100);
+        b[10] = ' ';
+        two(11, p.hour);
+        b[13] = ':';
+        two(14, p.min);
+        b[16] = ':';
+        two(17, p.sec);
+        b[19] = ',';
+        b[20] = char('0' + p.msec / 100);
+        two(21, p.msec % 100);
+        return std::string(b, sizeof b);
+    }
     std::string out;
     out.reserve(pattern.size() + 8);
     formatInto(out, pattern.empty() ? std::string("c") : pattern, p, 0);

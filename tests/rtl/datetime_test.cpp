@@ -78,9 +78,12 @@ TEST(DateTime, RoundsToTheMillisecondAcrossTheDayBoundary)
         {1.5, "29.02.2024 00:00:00,002"},
         {999.6, "29.02.2024 00:00:01,000"},
     };
-    for (auto &c : cases)
-        EXPECT_EQ(FormatDateTime("dd.mm.yyyy hh:nn:ss,zzz", day + 1 + c.offsetMs * OneMillisecond), c.want)
-            << c.offsetMs;
+    for (auto &c : cases) {
+        TDateTime t = day + 1 + c.offsetMs * OneMillisecond;
+        EXPECT_EQ(FormatDateTime("dd.mm.yyyy hh:nn:ss,zzz", t), c.want) << c.offsetMs;
+        // the same through the general pattern walk
+        EXPECT_EQ(FormatDateTime("dd.mm.yyyy hh:nn:ss','zzz", t), c.want) << c.offsetMs;
+    }
     // Year end: 23:59:59.9996 becomes the next year.
     EXPECT_EQ(FormatDateTime("dd.mm.yyyy hh:nn:ss,zzz", EncodeDate(2025, 1, 1) - 0.4 * OneMillisecond),
               "01.01.2025 00:00:00,000");
