@@ -1,0 +1,581 @@
+#include "logdata/voklogreader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "logdata/voklogwriteru.h"
+#include "logtestutil.h"
+#include "rtl/datetime.h"
+#include "rtl/errors.h"
+
+namespace {
+
+const char *const Kopf2 = "EEr Date;\"X\";\"Y\";User\r\n";
+
+std::string Zeile(int sekunde, const std::string &rest)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "01.02.2024 10:%02d:%02d,000;", sekunde / 60, sekunde % 60);
+    return buf + rest + "\r\n";
+}
+
+// Reads a file of the given text from a fresh temporary folder.
+struct TGelesen {
+    TTempOrdner tmp;
+    std::unique_ptr<TLogDocument> doc;
+};
+
+std::unique_ptr<TGelesen> Lies(const std::string &inhalt, const TLogDocument *vorher = nullptr)
+{
+    auto g = std::make_unique<TGelesen>();
+    SchreibeDatei(g->tmp / "log.txt", inhalt);
+    g->doc = ReadVOKLog(g->tmp / "log.txt", vorher, nullptr);
+    return g;
+}
+
+template <class E>
+std::string Fehler(const std::string &inhalt)
+{
+    TTempOrdner tmp;
+    SchreibeDatei(tmp / "log.txt", inhalt);
+    try {
+        ReadVOKLog(tmp / "log.txt", nullptr, nullptr);
+    } catch (const E &e) {
+        return e.Message();
+    }
+    return "(no error of the expected kind)";
+}
+
+} // namespace
+
+TEST(SplitLogLine, Rules)
+{
+    using V = std::vector<std::string>;
+    struct Fall {
+        const char *line;
+        V fields;
+    };
+    const Fall faelle[] = {
+        {"a;b", V{"a", "b"}},
+        {"a;;b", V{"a", "", "b"}},
+        {"a;", V{"a", ""}},
+        {"a; ", V{"a", ""}},
+        {"a ", V{"a"}},
+        {";a", V{"", "a"}},
+        {"a ; b", V{"a", "b"}},
+        {"a  b", V{"a", "b"}},
+        {"\"x y;z\";b", V{"x y;z", "b"}},
+        {"\"say \"\"hi\"\"\";", V{"say \"hi\"", ""}},
+        {"\"open", V{"open"}},
+        {"\"\"", V{""}},
+        {"", V{}},
+        {"   ", V{}},
+        {"a\tb\rc", V{"a", "b", "c"}},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(SplitLogLine(f.line), f.fields) << "[" << f.line << "]";
+}
+
+TEST(QuaroToFloat, Values)
+{
+    struct Fall {
+        const char *text;
+        double wert;
+    };
+    const Fall faelle[] = {
+        {"1,5", 1.5},     {"2", 2},        {"-0,25", -0.25}, {"1.5", 1.5},   {"1.234,5", 0},
+        {"", 0},          {"-", 0},        {"1-2", 0},       {"12 V", 12},   {"x3,5y", 3.5},
+        {",5", 0.5},      {"5,", 5},       {"--1", 0},       {"0,1", 0.1},   {"123456789012345678901", 123456789012345678901.0},
+        {"1e5", 15},      {"150,0", 150},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(QuaroToFloat(f.text), f.wert) << f.text;
+}
+
+TEST(QuaroDate, PositionsAndErrors)
+{
+    EXPECT_EQ(QuaroDate("01.02.2024", "10:00:00,5"), rtl::EncodeDateTime(2024, 2, 1, 10, 0, 0, 500));
+    EXPECT_EQ(QuaroDate("29-02-2024xyz", "23h59m58s9"), rtl::EncodeDateTime(2024, 2, 29, 23, 59, 58, 900));
+    const std::pair<const char *, const char *> schlecht[] = {
+        {"01.02.2024", "10:00:00"},  // no tenths
+        {"01.02.2024", "10:00:00,"}, // no tenths
+        {"1.02.2024", "10:00:00,0"},
+        {"01.02.24", "10:00:00,0"},
+        {"30.02.2024", "10:00:00,0"}, // impossible date
+        {"01.13.2024", "10:00:00,0"},
+        {"01.02.2024", "25:00:00,0"},
+        {"01.02.2024", "10:60:00,0"},
+        {"01.02.2024", "1a:00:00,0"},
+    };
+    for (auto [d, z] : schlecht)
+        EXPECT_THROW(QuaroDate(d, z), rtl::EConvertError) << d << " " << z;
+}
+
+TEST(NiceFloat, Decimals)
+{
+    EXPECT_EQ(NiceFloat(0.12345), "0.123");
+    EXPECT_EQ(NiceFloat(-0.5), "-0.500");
+    EXPECT_EQ(NiceFloat(5), "5.00");
+    EXPECT_EQ(NiceFloat(12.34), "12.3");
+    EXPECT_EQ(NiceFloat(-99.9), "-99.9");
+    EXPECT_EQ(NiceFloat(1234.5678), "1235");
+}
+
+TEST(ReadVOKLog, Header)
+{
+    struct Fall {
+        const char *kopf;
+        std::vector<std::string> namen;
+        std::string einheiten;
+        TWertModus modus;
+    };
+    const Fall faelle[] = {
+        {"EEp Date;X;Y;User", {"X", "Y"}, "EE", wm_peak},
+        {"EE Date;X;Y;Z;User", {"X", "Y", "Z"}, "EE_", wm_avg},
+        {"Bbr Date;\"A 1\";\"B;2\";", {"A 1", "B;2"}, "Bb", wm_avg},     // no "User", final ';'
+        {"mp Date;A;user;more", {"A"}, "m", wm_peak},                    // "User" in any case ends the list
+        {"x;y;z", {}, "", wm_avg},                                       // three fields: no channels
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.kopf);
+        auto g = Lies(std::string(f.kopf) + "\r\n" + Zeile(0, "1;2;3;"));
+        ASSERT_TRUE(g->doc);
+        ASSERT_EQ(g->doc->Kanaele.size(), f.namen.size());
+        for (std::size_t i = 0; i < f.namen.size(); ++i) {
+            EXPECT_EQ(g->doc->Kanaele[i]->RawName(), f.namen[i]);
+            EXPECT_EQ(g->doc->Kanaele[i]->Einheit(), f.einheiten[i]);
+        }
+        EXPECT_EQ(g->doc->WertModus, f.modus);
+        EXPECT_EQ(g->doc->Zeilen(), 1); // the row reads, with or without channels
+    }
+    auto g = Lies("EE Date;X;Y;Z;User\r\n");
+    EXPECT_EQ(g->doc->Kanaele[2]->EinheitName(), "");
+}
+
+TEST(ReadVOKLog, HeaderFailures)
+{
+    // No ';' in the first line (an empty file too): no document, no error.
+    for (const char *inhalt : {"", "\r\n", "hello\r\n01.02.2024 10:00:00,0;1;\r\n"}) {
+        auto g = Lies(inhalt);
+        EXPECT_EQ(g->doc, nullptr) << inhalt;
+    }
+    // Channel counts that the window cannot hold, with the header line in the message.
+    std::string viele = "E Date";
+    for (int i = 0; i < 200; ++i)
+        viele += ";N" + std::to_string(i);
+    viele += ";User";
+    const std::string m = Fehler<rtl::ERangeError>(viele + "\r\n" + Zeile(0, "1;"));
+    EXPECT_NE(m.find("\r\n" + viele), std::string::npos) << m;
+    EXPECT_EQ(m.find("01.02.2024"), std::string::npos);
+    EXPECT_NE(Fehler<rtl::ERangeError>("Er;Date\r\n").find("\r\nEr;Date"), std::string::npos);
+
+    // 128 channels still fit.
+    std::string genug = "E Date";
+    for (int i = 0; i < 128; ++i)
+        genug += ";N" + std::to_string(i);
+    auto g = Lies(genug + ";User\r\n");
+    ASSERT_TRUE(g->doc);
+    EXPECT_EQ(g->doc->Kanaele.size(), 128u);
+
+    EXPECT_EQ(Fehler<rtl::EInOutError>("EEr Date;X;User\r\n"), "(no error of the expected kind)");
+    TTempOrdner tmp;
+    SchreibeDatei(tmp / "m.vKl", Kopf2);
+    try {
+        ReadVOKLog(tmp / "m.vKl", nullptr, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::EInOutError &e) {
+        EXPECT_EQ(e.Message(), "VKL import is not implemented. Please open a .txt log.");
+    }
+    EXPECT_THROW(ReadVOKLog(tmp / "missing.txt", nullptr, nullptr), rtl::EInOutError);
+}
+
+TEST(ReadVOKLog, DataLines)
+{
+    auto g = Lies(std::string(Kopf2) + "01.02.2024 10:00:00,5;1,5;2;\r\n" + "01.02.2024 10:00:01,9;-0,25;1.234,5;E1\r\n" +
+                  "01.02.2024 10:00:02,0;7;8;#x\r\n" + "01.02.2024 10:00:03,0;7;8;cA1B2\r\n" +
+                  "01.02.2024 10:00:04,0;7;8;hello  big;world\r\n");
+    const TLogDocument &d = *g->doc;
+    ASSERT_EQ(d.Zeilen(), 5);
+    EXPECT_EQ(d.Zeiten[0], rtl::EncodeDateTime(2024, 2, 1, 10, 0, 0, 500));
+    EXPECT_EQ(d.Zeiten[1], rtl::EncodeDateTime(2024, 2, 1, 10, 0, 1, 900));
+    EXPECT_EQ(d.Kanaele[0]->Wert(0), 1.5);
+    EXPECT_EQ(d.Kanaele[1]->Wert(0), 2);
+    EXPECT_EQ(d.Kanaele[0]->Wert(1), -0.25);
+    EXPECT_EQ(d.Kanaele[1]->Wert(1), 0);
+    const std::vector<std::string> texte = {"", "E1", "", "", ""};
+    EXPECT_EQ(d.ZeilenTexte, texte);
+    for (const auto &k : d.Kanaele)
+        EXPECT_EQ(k->GueltigFlags, (std::vector<std::uint8_t>{0, 1, 0, 0, 0}));
+    ASSERT_EQ(d.Kommentare.size(), 2u);
+    EXPECT_EQ(d.Kommentare[0].Text, "cA1B2");
+    EXPECT_EQ(d.Kommentare[0].Position, 3);
+    EXPECT_EQ(d.Kommentare[0].LabelRect, (TKommentarRect{-1, -1, -1, -1}));
+    EXPECT_EQ(d.Kommentare[1].Text, "hello big world");
+    EXPECT_EQ(d.VonIdx, 0);
+    EXPECT_EQ(d.BisIdx, 4);
+    EXPECT_EQ(d.DateiName, g->tmp / "log.txt");
+    EXPECT_FALSE(d.Geaendert);
+}
+
+TEST(ReadVOKLog, ConversionErrorsCarryRowAndLine)
+{
+    const std::string schlecht = "01.02.2024 10:00:00;1,5;2;";
+    const std::string m = Fehler<rtl::EConvertError>(std::string(Kopf2) + Zeile(0, "1;2;") + schlecht + "\r\n");
+    EXPECT_NE(m.find("\r\n1\r\n" + schlecht), std::string::npos) << m;
+
+    struct Fall {
+        const char *zeile;
+        const char *grund;
+    };
+    const Fall faelle[] = {
+        {"31.02.2024 10:00:00,0;1;2;", "impossible date"},
+        {"#Cx 1,2,3,4", "non-integer channel index"},
+        {"#C0", "no blank"},
+        {"#C0 a,b,x,1", "bad criterion kind"},
+        {"#R1", "no blank"},
+        {"#R1 x", "non-integer last index"},
+        {"#R99999999999999999999 0", "index beyond any integer"},
+    };
+    for (const Fall &f : faelle) {
+        const std::string mm = Fehler<rtl::EConvertError>(std::string(Kopf2) + Zeile(0, "1;2;") + f.zeile + "\r\n");
+        EXPECT_NE(mm.find(std::string("\r\n1\r\n") + f.zeile), std::string::npos) << f.grund << ": " << mm;
+    }
+}
+
+TEST(ReadVOKLog, SilentStops)
+{
+    struct Fall {
+        const char *name;
+        std::string stopper;
+    };
+    const Fall faelle[] = {
+        {"empty line", ""},
+        {"one character", "x"},
+        {"unknown trailer", "#X1 2"},
+        {"no comma", "01.02.2024 10:00:09.0;1.5;2;"},
+        {"not starting with a digit", "x1.02.2024 10:00:09,0;1;2;"},
+        {"too few fields", "01.02.2024 10:00:09,0;1"},
+        {"20 minutes before the first row", "01.02.2024 09:40:00,0;1;2;"},
+        {"more than 1000 days after", "01.02.2027 10:00:00,0;1;2;"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto g = Lies(std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "3;4;") + f.stopper + "\r\n" + Zeile(2, "5;6;") +
+                      "#TLater\r\n#R0 1\r\n");
+        ASSERT_TRUE(g->doc);
+        EXPECT_EQ(g->doc->Zeilen(), 2);
+        EXPECT_EQ(g->doc->Kanaele[1]->Anz(), 2);
+        EXPECT_EQ(g->doc->Ueberschrift, "");
+        EXPECT_EQ(g->doc->BisIdx, 1);
+    }
+    // A file whose data lines all use decimal points: channels but no rows.
+    auto g = Lies(std::string(Kopf2) + "01.02.2024 10:00:00.000;1.5;2.5;\r\n");
+    EXPECT_EQ(g->doc->Kanaele.size(), 2u);
+    EXPECT_EQ(g->doc->Zeilen(), 0);
+    EXPECT_EQ(g->doc->BisIdx, -1);
+}
+
+TEST(ReadVOKLog, Trailers)
+{
+    std::string rows;
+    for (int i = 0; i < 15; ++i)
+        rows += Zeile(i, "1;2;");
+    struct Fall {
+        const char *r;
+        std::int32_t von, bis;
+    };
+    const Fall faelle[] = {
+        {"#R2 5", 2, 5},
+        {"#R5 3", 0, 14},                // reversed: the whole log
+        {"#R10 20", 0, 14},              // beyond the rows
+        {"#R-1 5", 0, 5},                // a negative first index is not taken
+        {"#R3 4000000000", 0, 14},       // huge: not taken
+        {"#R3 9223372036854775807", 0, 14},
+    };
+    for (const Fall &f : faelle) {
+        auto g = Lies(std::string(Kopf2) + rows + f.r + "\r\n");
+        EXPECT_EQ(g->doc->VonIdx, f.von) << f.r;
+        EXPECT_EQ(g->doc->BisIdx, f.bis) << f.r;
+    }
+
+    // Criteria by channel index; an index outside the channels is ignored. A
+    // trailer line may stand anywhere after the header.
+    std::string langerTitel(1000, 'T');
+    auto g = Lies(std::string(Kopf2) + "#C1 Y,Y,2,3.5\r\n" + rows + "#C7 Z,Z,1,9\r\n#C-1 Z,Z,1,9\r\n#C0 X,X,3,\" 1.5E+000\"\r\n#T" +
+                  langerTitel + "\r\n");
+    const TLogDocument &d = *g->doc;
+    EXPECT_EQ(d.Kanaele[0]->Params.SchwellenArt, fs_schwelle);
+    EXPECT_EQ(d.Kanaele[0]->Params.Schwelle, 1.5);
+    EXPECT_EQ(d.Kanaele[1]->Params.SchwellenArt, fs_steigung);
+    EXPECT_EQ(d.Kanaele[1]->Params.Schwelle, 3.5);
+    EXPECT_EQ(d.Ueberschrift, langerTitel); // kept whole
+}
+
+TEST(ReadVOKLog, ReservedChannelsAndShownFlags)
+{
+    std::string kopf = "EEEEEEEEEEEr Date;A;B;C;D;E;F;G;H;Res1;Res2;K;L;User\r\n";
+    auto g = Lies(kopf + Zeile(0, "0;1;2;3;4;5;6;7;8;9;10;11;"));
+    const TLogDocument &d = *g->doc;
+    ASSERT_EQ(d.Kanaele.size(), 10u);
+    // Removed as the window removes channels: the last one moves into the freed slot.
+    EXPECT_EQ(d.Kanaele[8]->RawName(), "K");
+    EXPECT_EQ(d.Kanaele[9]->RawName(), "L");
+    EXPECT_EQ(d.Kanaele[9]->Wert(0), 11);
+    EXPECT_FALSE(d.Geaendert);
+    EXPECT_EQ(d.AktKanal, 0);
+    EXPECT_TRUE(d.Sichtbar[0]);
+    EXPECT_FALSE(d.Sichtbar[1]);
+
+    // Same channel count: the flags of the previous log stay, AktKanal is the highest shown.
+    TLogDocument vorher;
+    for (int i = 0; i < 10; ++i)
+        vorher.Kanaele.push_back(std::make_unique<TKanal>("v", 'E'));
+    vorher.Sichtbar[0] = false;
+    vorher.Sichtbar[3] = true;
+    vorher.Sichtbar[6] = true;
+    vorher.Sichtbar[20] = true; // beyond its channels: not carried
+    vorher.Farbtabelle[11] = 0x123456; // the colour stays with the channel created at index 11
+    vorher.YManuell = 77;
+    auto g2 = Lies(kopf + Zeile(0, "0;1;2;3;4;5;6;7;8;9;10;11;"), &vorher);
+    EXPECT_EQ(g2->doc->AktKanal, 6);
+    EXPECT_TRUE(g2->doc->Sichtbar[3]);
+    EXPECT_FALSE(g2->doc->Sichtbar[0]);
+    EXPECT_FALSE(g2->doc->Sichtbar[20]);
+    EXPECT_EQ(g2->doc->Kanaele[9]->Farbe, 0x123456u);
+    EXPECT_EQ(g2->doc->YManuell, 77);
+
+    // Another channel count: only channel 0 shown.
+    auto g3 = Lies(std::string(Kopf2) + Zeile(0, "1;2;"), &vorher);
+    EXPECT_TRUE(g3->doc->Sichtbar[0]);
+    EXPECT_FALSE(g3->doc->Sichtbar[3]);
+    EXPECT_EQ(g3->doc->AktKanal, 0);
+    EXPECT_EQ(g3->doc->Kanaele[0]->Farbe, 0x0000FFu);
+    EXPECT_EQ(g3->doc->Kanaele[1]->Farbe, 0xFF0000u);
+}
+
+TEST(ReadVOKLog, AudioLinksOnlyInsideTheLogFolder)
+{
+    TTempOrdner tmp;
+    const std::string ordner = tmp / "logs";
+    std::filesystem::create_directories(ordner + "/sub");
+    for (const char *f : {"logs/a.wav", "logs/b c.wav", "logs/sub/x.wav", "outside.wav"})
+        SchreibeDatei(tmp / f, "RIFF");
+    std::filesystem::create_symlink(tmp / "outside.wav", ordner + "/link.wav");
+    std::filesystem::create_symlink(ordner + "/a.wav", ordner + "/inner.wav");
+
+    struct Fall {
+        const char *text;
+        const char *name; // nullptr: no link
+    };
+    const Fall faelle[] = {
+        {"Aa.wav", "a.wav"},
+        {"Ab c.wav", "b c.wav"},
+        {"Ainner.wav", "inner.wav"},
+        {"Amissing.wav", nullptr},
+        {"Asub/x.wav", nullptr},
+        {"A../outside.wav", nullptr},
+        {"A..", nullptr},
+        {"A.", nullptr},
+        {"Asub", nullptr},             // a folder
+        {"Alink.wav", nullptr},        // resolves outside the folder
+        {"A/etc/passwd", nullptr},
+        {"Asub\\x.wav", nullptr},
+        {"A", nullptr},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        SchreibeDatei(ordner + "/log.txt", std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, std::string("1;2;") + f.text));
+        auto d = ReadVOKLog(ordner + "/log.txt", nullptr, nullptr);
+        ASSERT_EQ(d->Zeilen(), 2);
+        EXPECT_TRUE(d->Kommentare.empty());
+        if (!f.name) {
+            EXPECT_TRUE(d->AudioLinks.empty());
+            continue;
+        }
+        ASSERT_EQ(d->AudioLinks.size(), 1u);
+        EXPECT_EQ(d->AudioLinks[0].Zeile, 1);
+        EXPECT_EQ(d->AudioLinks[0].Name, f.name);
+        EXPECT_EQ(d->AudioLinks[0].Pfad, ordner + "/" + f.name);
+    }
+}
+
+TEST(ReadVOKLog, ManyRowsGrowTheArraysAndReportProgress)
+{
+    TTempOrdner tmp;
+    std::string text = Kopf2;
+    const int n = 23456;
+    for (int i = 0; i < n; ++i) {
+        char buf[96];
+        const int ms = i * 100;
+        std::snprintf(buf, sizeof buf, "01.02.2024 %02d:%02d:%02d,%d00;%d,%d;%d;%s\r\n", 10 + ms / 3600000, ms / 60000 % 60,
+                      ms / 1000 % 60, ms / 100 % 10, i % 1000, i % 10, -i, i % 5000 == 17 ? "c41" : "");
+        text += buf;
+    }
+    text += "#R100 20000\r\n";
+    SchreibeDatei(tmp / "big.txt", text);
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    auto d = ReadVOKLog(tmp / "big.txt", nullptr, [&](std::int64_t i, std::int64_t c) { calls.emplace_back(i, c); });
+    ASSERT_EQ(d->Zeilen(), n);
+    EXPECT_EQ(d->Kanaele[0]->Anz(), n);
+    EXPECT_EQ(d->ZeilenTexte.size(), static_cast<std::size_t>(n));
+    for (int i : {0, 1, 4999, 5000, 12345, n - 1}) {
+        EXPECT_FLOAT_EQ(static_cast<float>(d->Kanaele[0]->Wert(i)), static_cast<float>(i % 1000 + (i % 10) / 10.0)) << i;
+        EXPECT_EQ(d->Kanaele[1]->Wert(i), -i);
+        EXPECT_NEAR(d->Zeiten[static_cast<std::size_t>(i)], rtl::EncodeDateTime(2024, 2, 1, 10, 0, 0, 0) + i * 0.1 / 86400, 1e-9);
+    }
+    EXPECT_EQ(d->Kommentare.size(), 5u);
+    EXPECT_EQ(d->VonIdx, 100);
+    EXPECT_EQ(d->BisIdx, 20000);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].first, 4999);
+    EXPECT_EQ(calls[3].first, 19999);
+    for (const auto &c : calls)
+        EXPECT_GT(c.second, c.first); // the capacity stays ahead of the rows
+}
+
+TEST(ReadVOKLog, DamagedFiles)
+{
+    // Binary garbage: bytes of every value, with and without line breaks.
+    std::string garbage;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 300000; ++i) {
+        x = x * 1103515245u + 12345u;
+        garbage += static_cast<char>(x >> 24);
+    }
+    for (const std::string &inhalt : {garbage, "EE Date;" + garbage, std::string(Kopf2) + garbage,
+                                      std::string(Kopf2) + "0" + garbage}) {
+        TTempOrdner tmp;
+        SchreibeDatei(tmp / "g.txt", inhalt);
+        try {
+            auto d = ReadVOKLog(tmp / "g.txt", nullptr, nullptr);
+            if (d) {
+                EXPECT_LE(d->Kanaele.size(), MaxKanaele);
+                for (const auto &k : d->Kanaele)
+                    EXPECT_EQ(k->Anz(), d->Zeilen());
+            }
+        } catch (const rtl::Exception &) {
+            // a stated message is fine
+        }
+    }
+
+    // A line of 10 MB in the middle: read as a row with a long comment.
+    const std::string lang(10 * 1024 * 1024, 'z');
+    auto g = Lies(std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "3;4;" + lang) + Zeile(2, "5;6;"));
+    ASSERT_EQ(g->doc->Zeilen(), 3);
+    ASSERT_EQ(g->doc->Kommentare.size(), 1u);
+    EXPECT_EQ(g->doc->Kommentare[0].Text, lang);
+
+    // Cut in the middle of a line: the last piece is a line of its own.
+    auto c = Lies(std::string(Kopf2) + Zeile(0, "1;2;") + "01.02.2024 10:00:01,0;3;4");
+    ASSERT_EQ(c->doc->Zeilen(), 2);
+    EXPECT_EQ(c->doc->Kanaele[1]->Wert(1), 4);
+    auto c2 = Lies(std::string(Kopf2) + Zeile(0, "1;2;") + "01.02.2024 10:0");
+    EXPECT_EQ(c2->doc->Zeilen(), 1);
+
+    // CR-only line endings: the whole file is one header line, so no rows.
+    auto cr = Lies("EEr Date;\"X\";\"Y\";User\r01.02.2024 10:00:00,0;1;2;\r01.02.2024 10:00:01,0;1;2;\r");
+    ASSERT_TRUE(cr->doc);
+    EXPECT_EQ(cr->doc->Kanaele.size(), 2u);
+    EXPECT_EQ(cr->doc->Zeilen(), 0);
+    // LF-only endings read like CR LF.
+    auto lf = Lies("EEr Date;\"X\";\"Y\";User\n01.02.2024 10:00:00,0;1;2;\n01.02.2024 10:00:01,0;1;2;c41\n");
+    EXPECT_EQ(lf->doc->Zeilen(), 2);
+    EXPECT_EQ(lf->doc->Kommentare.at(0).Text, "c41");
+}
+
+TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
+{
+    TTempOrdner tmp;
+    SchreibeDatei(tmp / "a.wav", "RIFF");
+    SchreibeDatei(tmp / "b.wav", "RIFF");
+    const std::string langerKommentar = EncodeComment(std::string(300, 'k') + "\nzweite Zeile");
+
+    TLogDocument d;
+    d.WertModus = wm_peak;
+    auto x = std::make_unique<TKanal>("X \"1\"", 'E');
+    auto y = std::make_unique<TKanal>("3D", 'm');
+    x->Params.SchwellenArt = fs_steigung;
+    x->Params.Schwelle = 0.125;
+    const int n = 9;
+    for (int i = 0; i < n; ++i) {
+        d.Zeiten.push_back(rtl::EncodeDateTime(2024, 2, 1, 23, 59, 59, 0) + i * 0.1 * rtl::OneSecond);
+        x->Messwerte.push_back(static_cast<float>(i) * 1.5f - 3);
+        y->Messwerte.push_back(static_cast<float>(i * i * i) * 10.25f);
+        x->GueltigFlags.push_back(0);
+        y->GueltigFlags.push_back(0);
+    }
+    y->GueltigFlags[1] = 1;                  // invalid sample: "E1"
+    d.ZeilenTexte.assign(n, "");
+    d.ZeilenTexte[2] = "E2 Sensor";          // error text
+    d.ZeilenTexte[3] = "E1";                 // error row with a comment and an audio link
+    x->GueltigFlags[2] = x->GueltigFlags[3] = y->GueltigFlags[2] = y->GueltigFlags[3] = 1;
+    d.Kanaele.push_back(std::move(x));
+    d.Kanaele.push_back(std::move(y));
+    d.AudioLinks = {{3, "a.wav", tmp / "a.wav"}, {4, "a.wav", tmp / "a.wav"}, {5, "b.wav", tmp / "b.wav"}};
+    d.NeuerKommentar("c41", 3);
+    d.NeuerKommentar(langerKommentar, 5);   // audio link and comment
+    d.NeuerKommentar("c42", 6);             // two comments
+    d.NeuerKommentar("c43", 6);
+    d.NeuerKommentar("Cone,\"two words\"", 7); // comma form, as read from older files
+    d.NeuerKommentar("plain", 8);
+    d.VonIdx = 2;
+    d.BisIdx = 7;
+    d.Ueberschrift = "Titel," + std::string(400, 't');
+    d.DateiName = tmp / "r1.txt";
+    LogSpeichern(d, nullptr);
+
+    auto r = ReadVOKLog(tmp / "r1.txt", nullptr, nullptr);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Zeilen(), n);
+    EXPECT_EQ(r->WertModus, wm_peak);
+    EXPECT_EQ(r->Kanaele[0]->RawName(), "X \"1\"");
+    EXPECT_EQ(r->Kanaele[1]->RawName(), "3D");
+    EXPECT_EQ(r->Kanaele[1]->Einheit(), 'm');
+    EXPECT_EQ(r->Kanaele[0]->Params.SchwellenArt, fs_steigung);
+    EXPECT_EQ(r->Kanaele[0]->Params.Schwelle, 0.125);
+    EXPECT_EQ(r->Kanaele[1]->Params.Schwelle, -1);
+    const std::vector<std::string> texte = {"", "E1", "E2 Sensor", "E1", "", "", "", "", ""};
+    EXPECT_EQ(r->ZeilenTexte, texte);
+    EXPECT_EQ(r->Kanaele[0]->GueltigFlags, (std::vector<std::uint8_t>{0, 1, 1, 1, 0, 0, 0, 0, 0}));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(r->Kanaele[0]->Wert(i), d.Kanaele[0]->Wert(i), 5e-4);
+        EXPECT_NEAR(r->Zeiten[static_cast<std::size_t>(i)], d.Zeiten[static_cast<std::size_t>(i)], 1e-9);
+    }
+    ASSERT_EQ(r->AudioLinks.size(), 3u);
+    EXPECT_EQ(r->AudioLinks[0].Zeile, 3);
+    EXPECT_EQ(r->AudioLinks[1].Zeile, 4);
+    EXPECT_EQ(r->AudioLinks[2].Name, "b.wav");
+    EXPECT_EQ(r->AudioLinks[2].Zeile, 5);
+    std::vector<std::pair<std::string, std::int32_t>> kommentare;
+    for (const auto &k : r->Kommentare)
+        kommentare.emplace_back(k.Text, k.Position);
+    const std::vector<std::pair<std::string, std::int32_t>> erwartet = {
+        {"c41", 3}, {langerKommentar, 5}, {"c42", 6}, {"c43", 6}, {"Cone,\"two words\"", 7}, {"plain", 8}};
+    EXPECT_EQ(kommentare, erwartet);
+    EXPECT_EQ(r->VonIdx, 2);
+    EXPECT_EQ(r->BisIdx, 7);
+    EXPECT_EQ(r->Ueberschrift, d.Ueberschrift);
+
+    r->DateiName = tmp / "r2.txt";
+    LogSpeichern(*r, nullptr);
+    EXPECT_EQ(LeseDatei(tmp / "r2.txt"), LeseDatei(tmp / "r1.txt"));
+}
+
+TEST(LogRoundTrip, OlderFilesKeepTheirMeaning)
+{
+    // Annotations glued together by older writers stay one row text, as before.
+    TTempOrdner tmp;
+    SchreibeDatei(tmp / "x.wav", "RIFF");
+    SchreibeDatei(tmp / "old.txt", std::string(Kopf2) + Zeile(0, "1;2;E1Ax.wav") + Zeile(1, "1;2;Ax.wavc41") +
+                                       Zeile(2, "1;2;c41c42") + Zeile(3, "1;2;#x;#+c41") + Zeile(4, "1;2;E3 a;#+Ax.wav"));
+    auto d = ReadVOKLog(tmp / "old.txt", nullptr, nullptr);
+    ASSERT_EQ(d->Zeilen(), 5);
+    EXPECT_EQ(d->ZeilenTexte[0], "E1Ax.wav");
+    ASSERT_EQ(d->AudioLinks.size(), 1u); // "x.wavc41" does not exist; row 4 names x.wav
+    EXPECT_EQ(d->AudioLinks[0].Zeile, 4);
+    EXPECT_EQ(d->ZeilenTexte[4], "E3 a");
+    ASSERT_EQ(d->Kommentare.size(), 1u); // row 3 begins with '#': ignored as a whole
+    EXPECT_EQ(d->Kommentare[0].Text, "c41c42");
+}
