@@ -6,6 +6,7 @@
 #include "rtl/strutils.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -46,10 +47,19 @@ std::string ToWords(double x, int Major, int Minor)
 {
     if (Major == Minor)
         return ToWord(x, Major);
-    const double sekMajor = EINHEITENSEK[Index(Major)];
-    const double sekMinor = EINHEITENSEK[Index(Minor)];
-    const double n = static_cast<double>(rtl::Trunc(x / sekMajor));
-    return rtl::Trim(ToWord(n, Major) + " " + ToWord((x - n * sekMajor) / sekMinor, Minor));
+    // The duration is rounded to what the minor unit shows (tenths of a
+    // second, or whole minor units) before it is split, so that a value just
+    // below a whole major unit reads "3 Minutes" and not "2 Minutes
+    // 60.0 Seconds". Every major unit holds an even number of minor units,
+    // so rounding halves to even first gives the same minor figure as
+    // rounding the remainder.
+    const double schritt = Minor == -1 ? 0.1 : EINHEITENSEK[Index(Minor)];
+    const std::int64_t m = rtl::RoundEven(x / schritt);
+    const std::int64_t proMajor = rtl::RoundEven(EINHEITENSEK[Index(Major)] / schritt);
+    const std::int64_t n = m / proMajor;
+    const std::int64_t rest = m - n * proMajor;
+    const double minor = Minor == -1 ? static_cast<double>(rest) / 10 : static_cast<double>(rest);
+    return rtl::Trim(ToWord(static_cast<double>(n), Major) + " " + ToWord(minor, Minor));
 }
 
 std::string TimeToWords(double d)

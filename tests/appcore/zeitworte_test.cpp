@@ -44,6 +44,12 @@ TEST_F(ZeitWorte, DurationsInWords)
         {3600 + 150, "one hour 2 Minutes"},
         {3600 + 210, "one hour 4 Minutes"},
         {59.96, "60.0 Seconds"},
+        // just below a whole major unit: the minor part never reads 60
+        {179.99999999, "3 Minutes"},
+        {119.97, "2 Minutes"},
+        {3599.7, "60 Minutes"}, // not above 3600: minutes and whole seconds
+        {7199.9, "2 Hours"},
+        {2 * 86400 - 1, "2 Days"},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(TimeToWords(f.Sekunden / rtl::SecsPerDay), f.Text) << f.Sekunden;
