@@ -1,0 +1,515 @@
+#include "multipoint/mpdatasetu.h"
+
+#include "logdata/kanalu.h"
+#include "rtl/errors.h"
+#include "rtl/numfmt.h"
+#include "rtl/strutils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+// ---- dataset ------------------------------------------------------------
+
+TMPDataSet::TMPDataSet() = default;
+TMPDataSet::~TMPDataSet() = default;
+
+namespace {
+void checkPunkt(int i)
+{
+    if (i < 0 || i >= TMPDataSet::MaxPunkte)
+        throw rtl::ERangeError();
+}
+} // namespace
+
+void TMPDataSet::SetPoints(int i, double v)
+{
+    checkPunkt(i);
+    punkte_[std::size_t(i)] = v;
+    DiscardBild();
+}
+
+double TMPDataSet::Punkt(int i) const
+{
+    checkPunkt(i);
+    return punkte_[std::size_t(i)];
+}
+
+double TMPDataSet::Referenz() const
+{
+    const int n = std::clamp(Anzahl, 0, MaxPunkte);
+    if (relMode_ == mpdsr_abs || n == 0)
+        return 0.0;
+    const auto b = punkte_.begin(), e = punkte_.begin() + n;
+    switch (relMode_) {
+    case mpdsr_avg: {
+        double s = 0.0;
+        for (auto p = b; p != e; ++p)
+            s += *p;
+        return s / n;
+    }
+    case mpdsr_max:
+        return *std::max_element(b, e);
+    case mpdsr_min:
+        return *std::min_element(b, e);
+    default:
+        return 0.0;
+    }
+}
+
+double TMPDataSet::GetPoints(int i) const
+{
+    checkPunkt(i);
+    return punkte_[std::size_t(i)] - Referenz();
+}
+
+void TMPDataSet::SetRelMode(TMPDSRelMode m)
+{
+    relMode_ = m;
+    DiscardBild();
+}
+
+void TMPDataSet::SetGrenzwert(int i, double v)
+{
+    if (i >= 1 && i <= 3)
+        grenzwerte_[std::size_t(i - 1)] = v;
+}
+
+double TMPDataSet::GetGrenzwert(int i) const
+{
+    return (i >= 1 && i <= 3) ? grenzwerte_[std::size_t(i - 1)] : 0.0;
+}
+
+void TMPDataSet::Multipliziere(double f)
+{
+    const int n = std::clamp(Anzahl, 0, MaxPunkte);
+    for (int i = 0; i < n; ++i)
+        punkte_[std::size_t(i)] *= f;
+    for (double &g : grenzwerte_)
+        g *= f;
+    DiscardBild();
+}
+
+// ---- value text ---------------------------------------------------------
+
+namespace {
+
+// "##0.###": the value rounded to three decimals, half away from zero on its
+// 15-digit decimal form, trailing zeros and a bare separator dropped.
+std::string formatDreiStellen(double x, char sep)
+{
+    if (std::isnan(x))
+        return "NAN";
+    if (std::isinf(x))
+        return x < 0 ? "-INF" : "INF";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    // buf: d.dddddddddddddde[+-]xx
+    std::string digits;
+    const char *p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    int exp10 = std::atoi(p + 1);
+    // value = 0.digits * 10^(exp10 + 1)
+    int intDigits = exp10 + 1;
+    int keep = intDigits + 3; // digits kept up to the third decimal
+    if (keep < 0)
+        return "0";
+    if (keep < int(digits.size())) {
+        bool up = digits[std::size_t(keep)] >= '5';
+        digits.resize(std::size_t(keep));
+        if (up) {
+            int k = keep - 1;
+            while (k >= 0 && digits[std::size_t(k)] == '9') {
+                digits[std::size_t(k)] = '0';
+                --k;
+            }
+            if (k >= 0)
+                ++digits[std::size_t(k)];
+            else {
+                digits.insert(digits.begin(), '1');
+                ++intDigits;
+            }
+        }
+    }
+    // place the decimal point
+    std::string ip, fp;
+    if (intDigits <= 0) {
+        ip = "0";
+        fp = std::string(std::size_t(-intDigits), '0') + digits;
+    } else {
+        if (int(digits.size()) < intDigits)
+            digits.append(std::size_t(intDigits) - digits.size(), '0');
+        ip = digits.substr(0, std::size_t(intDigits));
+        fp = digits.substr(std::size_t(intDigits));
+    }
+    if (fp.size() > 3)
+        fp.resize(3);
+    while (!fp.empty() && fp.back() == '0')
+        fp.pop_back();
+    std::size_t nz = ip.find_first_not_of('0');
+    ip = nz == std::string::npos ? "0" : ip.substr(nz);
+    bool zero = ip == "0" && fp.empty();
+    std::string r = (x < 0 && !zero) ? "-" : "";
+    r += ip;
+    if (!fp.empty()) {
+        r += sep;
+        r += fp;
+    }
+    return r;
+}
+
+} // namespace
+
+std::string FlToStr(double x, char decimalSep)
+{
+    if (x > 1000 && std::isfinite(x)) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.0f", std::nearbyint(x)); // ties to even
+        return buf;
+    }
+    return formatDreiStellen(x, decimalSep);
+}
+
+std::string FlToStr(double x)
+{
+    return FlToStr(x, rtl::DefaultFormatSettings().DecimalSeparator);
+}
+
+// ---- fields -------------------------------------------------------------
+
+namespace {
+inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+} // namespace
+
+std::vector<std::string> MPSplitFields(std::string_view s)
+{
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    bool any = false;
+    while (i < n) {
+        if (any && s[i] == ';')
+            ++i;
+        while (i < n && isBlank(s[i]))
+            ++i;
+        if (i >= n) {
+            if (any)
+                fields.emplace_back();
+            break;
+        }
+        std::string f;
+        if (s[i] == '"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == '"') {
+                    if (i + 1 < n && s[i + 1] == '"') {
+                        f += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                f += s[i++];
+            }
+        } else {
+            std::size_t b = i;
+            while (i < n && !isBlank(s[i]) && s[i] != ';')
+                ++i;
+            f.assign(s.substr(b, i - b));
+        }
+        fields.push_back(std::move(f));
+        any = true;
+        while (i < n && isBlank(s[i]))
+            ++i;
+    }
+    return fields;
+}
+
+double MPFeldWert(std::string_view field)
+{
+    std::string t(field);
+    std::replace(t.begin(), t.end(), ',', '.');
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    while (i < n && t[i] == ' ')
+        ++i;
+    bool neg = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        neg = t[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
+        ++i, ++digits;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0.0;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        std::size_t ed = 0;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i, ++ed;
+        if (ed == 0)
+            return 0.0;
+    }
+    if (i != n)
+        return 0.0;
+    double v = 0.0;
+    auto res = std::from_chars(t.data() + start, t.data() + n, v);
+    if (res.ec != std::errc() || res.ptr != t.data() + n || !std::isfinite(v))
+        return 0.0; // beyond the range of a double: not a usable reading
+    return neg ? -v : v;
+}
+
+// ---- file ---------------------------------------------------------------
+
+namespace {
+// The extension with its dot, upper-cased: from the last '.' after the last '/'.
+std::string endung(const std::string &fileName)
+{
+    std::size_t slash = fileName.rfind('/');
+    std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return rtl::UpperCase(std::string_view(fileName).substr(dot));
+}
+} // namespace
+
+bool IstMultipunktDatei(const std::string &fileName)
+{
+    const std::string ext = endung(fileName);
+    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
+}
+
+namespace {
+
+// A line longer than this is not a multipoint file; reading stops there so
+// that a damaged file cannot make the reader take all memory.
+constexpr std::size_t MaxZeilenLaenge = 16u << 20;
+// The header text shown in the "Bad Header" message is cut to this length.
+constexpr std::size_t MaxKopfImText = 200;
+
+class TZeilenLeser {
+public:
+    explicit TZeilenLeser(const std::string &fileName) : in_(fileName, std::ios::binary)
+    {
+        if (!in_.is_open())
+            throw rtl::EFOpenError("Unable to open file \"" + fileName + "\"", 2);
+    }
+    bool Eof()
+    {
+        return in_.rdbuf()->sgetc() == std::char_traits<char>::eof();
+    }
+    std::string ReadLine()
+    {
+        std::streambuf *sb = in_.rdbuf();
+        std::string line;
+        int c;
+        while ((c = sb->sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
+            if (line.size() >= MaxZeilenLaenge)
+                throw rtl::EInOutError("Line too long");
+            line += char(c);
+        }
+        if (c == '\n' && !line.empty() && line.back() == '\r')
+            line.pop_back();
+        return line;
+    }
+
+private:
+    std::ifstream in_;
+};
+
+const std::string &feld(const std::vector<std::string> &f, std::size_t i)
+{
+    if (i >= f.size())
+        throw rtl::ERangeError("List index (" + std::to_string(i) + ") out of bounds");
+    return f[i];
+}
+
+} // namespace
+
+void MPGruppieren(TMPDataSets &d)
+{
+    if (d.size() < 3)
+        return;
+    const char T = d[0]->Typ;
+    for (std::size_t p = 1; p + 1 < d.size(); ++p) {
+        if (d[p]->Typ == T)
+            continue;
+        for (std::size_t q = p + 1; q < d.size(); ++q)
+            if (d[q]->Typ == T) {
+                std::swap(d[p], d[q]);
+                break;
+            }
+    }
+}
+
+void MPLeseDatei(const std::string &fileName, TMPDataSets &DataSets)
+{
+    DataSets.clear();
+    TZeilenLeser leser(fileName);
+    const std::string kopf = leser.ReadLine();
+    const std::vector<std::string> kf = MPSplitFields(kopf);
+    if (kf.size() < 3) {
+        std::string text = kopf.size() > MaxKopfImText ? kopf.substr(0, MaxKopfImText) + "..." : kopf;
+        throw rtl::EInOutError("Bad Header " + text);
+    }
+    const std::size_t kanaele = kf.size() - 3;
+    const std::string t = kf[0] + std::string(28, ' ');
+    DataSets.reserve(kanaele);
+    for (std::size_t i = 0; i < kanaele; ++i) {
+        auto d = std::make_unique<TMPDataSet>();
+        const char typ = i < t.size() ? t[i] : ' '; // the letter of channel i is character i + 1
+        d->Typ = typ;
+        d->Name = kf[2 + i] + " [" + Einheit_(typ) + "]";
+        for (int g = 0; g < 3; ++g)
+            d->SetGrenzwert(g + 1, Grenzwert(typ, g));
+        DataSets.push_back(std::move(d));
+    }
+    int k = 0;
+    do {
+        if (leser.Eof())
+            throw rtl::EInOutError("not enought points");
+        if (k > 9)
+            throw rtl::EInOutError("to many points");
+        const std::vector<std::string> vf = MPSplitFields(leser.ReadLine());
+        for (std::size_t i = 0; i < kanaele; ++i)
+            DataSets[i]->SetPoints(k, MPFeldWert(feld(vf, 2 + i)));
+        ++k;
+    } while (!leser.Eof());
+
+    const std::string ext = endung(fileName);
+    const int anzahl = ext == ".4PM" ? 4 : ext == ".6PM" ? 6 : k;
+    for (auto &d : DataSets)
+        d->Anzahl = anzahl;
+    MPGruppieren(DataSets);
+}
+
+// ---- conversions --------------------------------------------------------
+
+namespace {
+std::string schneideVor(const std::string &name, const std::string &marke, const std::string &neu)
+{
+    std::size_t p = name.find(marke);
+    return (p == std::string::npos ? std::string() : name.substr(0, p)) + neu;
+}
+} // namespace
+
+int MPMagnetUmrechnen(TMPDataSets &DataSets, int tag)
+{
+    if (tag == 1) {
+        for (auto &d : DataSets)
+            if (d->Typ == 'B') {
+                d->Multipliziere(0.01);
+                d->Typ = 'b';
+                d->Name = schneideVor(d->Name, "[nT]", "[mG]");
+            }
+        return 2;
+    }
+    if (tag == 2) {
+        for (auto &d : DataSets)
+            if (d->Typ == 'b') {
+                d->Multipliziere(100);
+                d->Typ = 'B';
+                d->Name = schneideVor(d->Name, "[mG]", "[nT]");
+            }
+        return 1;
+    }
+    return tag;
+}
+
+int MPHFUmrechnen(TMPDataSets &DataSets, double faktor)
+{
+    int n = 0;
+    for (auto &d : DataSets)
+        if (d->Typ == 'U') {
+            d->Typ = 'P';
+            d->Name = "HF " + Einheit_('P');
+            d->Multipliziere(faktor);
+            for (int g = 0; g < 3; ++g)
+                d->SetGrenzwert(g + 1, Grenzwert('P', g));
+            ++n;
+        }
+    return n;
+}
+
+// ---- colour scale -------------------------------------------------------
+
+const std::array<TColor, 8> MPAnker = {
+    rtl::RGB(0, 127, 0),   rtl::RGB(0, 255, 0), rtl::RGB(170, 255, 0), rtl::RGB(255, 255, 0),
+    rtl::RGB(255, 213, 0), rtl::RGB(255, 0, 0), rtl::RGB(255, 0, 127), rtl::RGB(127, 0, 255),
+};
+
+double Mix(double f, double a, double b)
+{
+    return (1 - f) * a + f * b;
+}
+
+double LogFactor(double x, double lo, double hi)
+{
+    if (lo < 0.001 || std::fabs(hi / lo) < 0.001 || x <= lo)
+        return 0.0;
+    if (x >= hi)
+        return 1.0;
+    return std::log(x / lo) / std::log(hi / lo);
+}
+
+TColor BlendColour(TColor a, TColor b, double f)
+{
+    f = std::clamp(f, 0.0, 1.0);
+    auto kanal = [f](int ca, int cb) {
+        double v = std::nearbyint(ca * (1 - f) + cb * f);
+        return int(std::clamp(v, 0.0, 255.0));
+    };
+    return rtl::RGB(kanal(rtl::GetRValue(a), rtl::GetRValue(b)), kanal(rtl::GetGValue(a), rtl::GetGValue(b)),
+                    kanal(rtl::GetBValue(a), rtl::GetBValue(b)));
+}
+
+TColor FFarbe(TColor a, TColor b, double x, double lo, double hi)
+{
+    if (x <= lo)
+        return a;
+    if (x >= hi)
+        return b;
+    return BlendColour(a, b, LogFactor(x, lo, hi));
+}
+
+TMPFarbskala::TMPFarbskala(double g1, double g2, double g3)
+{
+    const double b0 = g1 / 2;
+    Grenzen = {b0, std::sqrt(g1 * b0), g1, std::sqrt(g1 * g2), g2, std::sqrt(g2 * g3), g3, g3 * g3 / g2};
+}
+
+TColor TMPFarbskala::Farbe(double x) const
+{
+    const double v = std::fabs(x);
+    if (v < Grenzen[0])
+        return MPAnker[0];
+    for (std::size_t s = 1; s < 8; ++s)
+        if (v < Grenzen[s])
+            return FFarbe(MPAnker[s - 1], MPAnker[s], v, Grenzen[s - 1], Grenzen[s]);
+    return MPAnker[7];
+}
+
+TColor ValueToColour(double x, double g1, double g2, double g3)
+{
+    return TMPFarbskala(g1, g2, g3).Farbe(x);
+}
+
+TColor ValueToColour(const TMPDataSet &d, double x)
+{
+    return ValueToColour(x, d.GetGrenzwert(1), d.GetGrenzwert(2), d.GetGrenzwert(3));
+}
