@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <regex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
@@ -27,6 +26,20 @@ std::vector<std::string> TempFiles(const fs::path &dir)
         if (e.path().filename().string().rfind(".dozevuz-", 0) == 0)
             names.push_back(e.path().filename().string());
     return names;
+}
+
+// ".dozevuz-{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.tmp", upper-case hex digits.
+bool IsTempFileName(const std::string &name)
+{
+    const std::string pattern = ".dozevuz-{hhhhhhhh-hhhh-hhhh-hhhh-hhhhhhhhhhhh}.tmp";
+    if (name.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (pattern[i] == 'h' ? !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) : c != pattern[i])
+            return false;
+    }
+    return true;
 }
 
 class AtomicFileTest : public ::testing::Test {
@@ -57,10 +70,9 @@ TEST_F(AtomicFileTest, TempFileBesideTargetWithGuidName)
     TAtomicFile a(Target());
     TAtomicFile b(Target());
     EXPECT_EQ(a.TargetName(), Target());
-    static const std::regex form(R"(\.dozevuz-\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\.tmp)");
     for (const TAtomicFile *f : {&a, &b}) {
         EXPECT_EQ(fs::path(f->TempName()).parent_path(), FDir.Path());
-        EXPECT_TRUE(std::regex_match(fs::path(f->TempName()).filename().string(), form)) << f->TempName();
+        EXPECT_TRUE(IsTempFileName(fs::path(f->TempName()).filename().string())) << f->TempName();
         EXPECT_TRUE(fs::exists(f->TempName()));
         EXPECT_FALSE(f->Committed());
     }
