@@ -11,11 +11,11 @@
 static_assert(wBezeichnungeingeben == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
-TLanguage Language = l_en;
+constinit TLanguage Language = l_en;
 
 // Columns: German, English, French, Spanish, other. "it", "fr" and "es" mark
 // a cell without a translation of its own.
-const std::string_view WORDS[WordCount * LanguageCount] = {
+constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wdatei                                 */ "Datei", "File", "Fichier", "Archivo", "it",
     /* wbearbeiten                            */ "Bearbeiten", "Edit", "Édition", "Editar", "it",
     /* woeffnen                               */ "Öffnen", "Open", "Ouvrir", "Abrir", "it",
