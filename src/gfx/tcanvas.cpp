@@ -237,6 +237,29 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     case psDashDotDot: pat = kDashDotDot; patLen = 6; break;
     default: break;
     }
+    // On a plain 32-bit image with nothing set on the painter behind our back,
+    // the pixels are written straight into the image.
+    const bool direct = image_ &&
+                        (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
+                         image_->format() == QImage::Format_ARGB32_Premultiplied) &&
+                        painter_->worldTransform().type() == QTransform::TxNone &&
+                        painter_->hasClipping() == clipping_ && painter_->opacity() == 1.0 &&
+                        painter_->compositionMode() == QPainter::CompositionMode_SourceOver;
+    uchar *bits = direct ? image_->bits() : nullptr;
+    const qsizetype bpl = direct ? image_->bytesPerLine() : 0;
+    const QRgb rgb = ToQRgb(Pen.Color);
+    if (!pat && !direct && (x1 == x2 || y1 == y2)) {
+        // Solid horizontal and vertical lines (the graph's columns): one fill.
+        QColor c = ToQColor(Pen.Color);
+        if (y1 == y2) {
+            int a = x1 < x2 ? x1 : x2 + 1;
+            painter_->fillRect(QRect(a, y1, std::abs(x2 - x1), 1), c);
+        } else {
+            int a = y1 < y2 ? y1 : y2 + 1;
+            painter_->fillRect(QRect(x1, a, 1, std::abs(y2 - y1)), c);
+        }
+        return;
+    }
     for (int i = 0; i < patLen; ++i)
         period += pat[i];
     auto visible = [&](std::int64_t k) {
@@ -287,7 +310,10 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
         }
         if (px < cb.Left || px >= cb.Right || py < cb.Top || py >= cb.Bottom)
             continue;
-        points_.append(QPoint(int(px), int(py)));
+        if (bits)
+            reinterpret_cast<QRgb *>(bits + bpl * py)[px] = rgb;
+        else
+            points_.append(QPoint(int(px), int(py)));
     }
     if (points_.isEmpty())
         return;

@@ -98,14 +98,17 @@ TEST(TCanvasTest, LinesLeaveOutTheirEndPoint)
         {1, 12, 11, 2},                 // anti-diagonal
         {0, 0, 15, 4},                  // shallow
     };
+    // 32-bit images are written directly, other devices through the painter.
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888})
     for (auto &k : cases) {
-        QImage img = NewBitmap(20, 20, clWhite);
+        QImage img(20, 20, format);
+        img.fill(Qt::white);
         TCanvas c(img);
         c.Pen.Color = clBlack;
         c.MoveTo(k.x1, k.y1);
         c.LineTo(k.x2, k.y2);
         std::string what = std::to_string(k.x1) + "," + std::to_string(k.y1) + "->" + std::to_string(k.x2) + "," +
-                           std::to_string(k.y2);
+                           std::to_string(k.y2) + " format " + std::to_string(int(format));
         EXPECT_EQ(c.PenPos(), (TPoint{k.x2, k.y2})) << what;
         EXPECT_EQ(at(img, k.x1, k.y1), clBlack) << what;
         EXPECT_EQ(at(img, k.x2, k.y2), clWhite) << what;
@@ -356,6 +359,14 @@ TEST(TCanvasTest, PixelsAndClipping)
     c.SetPixel(2, 2, clRed);  // inside
     EXPECT_EQ(countColour(img, clBlue), 8);
     EXPECT_EQ(countColour(img, clRed), 1);
+    c.Pen.Color = clLime;
+    c.Line(0, 3, 10, 3);  // a line across the clip
+    c.Line(0, 0, 10, 10); // a diagonal through it
+    c.Line(-100000, 4, 100000, 4);
+    // rows 3 and 4 of the clip, plus (2,2) of the diagonal: nothing outside
+    EXPECT_EQ(countColour(img, clLime), 7);
+    EXPECT_EQ(countColour(img, clLime, TRect{2, 2, 5, 5}), 7);
+    EXPECT_EQ(at(img, 2, 2), clLime);
     EXPECT_EQ(c.ClipRect(), (TRect{2, 2, 5, 5}));
     c.ClearClipRect();
     EXPECT_EQ(c.ClipRect(), (TRect{0, 0, 10, 10}));
