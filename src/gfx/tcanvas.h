@@ -192,6 +192,8 @@ public:
     // Text at (x, y) clipped to `r` (background box clipped too).
     void TextRect(const TRect &r, int x, int y, const QString &text);
     void TextRect(const TRect &r, int x, int y, std::string_view utf8) { TextRect(r, x, y, ToQString(utf8)); }
+    void TextRect(const TRect &r, int x, int y, const char *utf8) { TextRect(r, x, y, ToQString(utf8)); }
+    void TextRect(const TRect &r, int x, int y, const std::string &utf8) { TextRect(r, x, y, ToQString(utf8)); }
     int TextWidth(const QString &text);
     int TextWidth(std::string_view utf8) { return TextWidth(ToQString(utf8)); }
     int TextWidth(const char *utf8) { return TextWidth(ToQString(utf8)); }

@@ -462,3 +462,21 @@ TEST(TCanvasTest, WorksOnAnyPaintDevice)
     }
     EXPECT_EQ(countColour(img, clMaroon), 4);
 }
+
+TEST(TCanvasTest, TextRectClipsTextAndBoxToItsRectangle)
+{
+    QImage img = NewBitmap(120, 40, clWhite);
+    TCanvas c(img);
+    c.Font.Height = 16;
+    c.Brush.Color = clYellow;
+    const std::string text = "WWWWWWWW";
+    const int h = c.TextHeight(text);
+    ASSERT_GT(c.TextWidth(text), 30);
+    const TRect r{10, 5, 40, 5 + h / 2};
+    c.TextRect(r, 10, 5, text);
+    EXPECT_EQ(paintedBounds(img, clWhite), r);
+    // The clip ends with the call.
+    c.Brush.Color = clBlue;
+    c.FillRect(0, 0, 120, 40);
+    EXPECT_EQ(countColour(img, clBlue), 120 * 40);
+}
