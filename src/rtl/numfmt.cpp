@@ -312,6 +312,8 @@ void scanSection(const std::string &pat, TSection &s)
     }
     s.intPh = intSeen;
     s.leftZero = firstZeroIdx < 0 ? 0 : intSeen - firstZeroIdx;
+    if (s.sci && s.intPh > 0 && s.leftZero == 0)
+        s.leftZero = 1; // a mantissa always shows its units digit
 }
 
 void renderSection(std::string &out, const std::string &pat, const TSection &s, const TDec &r, int exponent,

@@ -87,6 +87,8 @@ TEST(FormatFloat, Patterns)
         {"0.00e+000", -0.5, "-5.00e-001"},
         {"0.0E+0", 0, "0.0E+0"},
         {"0.00E+00", 9.999, "1.00E+01"},
+        {"#.###E-00", 0, "0E00"},
+        {"#.###E-00", 1234.5678, "1.235E03"},
     };
     for (auto &c : cases)
         EXPECT_EQ(FormatFloat(c.pattern, c.v, '.'), c.want) << c.pattern << " " << c.v;
