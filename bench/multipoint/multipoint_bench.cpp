@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -68,9 +69,12 @@ void BM_RepaintUnchanged(benchmark::State &state)
     form.HotIndex = 1;
     QImage first = form.PaintBox->grab().toImage(); // builds the cached pictures
     benchmark::DoNotOptimize(first);
+    form.IdleTimer1->setInterval(999); // each paint sets it to 15..250
     for (auto _ : state) {
         form.PaintBox->repaint();
     }
+    if (form.IdleTimer1->interval() == 999)
+        state.SkipWithError("the paint box did not paint");
 }
 BENCHMARK(BM_RepaintUnchanged)->Unit(benchmark::kMillisecond);
 
