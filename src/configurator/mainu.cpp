@@ -3,6 +3,7 @@
 #include "configurator/configvok.h"
 #include "configurator/voreinstu.h"
 
+#include "app/inputu.h"
 #include "app/translateu.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,11 +44,7 @@ public:
     explicit TQtFragen(QWidget *owner) : FOwner(owner) {}
     bool Eingabe(const std::string &Caption, const std::string &Prompt, std::string &Value) override
     {
-        bool ok = false;
-        const QString s = QInputDialog::getText(FOwner, Q(Caption), Q(Prompt), QLineEdit::Normal, Q(Value), &ok);
-        if (ok)
-            Value = s.toStdString();
-        return ok;
+        return InputDialog(Caption, Prompt, Value);
     }
     bool SpeicherDatei(std::string &FileName) override
     {
@@ -707,6 +703,13 @@ void TVUVIreF::Timer2Timer()
     Timer2->setInterval(UhrIntervall(QTime::currentTime().msec()));
 }
 
+void TVUVIreF::SetSettimePfad(const std::string &Pfad)
+{
+    FSettimePfad = Pfad;
+    if (!FSettimePfad.empty() && isVisible())
+        Timer1->start();
+}
+
 void TVUVIreF::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
@@ -757,10 +760,20 @@ void ShowConfigurator(bool intern)
     f->activateWindow();
 }
 
-void SaveConfigurationNoDialog(const std::string &path, bool intern)
+void SaveConfigurationNoDialog(const std::string &path)
 {
-    FensterHolen(intern)->SetSettimePfad(path);
-    ShowConfigurator(intern);
+    TVUVIreF *f = FensterHolen(false);
+    f->SetSettimePfad(path);
+    ShowConfigurator(f->Intern());
+}
+
+void FocusConfigurator()
+{
+    if (Fenster) {
+        Fenster->show();
+        Fenster->raise();
+        Fenster->activateWindow();
+    }
 }
 
 TVUVIreF *ConfiguratorWindow() { return Fenster; }

@@ -54,7 +54,8 @@ public:
     // The path of the option s/"settime": BitBtn2 then writes there without a
     // dialog, and showing the window starts Timer1, which presses BitBtn2
     // every second.
-    void SetSettimePfad(const std::string &Pfad) { FSettimePfad = Pfad; }
+    // When the window is already shown, Timer1 starts at once.
+    void SetSettimePfad(const std::string &Pfad);
     const std::string &SettimePfad() const { return FSettimePfad; }
     bool Intern() const { return FIntern; }
 
@@ -136,9 +137,12 @@ int UhrIntervall(int Millisekunde);
 // The one configurator window of the program: created at the first call with
 // the given internal mode, then shown and raised.
 void ShowConfigurator(bool intern);
-// Option s/"settime": shows the configurator (created if needed, with the
-// given internal mode) and has it write CONFIG.VOK to path, without a dialog,
-// one second after it is shown.
-void SaveConfigurationNoDialog(const std::string &path, bool intern = false);
+// Option s/"settime": shows the configurator (created if needed; it keeps the
+// internal mode of whichever call created it, so call ShowConfigurator(intern)
+// first when that matters) and has it write CONFIG.VOK to path, without a
+// dialog, one second after it is shown and then every second.
+void SaveConfigurationNoDialog(const std::string &path);
+// Shows and raises the configurator when it exists; nothing otherwise.
+void FocusConfigurator();
 // The window, when it has been created (else nullptr).
 TVUVIreF *ConfiguratorWindow();

@@ -1,6 +1,8 @@
 // Shows the configurator window for a look at it by hand:
 //   configurator_show <de|en> <intern 0|1> [tab [picture.png [bottom]]]
-// With a picture name the window is drawn into that file and the program ends.
+// With a picture name the window is drawn into that file and the program ends;
+// with a name ending in .VOK the window writes that file as with the option
+// settime, and the program ends after the first write.
 #include "configurator/mainu.h"
 #include "configurator/voreinstu.h"
 
@@ -29,7 +31,10 @@ int main(int argc, char **argv)
             for (QScrollArea *sa : w->findChildren<QScrollArea *>())
                 sa->verticalScrollBar()->setValue(sa->verticalScrollBar()->maximum());
         });
-    if (argc > 4) {
+    if (argc > 4 && QString(argv[4]).endsWith(".VOK")) {
+        SaveConfigurationNoDialog(argv[4]);
+        QTimer::singleShot(1500, [] { QApplication::quit(); });
+    } else if (argc > 4) {
         const QString file = argv[4];
         QTimer::singleShot(800, [w, file] {
             w->grab().save(file);

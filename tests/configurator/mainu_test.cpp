@@ -339,6 +339,13 @@ TEST_F(Configurator, SettimeWritesWithoutDialogAboutASecondAfterShowing)
     EXPECT_EQ(ReadAll(target).size(), 8u * 16);
     EXPECT_EQ(Fragen->Proposed, ""); // no dialog
     EXPECT_FALSE(w->isVisible());
+
+    // The path given while the window is already shown starts the timer too.
+    auto v = Make(false);
+    v->show();
+    EXPECT_FALSE(v->Timer1->isActive());
+    v->SetSettimePfad((Dir / "second.VOK").string());
+    EXPECT_TRUE(v->Timer1->isActive());
 }
 
 TEST_F(Configurator, HiddenSwitchingBoxesKeepTheirLogic)
