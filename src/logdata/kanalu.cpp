@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "app/translateu.h"
@@ -312,9 +313,8 @@ TFlankenErgebnis FlankenScan(const float *w, const std::uint8_t *g, std::int32_t
             havePrev = true;
             continue;
         }
-        if (E > v)
-            armed = true;
-        if (armed && IstFlanke<Art>(E, v, dt, schwelle)) {
+        armed |= E > v;
+        if (armed & IstFlanke<Art>(E, v, dt, schwelle)) {
             ++r.e;
             if (nMarks > 0) {
                 std::size_t c = static_cast<std::size_t>(std::nearbyint(scale * (i - von)));
@@ -325,7 +325,7 @@ TFlankenErgebnis FlankenScan(const float *w, const std::uint8_t *g, std::int32_t
             rising = true;
             armed = false;
         }
-        if (rising && E >= F && E > v) {
+        if (rising && (E >= F) & (E > v)) {
             ++r.p;
             r.s += E;
             rising = false;
@@ -368,23 +368,42 @@ void TKanal::MStats()
     work.resize(static_cast<std::size_t>(bis - von) + 1);
     float *out = work.data();
 
+    // First pass: the valid samples into the work array, with count, sum,
+    // minimum and maximum. Written without branches on the data, so that a
+    // noisy signal costs no mispredictions.
     std::int64_t anzahl = 0;
-    double mean = 0, m2 = 0, mn = 0, mx = 0;
+    double s0 = 0, s1 = 0;
+    float fmin = std::numeric_limits<float>::infinity(), fmax = -fmin;
     for (std::int32_t i = von; i <= bis; ++i) {
         const float f = w[i];
-        if (g[i] != 0 || !std::isfinite(f))
-            continue;
-        const double v = f;
-        out[anzahl++] = f;
-        if (anzahl == 1) {
-            mn = mx = v;
-        } else {
-            mn = v < mn ? v : mn;
-            mx = v > mx ? v : mx;
+        const bool ok = (g[i] == 0) & std::isfinite(f);
+        out[anzahl] = f;
+        anzahl += ok;
+        const float fv = ok ? f : 0.0f;
+        if ((i & 1) == 0)
+            s0 += fv;
+        else
+            s1 += fv;
+        fmin = ok && f < fmin ? f : fmin;
+        fmax = ok && f > fmax ? f : fmax;
+    }
+    double mean = 0, m2 = 0;
+    const double mn = fmin, mx = fmax;
+    if (anzahl > 0) {
+        // Second pass: the squared deviations from the mean of the first.
+        mean = (s0 + s1) / static_cast<double>(anzahl);
+        double q[4] = {0, 0, 0, 0};
+        std::int64_t i = 0;
+        for (; i + 4 <= anzahl; i += 4)
+            for (int j = 0; j < 4; ++j) {
+                const double d = static_cast<double>(out[i + j]) - mean;
+                q[j] += d * d;
+            }
+        for (; i < anzahl; ++i) {
+            const double d = static_cast<double>(out[i]) - mean;
+            q[0] += d * d;
         }
-        const double d = v - mean;
-        mean += d / static_cast<double>(anzahl);
-        m2 += d * (v - mean);
+        m2 = (q[0] + q[1]) + (q[2] + q[3]);
     }
     S.Anzahl = static_cast<std::int32_t>(anzahl);
 
@@ -407,11 +426,29 @@ void TKanal::MStats()
         if (R == 0) {
             h[0] = static_cast<std::int32_t>(anzahl);
         } else {
+            // Four partial histograms: neighbouring samples often share a
+            // bin, and one counter would make every step wait for the last.
             const double nb = static_cast<double>(bins), last = nb - 1;
-            for (std::int64_t i = 0; i < anzahl; ++i) {
-                const double b = std::trunc((static_cast<double>(out[i]) - mn) / R * nb);
-                ++h[static_cast<std::int64_t>(b < 0 ? 0 : (b > last ? last : b))];
+            std::vector<std::int32_t> teil(static_cast<std::size_t>(bins) * 4, 0);
+            std::int32_t *t4 = teil.data();
+            const std::int64_t nbins = bins;
+            // The bin numbers are worked out a block at a time (a loop the
+            // compiler can vectorise), then counted.
+            constexpr std::int64_t Block = 1024;
+            std::int32_t idx[Block];
+            for (std::int64_t i0 = 0; i0 < anzahl; i0 += Block) {
+                const std::int64_t m = std::min(Block, anzahl - i0);
+                for (std::int64_t j = 0; j < m; ++j) {
+                    double b = std::trunc((static_cast<double>(out[i0 + j]) - mn) / R * nb);
+                    b = b < 0 ? 0 : b;
+                    b = b > last ? last : b;
+                    idx[j] = static_cast<std::int32_t>(b);
+                }
+                for (std::int64_t j = 0; j < m; ++j)
+                    ++t4[(j & 3) * nbins + idx[j]];
             }
+            for (std::int64_t b = 0; b < nbins; ++b)
+                h[b] = t4[b] + t4[nbins + b] + t4[2 * nbins + b] + t4[3 * nbins + b];
         }
 
         // Percentile (nearest rank).

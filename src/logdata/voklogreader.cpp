@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,6 +296,21 @@ inline double QuaroToFloatSchnell(std::string_view t)
     return neg ? -v : v;
 }
 
+// ---- memory -----------------------------------------------------------------
+
+// Asks for large pages for the bulk of a freshly reserved array: a log of a
+// million rows otherwise costs tens of thousands of page faults.
+template <class T>
+void GrossSeiten(const std::vector<T> &v)
+{
+    constexpr std::uintptr_t Seite = 2u << 20;
+    const auto a = reinterpret_cast<std::uintptr_t>(v.data());
+    const std::uintptr_t e = a + v.capacity() * sizeof(T);
+    const std::uintptr_t a2 = (a + Seite - 1) & ~(Seite - 1), e2 = e & ~(Seite - 1);
+    if (e2 > a2)
+        ::madvise(reinterpret_cast<void *>(a2), e2 - a2, MADV_HUGEPAGE);
+}
+
 // ---- errors -----------------------------------------------------------------
 
 // Raises the same kind of error with its message extended.
@@ -364,8 +380,7 @@ private:
     std::int64_t r = 0;           // rows read
     std::int64_t C = 0;           // capacity as the log format counts it
     std::int64_t FSpeicher = 0;   // rows the arrays really hold
-    std::vector<float *> FWerte;
-    std::vector<std::uint8_t *> FFlags;
+    std::vector<std::pair<std::int64_t, std::string>> FFehlerTexte;
     std::vector<std::string_view> F;
     std::string FScratch;
     std::string FText;
@@ -382,21 +397,18 @@ void TLeser::Kapazitaet(std::int64_t c)
         return;
     // The format's capacity may creep up row by row; the arrays grow in
     // steps of at least an eighth so that they are not copied every row.
+    // Reserved memory that no row reaches is never touched.
     const std::int64_t neu = std::max(C, FSpeicher + FSpeicher / 8);
     if (neu > INT32_MAX)
         throw rtl::ERangeError();
     const auto sz = static_cast<std::size_t>(neu);
     D->Zeiten.reserve(sz);
-    D->Zeiten.resize(sz);
-    D->ZeilenTexte.reserve(sz);
-    D->ZeilenTexte.resize(sz);
-    for (std::size_t i = 0; i < D->Kanaele.size(); ++i) {
-        TKanal &k = *D->Kanaele[i];
-        k.Messwerte.reserve(sz);
-        k.GueltigFlags.reserve(sz);
-        k.SetAnz(neu);
-        FWerte[i] = k.Messwerte.data();
-        FFlags[i] = k.GueltigFlags.data();
+    GrossSeiten(D->Zeiten);
+    for (auto &k : D->Kanaele) {
+        k->Messwerte.reserve(sz);
+        k->GueltigFlags.reserve(sz);
+        GrossSeiten(k->Messwerte);
+        GrossSeiten(k->GueltigFlags);
     }
     FSpeicher = neu;
 }
@@ -426,8 +438,8 @@ void TLeser::Kopf(std::string_view line)
         k->Farbe = D->Farbtabelle[static_cast<std::size_t>(i)];
         D->Kanaele.push_back(std::move(k));
     }
-    FWerte.assign(static_cast<std::size_t>(n), nullptr);
-    FFlags.assign(static_cast<std::size_t>(n), nullptr);
+    for (auto &k : D->Kanaele)
+        k->SetAnz(0);
 }
 
 void TLeser::Anmerkung(std::string_view text)
@@ -437,12 +449,16 @@ void TLeser::Anmerkung(std::string_view text)
     const std::size_t row = static_cast<std::size_t>(r);
     switch (text[0]) {
     case 'E': {
-        std::string &z = D->ZeilenTexte[row];
-        if (!z.empty())
-            z += AnhangTrenner;
-        z += text;
-        for (std::size_t i = 0; i < FFlags.size(); ++i)
-            FFlags[i][row] = 1;
+        // Error texts are few: they are collected here and spread over the
+        // rows once at the end.
+        if (!FFehlerTexte.empty() && FFehlerTexte.back().first == r) {
+            FFehlerTexte.back().second += AnhangTrenner;
+            FFehlerTexte.back().second += text;
+        } else {
+            FFehlerTexte.emplace_back(r, std::string(text));
+        }
+        for (auto &k : D->Kanaele)
+            k->GueltigFlags[row] = 1;
         break;
     }
     case 'A': {
@@ -557,15 +573,14 @@ bool TLeser::Zeile(std::string_view line)
         FDatumGueltig = true;
     }
     const double t = Zusammen(FDatum, ZeitWert(F[1]));
-    const std::size_t row = static_cast<std::size_t>(r);
-    D->Zeiten[row] = t;
     const double t0 = r == 0 ? t : D->Zeiten[0];
     if (t < t0 - 0.01 || t > t0 + 1000)
         return false;
-
-    for (std::size_t i = 0; i < FWerte.size(); ++i) {
-        FWerte[i][row] = static_cast<float>(QuaroToFloatSchnell(F[i + 2]));
-        FFlags[i][row] = 0;
+    D->Zeiten.push_back(t);
+    for (std::size_t i = 0; i < D->Kanaele.size(); ++i) {
+        TKanal &k = *D->Kanaele[i];
+        k.Messwerte.push_back(static_cast<float>(QuaroToFloatSchnell(F[i + 2])));
+        k.GueltigFlags.push_back(0);
     }
     Zeilentext(static_cast<std::size_t>(n) + 2);
     ++r;
@@ -635,11 +650,13 @@ std::unique_ptr<TLogDocument> TLeser::Run()
         }
     }
 
-    const auto rows = static_cast<std::size_t>(r);
-    D->Zeiten.resize(rows);
-    D->ZeilenTexte.resize(rows);
+    D->ZeilenTexte.reserve(static_cast<std::size_t>(r));
+    GrossSeiten(D->ZeilenTexte);
+    D->ZeilenTexte.resize(static_cast<std::size_t>(r));
+    for (auto &[row, text] : FFehlerTexte)
+        D->ZeilenTexte[static_cast<std::size_t>(row)] = std::move(text);
     for (auto &k : D->Kanaele)
-        k->SetAnz(r);
+        k->SetStatsOK(false);
     if (D->VonIdx >= D->BisIdx || D->VonIdx > r - 1 || D->BisIdx > r - 1) {
         D->VonIdx = 0;
         D->BisIdx = static_cast<std::int32_t>(r - 1);

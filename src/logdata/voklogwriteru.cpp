@@ -19,6 +19,12 @@ inline char *Put2(char *p, unsigned v)
 // Unsigned decimal digits, at least one.
 inline char *PutUInt(char *p, std::uint64_t v)
 {
+    if (v < 10) {
+        *p = static_cast<char>('0' + v);
+        return p + 1;
+    }
+    if (v < 100)
+        return Put2(p, static_cast<unsigned>(v));
     char tmp[24];
     int n = 0;
     do {
@@ -118,13 +124,17 @@ std::size_t FormatLogWert(float v, char *buf)
             char *p = buf;
             if (std::signbit(d))
                 *p++ = '-';
-            std::uint64_t div = 1;
-            for (int i = 0; i < decimals; ++i)
-                div *= 10;
-            p = PutUInt(p, n / div);
+            // Constant divisors per pattern, so that no division instruction is needed.
+            std::uint64_t ganz, frac;
+            switch (decimals) {
+            case 3: ganz = n / 1000; frac = n % 1000; break;
+            case 2: ganz = n / 100; frac = n % 100; break;
+            case 1: ganz = n / 10; frac = n % 10; break;
+            default: ganz = n; frac = 0; break;
+            }
+            p = PutUInt(p, ganz);
             if (decimals > 0) {
                 *p++ = ',';
-                std::uint64_t frac = n % div;
                 for (int i = decimals - 1; i >= 0; --i) {
                     p[i] = static_cast<char>('0' + frac % 10);
                     frac /= 10;
