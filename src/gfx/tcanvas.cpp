@@ -118,13 +118,19 @@ bool TCanvas::IsActive() const
     return painter_ && painter_->isActive();
 }
 
+// Sizes in drawing units: an image with a device pixel ratio above 1 has
+// fewer units than pixels (a widget reports its units already).
 int TCanvas::Width() const
 {
+    if (image_)
+        return qRound(image_->width() / image_->devicePixelRatio());
     return device_ ? device_->width() : 0;
 }
 
 int TCanvas::Height() const
 {
+    if (image_)
+        return qRound(image_->height() / image_->devicePixelRatio());
     return device_ ? device_->height() : 0;
 }
 
@@ -239,7 +245,7 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     }
     // On a plain 32-bit image with nothing set on the painter behind our back,
     // the pixels are written straight into the image.
-    const bool direct = image_ &&
+    const bool direct = image_ && image_->devicePixelRatio() == 1.0 &&
                         (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
                          image_->format() == QImage::Format_ARGB32_Premultiplied) &&
                         painter_->worldTransform().type() == QTransform::TxNone &&
@@ -317,9 +323,12 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     }
     if (points_.isEmpty())
         return;
+    // A square point one unit wide: one pixel, or its scaled square on a
+    // high-density device.
     QPen p(ToQColor(Pen.Color));
-    p.setWidth(1);
-    p.setCosmetic(true);
+    p.setWidthF(1.0);
+    p.setCosmetic(false);
+    p.setCapStyle(Qt::SquareCap);
     painter_->setPen(p);
     painter_->drawPoints(points_);
 }
@@ -464,9 +473,13 @@ void TCanvas::DrawBevel(TRect &r, bool raised, int width)
 
 TColor TCanvas::Pixel(int x, int y) const
 {
-    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+    if (!image_ || x < 0 || y < 0 || x >= Width() || y >= Height())
         return clNone;
-    return FromQRgb(image_->pixel(x, y));
+    const qreal dpr = image_->devicePixelRatio();
+    int px = int(x * dpr), py = int(y * dpr);
+    if (px >= image_->width() || py >= image_->height())
+        return clNone;
+    return FromQRgb(image_->pixel(px, py));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor c)
@@ -475,7 +488,7 @@ void TCanvas::SetPixel(int x, int y, TColor c)
         return;
     if (clipping_ && !clip_.Contains(x, y))
         return;
-    if (image_) {
+    if (image_ && image_->devicePixelRatio() == 1.0) {
         if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
             return;
         image_->setPixel(x, y, ToQRgb(c));

@@ -480,3 +480,31 @@ TEST(TCanvasTest, TextRectClipsTextAndBoxToItsRectangle)
     c.FillRect(0, 0, 120, 40);
     EXPECT_EQ(countColour(img, clBlue), 120 * 40);
 }
+
+TEST(TCanvasTest, HighDensityImagesScaleEveryOperation)
+{
+    // A buffer with two pixels per unit, as made for sharp screens.
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setDevicePixelRatio(2);
+    {
+        TCanvas c(img);
+        EXPECT_EQ(c.Width(), 20);
+        EXPECT_EQ(c.Height(), 20);
+        c.Brush.Color = clBlue;
+        c.FillRect(0, 0, 5, 5);
+        c.Pen.Color = clRed;
+        c.Line(2, 10, 12, 10);  // horizontal, 10 units
+        c.Line(2, 12, 6, 16);   // diagonal, 4 units
+        c.SetPixel(18, 18, clLime);
+        EXPECT_EQ(c.Pixel(18, 18), clLime);
+        EXPECT_EQ(c.Pixel(3, 3), clBlue);
+        EXPECT_EQ(c.Pixel(20, 0), clNone);
+    }
+    img.setDevicePixelRatio(1);
+    QImage raw = img;
+    EXPECT_EQ(countColour(raw, clBlue), 10 * 10);
+    EXPECT_EQ(countColour(raw, clRed), 4 * (10 + 4)) << "each unit of a line is a 2x2 square";
+    EXPECT_EQ(countColour(raw, clRed, TRect{4, 20, 24, 22}), 4 * 10);
+    EXPECT_EQ(countColour(raw, clLime, TRect{36, 36, 38, 38}), 4);
+}
