@@ -129,7 +129,9 @@ void TDOZevuzF::FormCreate(const std::vector<std::string> &Args)
     FStartModus = 0;
     VersionsLabel->setText(QStringLiteral("Version: %1").arg(VERSION));
 
-    const TKommandozeile k = ParseKommandozeile(Args, [](const std::string &f) { return rtl::FileExists(f); });
+    TKommandozeile k = ParseKommandozeile(Args, [](const std::string &f) { return rtl::FileExists(f); });
+    if (!k.StartDatei.empty())
+        k.StartDatei = rtl::ExpandFileName(k.StartDatei); // the viewer keeps the name for saving
     SetStartFile(k.StartDatei);
     if (k.See) {
         StartX(vok_see);

@@ -180,6 +180,41 @@ TEST_F(Launcher, CommandLine)
     }
 }
 
+TEST_F(Launcher, RelativeStartFileBecomesAbsolute)
+{
+    Datei("rel.txt");
+    const auto alt = std::filesystem::current_path();
+    std::filesystem::current_path(Tmp.Path());
+    L.FormCreate({"rel.txt"});
+    std::filesystem::current_path(alt);
+    EXPECT_EQ(Log, (std::vector<std::string>{"log " + Tmp / "rel.txt"}));
+}
+
+TEST_F(Launcher, FirstShowFocusesTheFaceOfTheStartOption)
+{
+    const struct {
+        std::vector<std::string> Args;
+        std::vector<std::string> Erwartet;
+    } faelle[] = {
+        {{"-e"}, {"dialog", "focus viewer"}},
+        {{"-t"}, {"set", "focus configurator"}},
+        {{"-e", "-t"}, {"dialog", "set", "focus configurator"}},
+        {{}, {}},
+    };
+    Faces().FocusViewer = [this] { Log.push_back("focus viewer"); };
+    Faces().FocusConfigurator = [this] { Log.push_back("focus configurator"); };
+    for (const auto &f : faelle) {
+        TDOZevuzF l;
+        l.OpenDialog = L.OpenDialog;
+        Log.clear();
+        l.FormCreate(f.Args);
+        l.show();
+        l.hide();
+        l.show(); // only the first show
+        EXPECT_EQ(Log, f.Erwartet);
+    }
+}
+
 TEST_F(Launcher, StartFileIsUsedByTheFirstOpenOnly)
 {
     const std::string txt = Datei("log.txt"), other = Datei("other.txt");
