@@ -81,10 +81,12 @@ struct TWalk {
     }
 
     // The column before a gap shows its range too.
+    // A valid sample after the gap starts a new range, in the same column too.
     void ungueltig()
     {
         flushEnde();
         vorherGueltig = false;
+        hatSpalte = false;
     }
 
     // At the end of a run of valid samples the run's last column is shown

@@ -1,0 +1,310 @@
+#include "viewer/graphpaint.h"
+
+#include "logdata/logdocument.h"
+#include "logdata/voklogreader.h"
+#include "viewer/histopaint.h"
+#include "viewer/viewerdoc.h"
+
+#include <gtest/gtest.h>
+
+#include "viewer/guiapp.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace viewer;
+
+static ::testing::Environment *const gui = ::testing::AddGlobalTestEnvironment(new GuiAppEnvironment);
+
+namespace {
+
+std::unique_ptr<TLogDocument> Doc(int kanaele, int zeilen, char einheit = 'B')
+{
+    auto d = std::make_unique<TLogDocument>();
+    d->Farbtabelle = MakeFarbtabelle(1);
+    for (int k = 0; k < kanaele; ++k) {
+        d->Kanaele.push_back(std::make_unique<TKanal>("K" + std::to_string(k), einheit));
+        d->Kanaele.back()->SetAnz(zeilen);
+        d->Kanaele.back()->Farbe = d->Farbtabelle[std::size_t(k) % MaxKanaele];
+        for (int i = 0; i < zeilen; ++i)
+            d->Kanaele.back()->SetWert(i, 5 + (i % 7));
+    }
+    for (int i = 0; i < zeilen; ++i)
+        d->Zeiten.push_back(45000.5 + i / 36000.0); // 100 ms apart
+    d->ZeilenTexte.resize(std::size_t(zeilen));
+    d->VonIdx = 0;
+    d->BisIdx = zeilen - 1;
+    if (kanaele > 0) {
+        d->Sichtbar[0] = true;
+        d->AktKanal = 0;
+    }
+    return d;
+}
+
+QImage Malen(TLogDocument &d, const TGraphOptionen &opt, TGraphErgebnis *erg = nullptr, int w = 800, int h = 500)
+{
+    QImage img = gfx::NewBitmap(w, h);
+    gfx::TCanvas c(img);
+    MakeStats(d, opt.ShowEdges, w);
+    const TGraphErgebnis e = PaintGraph(d, nullptr, c, {0, 0, w, h}, opt);
+    if (erg)
+        *erg = e;
+    c.End();
+    return img;
+}
+
+gfx::TColor Px(const QImage &img, int x, int y) { return gfx::FromQRgb(img.pixel(x, y)); }
+
+TEST(PaintGraph, EmptyViewGivesTheCrossedDisplay)
+{
+    auto d = Doc(2, 100);
+    d->VonIdx = 50;
+    d->BisIdx = 50;
+    const QImage img = Malen(*d, {});
+    EXPECT_EQ(Px(img, 0, 0), gfx::clBlack);
+    EXPECT_EQ(Px(img, 400, 250), gfx::clBlack);
+    EXPECT_EQ(Px(img, 400, 100), gfx::clWhite);
+    auto leer = Doc(0, 0);
+    const QImage img2 = Malen(*leer, {});
+    EXPECT_EQ(Px(img2, 400, 250), gfx::clBlack);
+}
+
+TEST(PaintGraph, LimitBandsOfTheSelectedUnitOrWhite)
+{
+    // unit B: limits 20, 100, 500; values up to 11 give the top 20
+    auto d = Doc(1, 1000, 'B');
+    TGraphErgebnis e;
+    TGraphOptionen opt;
+    QImage img = Malen(*d, opt, &e);
+    if (getenv("VIEWER_TEST_PNG"))
+        img.save("/tmp/viewer-bands.png");
+    EXPECT_DOUBLE_EQ(e.YMax, 20);
+    // the first limit is the top of the area: all pale green; sample a spot
+    // between grid lines and away from the curve and labels
+    EXPECT_EQ(Px(img, 401, 5), GWFARBEN[0]);
+    d->YManuell = 200; // now 20 lies at 1/10, 100 at 1/2 of the height
+    img = Malen(*d, opt, &e);
+    EXPECT_DOUBLE_EQ(e.YMax, 200);
+    EXPECT_EQ(Px(img, 401, 500 - 45), GWFARBEN[0]);
+    EXPECT_EQ(Px(img, 401, 500 - 55), GWFARBEN[1]);
+    EXPECT_EQ(Px(img, 401, 500 - 245), GWFARBEN[1]);
+    EXPECT_EQ(Px(img, 401, 500 - 255), GWFARBEN[2]);
+    opt.Schraffierung = true;
+    img = Malen(*d, opt, &e);
+    EXPECT_EQ(Px(img, 401, 500 - 255), gfx::clWhite);
+    // a unit without limits
+    auto f = Doc(1, 1000, 'f');
+    f->YManuell = 200;
+    img = Malen(*f, {});
+    EXPECT_EQ(Px(img, 401, 500 - 255), gfx::clWhite);
+}
+
+TEST(PaintGraph, CommentsAtTheEndsOfTheViewAreNotDrawn)
+{
+    auto d = Doc(1, 1000);
+    d->VonIdx = 100;
+    d->BisIdx = 900;
+    d->NeuerKommentar("Cerste,zweite", 100);    // at VonIdx
+    d->NeuerKommentar(EncodeComment("Mitte"), 500);
+    d->NeuerKommentar("Cam Ende", 900);         // at BisIdx
+    d->NeuerKommentar("plain text", 400);       // a kind without label
+    Malen(*d, {});
+    EXPECT_EQ(d->Kommentare[0].LabelRect, TKommentarRect{});
+    EXPECT_EQ(d->Kommentare[2].LabelRect, TKommentarRect{});
+    EXPECT_EQ(d->Kommentare[3].LabelRect, TKommentarRect{});
+    const TKommentarRect r = d->Kommentare[1].LabelRect;
+    EXPECT_EQ(r.Top, 6);
+    EXPECT_LT(r.Left, 400); // centred on x = 400
+    EXPECT_GT(r.Right, 400);
+    EXPECT_EQ(r.Left + r.Right, 800);
+    // off screen the rectangles are left alone
+    d->VonIdx = 0;
+    d->BisIdx = 200;
+    TGraphOptionen kopie;
+    kopie.OnScreen = false;
+    Malen(*d, kopie);
+    EXPECT_EQ(d->Kommentare[1].LabelRect, r);
+}
+
+TEST(PaintGraph, TitleLinesShortenTheGraphArea)
+{
+    auto d = Doc(1, 1000);
+    d->YManuell = 200;
+    const QImage ohne = Malen(*d, {});
+    d->Ueberschrift = "\"Line one\",\"Line two\"";
+    const QImage mit = Malen(*d, {});
+    // the bottom rows now belong to the white title block
+    EXPECT_EQ(Px(ohne, 5, 497), GWFARBEN[0]);
+    EXPECT_EQ(Px(mit, 5, 497), gfx::clWhite);
+}
+
+TEST(PaintGraph, EdgeStripMarksSitAtTheirColumns)
+{
+    auto d = Doc(3, 1000);
+    TGraphOptionen opt;
+    opt.ShowEdges = true;
+    MakeStats(*d, true, 800);
+    // set marks by hand after the statistics: flag 401 of 801 lies at x = 400
+    QImage img = gfx::NewBitmap(800, 500);
+    for (auto &k : d->Kanaele) {
+        k->Stats.Flanken.assign(801, 0);
+        k->Stats.Flanken[401] = 1;
+    }
+    {
+        gfx::TCanvas c(img);
+        PaintGraph(*d, nullptr, c, {0, 0, 800, 500}, opt);
+    }
+    EXPECT_EQ(Px(img, 400, 10), d->Kanaele[1]->Farbe); // row of channel 1: 7..13
+    EXPECT_EQ(Px(img, 402, 3), d->Kanaele[0]->Farbe);  // the selected channel's mark is 5 px wide
+    EXPECT_EQ(Px(img, 402, 10), gfx::clWhite);
+    EXPECT_EQ(Px(img, 300, 10), gfx::clWhite);
+}
+
+// Bad logs must open and draw: read through the reader, statistics, graph and panels.
+TEST(PaintGraph, AwkwardLogsOpenAndDraw)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "viewer_paint_test";
+    fs::create_directories(dir);
+    auto zeile = [](int tag, int sek, const std::string &werte, const std::string &text = "") {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%02d.01.2024 %02d:%02d:%02d,000;", tag, sek / 3600 % 24, sek / 60 % 60,
+                      sek % 60);
+        return std::string(buf) + werte + text + "\r\n";
+    };
+    struct Fall { const char *name; std::string inhalt; };
+    std::vector<Fall> faelle;
+    faelle.push_back({"one row", "BBr Date;\"X\";\"Y\";User\r\n" + zeile(1, 0, "1,0;2,0;")});
+    faelle.push_back({"two rows", "BBr Date;\"X\";\"Y\";User\r\n" + zeile(1, 0, "1,0;2,0;") + zeile(1, 1, "3,0;4,0;")});
+    {
+        std::string s = "BBr Date;\"X\";\"Y\";User\r\n";
+        for (int i = 0; i < 50; ++i)
+            s += zeile(1, i, "1,0;2,0;", "E1");
+        faelle.push_back({"all rows invalid", s});
+    }
+    {
+        std::string s = std::string(128, 'B') + "r Date;";
+        for (int k = 0; k < 128; ++k)
+            s += "\"C" + std::to_string(k) + "\";";
+        s += "User\r\n";
+        for (int i = 0; i < 200; ++i) {
+            std::string w;
+            for (int k = 0; k < 128; ++k)
+                w += std::to_string((i * k) % 90) + ",5;";
+            s += zeile(1, i, w);
+        }
+        faelle.push_back({"128 channels", s});
+    }
+    {
+        std::string s = "BBr Date;\"X\";\"Y\";User\r\n";
+        for (int i = 0; i < 100; ++i)
+            s += zeile(1, 3600 - i * 5, "1,0;2,0;"); // runs backwards (within the reader's 0.01 days)
+        faelle.push_back({"time runs backwards", s});
+    }
+    {
+        std::string s = "BBr Date;\"X\";\"Y\";User\r\n" + zeile(1, 0, "1,0;2,0;");
+        s += "01.01.2025 00:00:00,000;5,0;6,0;\r\n";
+        s += "01.01.2025 00:00:01,000;5,0;6,0;\r\n";
+        faelle.push_back({"a year apart", s});
+    }
+    for (const Fall &f : faelle) {
+        const fs::path p = dir / "log.txt";
+        {
+            std::ofstream o(p, std::ios::binary);
+            o << f.inhalt;
+        }
+        std::unique_ptr<TLogDocument> d;
+        ASSERT_NO_THROW(d = ReadVOKLog(p.string(), nullptr, {})) << f.name;
+        ASSERT_TRUE(d) << f.name;
+        for (bool edges : {false, true}) {
+            TGraphOptionen opt;
+            opt.ShowEdges = edges;
+            QImage img = gfx::NewBitmap(1432, 767);
+            gfx::TCanvas c(img);
+            EXPECT_NO_THROW({
+                MakeStats(*d, edges, 1432);
+                PaintGraph(*d, nullptr, c, {0, 0, 1432, 767}, opt);
+                for (int k = 0; k < int(d->Kanaele.size()); ++k)
+                    PaintHisto(*d, k, c, {0, 0, 250, 280});
+                StatusBoxPaint(*d, c, {0, 0, 1432, 21}, "now");
+                TViewRange r = Bereich(*d);
+                RelZoom(r, 0.75);
+                RelZoom(r, 1.5);
+                Scroll(r, 0.3);
+                SetzeBereich(*d, r);
+                MakeStats(*d, edges, 1432);
+                PaintGraph(*d, nullptr, c, {0, 0, 1432, 767}, opt);
+            }) << f.name;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(PaintHisto, CrossedDashAndLimitColouredBars)
+{
+    // one sample: crossed out
+    auto eins = Doc(1, 1);
+    QImage img = gfx::NewBitmap(250, 280);
+    {
+        gfx::TCanvas c(img);
+        PaintHisto(*eins, 0, c, {0, 0, 250, 280});
+        PaintHisto(*eins, 5, c, {0, 0, 250, 280});
+    }
+    EXPECT_EQ(Px(img, 0, 0), gfx::clBlack);
+    EXPECT_EQ(Px(img, 125, 140), gfx::clBlack);
+
+    // no valid sample in the range: the "-" panel in the window colour
+    auto ungueltig = Doc(1, 100);
+    for (int i = 0; i < 100; ++i)
+        ungueltig->Kanaele[0]->SetGueltig(i, 1);
+    MakeStats(*ungueltig, false, 250);
+    img = gfx::NewBitmap(250, 280, 0x123456);
+    {
+        gfx::TCanvas c(img);
+        PaintHisto(*ungueltig, 0, c, {0, 0, 250, 280});
+    }
+    EXPECT_EQ(Px(img, 200, 200), gfx::clWindow);
+
+    // values 0..599 nT: bars green below 20, yellow below 100, red below 500, magenta above
+    auto d = Doc(1, 600);
+    for (int i = 0; i < 600; ++i)
+        d->Kanaele[0]->SetWert(i, i);
+    MakeStats(*d, false, 250);
+    img = gfx::NewBitmap(250, 280);
+    {
+        gfx::TCanvas c(img);
+        PaintHisto(*d, 0, c, {0, 0, 250, 280});
+    }
+    const int hl = 30, hr = 246, hb = 276; // histogram area: L + 30 .. Rt - 4, bottom B - 4
+    const int w = hr - hl + 1;
+    auto spalte = [&](double v) { return hl + int((v / 600.0) * w) + 1; };
+    EXPECT_EQ(Px(img, spalte(10), hb - 1), gfx::clLime);
+    EXPECT_EQ(Px(img, spalte(60), hb - 1), gfx::clYellow);
+    EXPECT_EQ(Px(img, spalte(300), hb - 1), gfx::clRed);
+    EXPECT_EQ(Px(img, spalte(560), hb - 1), gfx::clFuchsia);
+    EXPECT_EQ(Px(img, 10, 100), d->Kanaele[0]->Farbe); // the colour bar
+}
+
+TEST(StatusBox, ShowsOnlyTheFrameOutsideTheSamples)
+{
+    auto d = Doc(1, 100);
+    d->ZeigerPos = -1;
+    QImage img = gfx::NewBitmap(600, 21);
+    {
+        gfx::TCanvas c(img);
+        StatusBoxPaint(*d, c, {0, 0, 600, 21}, "12:00:00");
+    }
+    for (int x = 0; x < 600; x += 7)
+        ASSERT_EQ(Px(img, x, 10), gfx::clBtnFace);
+    d->ZeigerPos = 50;
+    {
+        gfx::TCanvas c(img);
+        StatusBoxPaint(*d, c, {0, 0, 600, 21}, "12:00:00");
+    }
+    bool kanalFarbe = false;
+    for (int x = 0; x < 600; ++x)
+        kanalFarbe |= Px(img, x, 1) == d->Kanaele[0]->Farbe;
+    EXPECT_TRUE(kanalFarbe);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// The curve painter against a brute-force drawing of the same samples: every
+// pair of neighbouring valid samples joined by a line (none where both lie
+// clipped at the top), and the last sample of each run of valid samples set.
+// The column reduction must give exactly these pixels, however many samples
+// fall on a column.
+#include "viewer/kanalguiu.h"
+
+#include "logdata/kanalu.h"
+#include "viewer/kanalreduktion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+using namespace viewer;
+
+namespace {
+
+constexpr gfx::TColor Farbe = 0x0000FF;
+
+QImage BruteForce(const TKanal &k, rtl::TRect R, double oben)
+{
+    QImage img = gfx::NewBitmap(R.Right + 10, R.Bottom + 10);
+    gfx::TCanvas c(img);
+    c.Pen.Color = Farbe;
+    const int H = R.Bottom - R.Top, W = R.Right - R.Left;
+    const std::int64_t von = k.Params.Von, bis = k.Params.Bis, n = bis - von;
+    auto px = [&](std::int64_t i) {
+        const int x = std::min<int>(int(std::nearbyint(double(i - von) / double(n) * W)), W);
+        const double t = std::fabs(double(k.Messwerte[std::size_t(i)])) / oben * H;
+        const int y = t >= H ? H : std::min(int(std::nearbyint(t)) + 1, H);
+        return std::pair<int, int>(x, y);
+    };
+    for (std::int64_t i = von; i <= bis; ++i) {
+        if (k.GueltigFlags[std::size_t(i)] != 0)
+            continue;
+        const auto [x, y] = px(i);
+        const bool naechsterGueltig = i < bis && k.GueltigFlags[std::size_t(i + 1)] == 0;
+        if (!naechsterGueltig) {
+            c.SetPixel(R.Left + x, R.Bottom - y, Farbe); // end of a run
+            continue;
+        }
+        const auto [x1, y1] = px(i + 1);
+        if (y == H && y1 == H)
+            continue;
+        c.MoveTo(R.Left + x, R.Bottom - y);
+        c.LineTo(R.Left + x1, R.Bottom - y1);
+    }
+    c.End();
+    return img;
+}
+
+QImage Reduziert(const TKanal &k, rtl::TRect R, double oben)
+{
+    QImage img = gfx::NewBitmap(R.Right + 10, R.Bottom + 10);
+    gfx::TCanvas c(img);
+    c.Pen.Color = Farbe;
+    PaintKanal(k, c, R, 0, oben, false);
+    c.End();
+    return img;
+}
+
+int Unterschiede(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++n;
+    return n;
+}
+
+struct Fall {
+    const char *name;
+    int samples;
+    int w;
+    double invalidRate; // chance of a run of invalid samples starting
+    double oben;        // top of the value range (values reach about 100)
+};
+
+class Reduktion : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(Reduktion, DrawsWhatTheBruteForceDrawingGives)
+{
+    const Fall &f = GetParam();
+    TKanal k("X", 'B');
+    k.SetAnz(f.samples);
+    std::mt19937 rng(1234);
+    std::normal_distribution<double> step(0, 3);
+    std::uniform_real_distribution<double> u(0, 1);
+    double v = 40;
+    for (int i = 0; i < f.samples; ++i) {
+        v = std::clamp(v + step(rng), 0.0, 95.0);
+        k.SetWert(i, u(rng) < 0.01 ? -v : v); // negative values are drawn at their magnitude
+    }
+    for (int i = 0; i < f.samples; ++i)
+        if (u(rng) < f.invalidRate) {
+            const int len = 1 + int(u(rng) * 40);
+            for (int j = i; j < std::min(f.samples, i + len); ++j)
+                k.SetGueltig(j, 1);
+            i += len;
+        }
+    k.Params.Von = f.samples / 10;
+    k.Params.Bis = f.samples - 1 - f.samples / 20;
+    const rtl::TRect R{5, 7, 5 + f.w, 7 + 300};
+    const QImage a = BruteForce(k, R, f.oben), b = Reduziert(k, R, f.oben);
+    int ausserhalbOben = 0, oben = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (y == R.Top)
+                oben += b.pixel(x, y) == gfx::ToQRgb(Farbe);
+            else if (a.pixel(x, y) != b.pixel(x, y))
+                ++ausserhalbOben;
+        }
+    EXPECT_EQ(ausserhalbOben, 0) << f.name;
+    if (f.oben > 95) {
+        EXPECT_EQ(Unterschiede(a, b), 0) << f.name;
+    } else {
+        // values beyond the top: nothing runs along the top edge; only the
+        // columns where the curve enters or leaves it touch it
+        int strecken = 0;
+        for (int i = k.Params.Von + 1; i <= k.Params.Bis; ++i)
+            strecken += std::fabs(k.Messwerte[std::size_t(i)]) >= f.oben &&
+                        std::fabs(k.Messwerte[std::size_t(i - 1)]) < f.oben;
+        EXPECT_GT(strecken, 3) << f.name;
+        EXPECT_LE(oben, 2 * strecken + 2) << f.name;
+    }
+    // the curve is really there
+    EXPECT_GT(Unterschiede(a, gfx::NewBitmap(a.width(), a.height())), f.w / 2) << f.name;
+}
+
+const Fall kFaelle[] = {
+    {"many samples per column", 200003, 977, 0, 150},
+    {"many samples with gaps", 200003, 977, 0.0005, 150},
+    {"about one sample per column", 1201, 977, 0.01, 150},
+    {"fewer samples than columns", 331, 977, 0.02, 150},
+    {"values beyond the top", 50001, 613, 0.0005, 45},
+    {"values beyond the top, zoomed in", 501, 997, 0.01, 45},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Reduktion, ::testing::ValuesIn(kFaelle));
+
+TEST(Reduktion, ColumnShowsSmallestAndLargestHeight)
+{
+    // 1000 samples on 10 columns: column 3 holds a spike among flat values
+    std::vector<float> v(1001, 10.f);
+    std::vector<std::uint8_t> g(1001, 0);
+    v[305] = 90.f;
+    v[310] = 0.f;
+    TKanalBild bild;
+    KanalReduzieren(v.data(), g.data(), 1001, 0, 1000, 10, 100, 0, 100, false, bild);
+    bool gefunden = false;
+    for (const TKanalStrich &s : bild.Striche)
+        if (s.Art == TKanalStrich::ks_spalte && s.X0 == 3) {
+            EXPECT_EQ(s.Y0, 1);  // 0 lies one pixel above the bottom
+            EXPECT_EQ(s.Y1, 91);
+            gefunden = true;
+        }
+    EXPECT_TRUE(gefunden);
+}
+
+TEST(Reduktion, BigPointsAndGapsWhenZoomedIn)
+{
+    std::vector<float> v = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    std::vector<std::uint8_t> g(11, 0);
+    g[4] = g[5] = 1;
+    TKanalBild bild;
+    KanalReduzieren(v.data(), g.data(), 11, 0, 10, 1000, 100, 0, 100, false, bild);
+    EXPECT_TRUE(bild.GrossePunkte); // 100 pixels per sample
+    int punkte = 0, verbindungen = 0;
+    for (const TKanalStrich &s : bild.Striche) {
+        punkte += s.Art == TKanalStrich::ks_punkt;
+        if (s.Art == TKanalStrich::ks_verbindung) {
+            ++verbindungen;
+            EXPECT_FALSE(s.X0 <= 400 && s.X1 >= 500) << "no segment across the gap";
+        }
+    }
+    // dots on every valid sample after the first, also on the first after the gap
+    EXPECT_EQ(punkte, 8);
+    EXPECT_EQ(verbindungen, 7);
+    std::vector<float> viele(101, 5.f);
+    std::vector<std::uint8_t> gv(101, 0);
+    KanalReduzieren(viele.data(), gv.data(), 101, 0, 100, 1000, 100, 0, 100, false, bild);
+    EXPECT_FALSE(bild.GrossePunkte); // 10 pixels per sample
+}
+
+TEST(PaintKanal, PeakBandIsAtMost20PixelsDeepAndStaysInside)
+{
+    TKanal k("X", 'B');
+    k.SetAnz(2000);
+    for (int i = 0; i < 2000; ++i)
+        k.SetWert(i, i % 200 < 100 ? 50 : 3); // 3 lies 10 pixels above the bottom
+    k.Params.Von = 0;
+    k.Params.Bis = 1999;
+    const rtl::TRect R{0, 0, 400, 300};
+    QImage img = gfx::NewBitmap(400, 320);
+    {
+        gfx::TCanvas c(img);
+        c.Pen.Color = Farbe;
+        c.Brush.Style = gfx::bsBDiagonal;
+        c.Brush.Color = Farbe;
+        PaintKanal(k, c, R, 0, 100, true);
+    }
+    const QRgb rot = gfx::ToQRgb(Farbe);
+    for (int x = 0; x < 400; ++x) {
+        for (int y = 300; y < 320; ++y)
+            ASSERT_NE(img.pixel(x, y), rot) << "below the area at " << x << "," << y;
+    }
+    // under the high stretch (height 151) the hatch lies within 20 px below the curve
+    int tiefste = 0;
+    for (int x = 5; x < 16; ++x)
+        for (int y = 0; y < 300; ++y)
+            if (img.pixel(x, y) == rot)
+                tiefste = std::max(tiefste, y);
+    EXPECT_GT(tiefste, 300 - 151);
+    EXPECT_LE(tiefste, 300 - 151 + 20);
+}
+
+} // namespace
