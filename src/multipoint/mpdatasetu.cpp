@@ -299,6 +299,10 @@ namespace {
 // A line longer than this is not a multipoint file; reading stops there so
 // that a damaged file cannot make the reader take all memory.
 constexpr std::size_t MaxZeilenLaenge = 16u << 20;
+// The program handles at most this many channels of one measurement (as many
+// as the viewer holds); a header with more fields is damaged, and reading it
+// on would fill memory with datasets.
+constexpr std::size_t MaxKanaele = 128;
 // The header text shown in the "Bad Header" message is cut to this length.
 constexpr std::size_t MaxKopfImText = 200;
 
@@ -368,6 +372,8 @@ void MPLeseDatei(const std::string &fileName, TMPDataSets &DataSets)
         throw rtl::EInOutError("Bad Header " + text);
     }
     const std::size_t kanaele = kf.size() - 3;
+    if (kanaele > MaxKanaele)
+        throw rtl::EInOutError("Too many channels");
     const std::string t = kf[0] + std::string(28, ' ');
     DataSets.reserve(kanaele);
     for (std::size_t i = 0; i < kanaele; ++i) {

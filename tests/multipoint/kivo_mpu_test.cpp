@@ -1,5 +1,7 @@
 #include "multipoint/kivo_mpu.h"
 
+#include "multipoint/hfeinheitf.h"
+
 #include "gfx/tcanvas.h"
 #include "multipoint/mpdatasetpaint.h"
 #include "rtl/errors.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
@@ -287,6 +290,22 @@ TEST_F(KivoMP, HFConversionThroughTheDialog)
     EXPECT_DOUBLE_EQ(form->DataSets[0]->Punkt(0), 80);
     EXPECT_EQ(form->DataSets[1]->Typ, 'B');
     EXPECT_FALSE(form->AHFEinheit->isVisible());
+}
+
+TEST_F(KivoMP, HFDialogChoicesGiveTheFactor)
+{
+    THFEinheitF dlg;
+    ASSERT_EQ(dlg.HFSCombo->count(), 2);
+    ASSERT_EQ(dlg.HFCombo->count(), 7);
+    ASSERT_EQ(dlg.ASCombo->count(), 2);
+    EXPECT_EQ(dlg.ASCombo->itemText(0), "2 V");
+    EXPECT_EQ(dlg.ASCombo->itemText(1), "1 V");
+    EXPECT_FALSE(dlg.HFCombo->itemText(6).isEmpty());
+    EXPECT_DOUBLE_EQ(dlg.Faktor(), 0.01); // initial choices 0, 1, 0
+    dlg.HFSCombo->setCurrentIndex(1);
+    dlg.HFCombo->setCurrentIndex(2);
+    dlg.ASCombo->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(dlg.Faktor(), 0.8);
 }
 
 TEST_F(KivoMP, CopiesToTheClipboard)

@@ -356,6 +356,15 @@ TEST(MPLeseDatei, BadInput)
     for (int i = 0; i < 4096; ++i)
         garbage += char(rnd() & 0xFF);
     const std::string megaHeader(1 << 20, 'x');
+    std::string megaFields = "B Date";
+    while (megaFields.size() < (1u << 20))
+        megaFields += ";x";
+    auto header = [](int channels) {
+        std::string h = "B Date";
+        for (int i = 0; i < channels; ++i)
+            h += ";c" + std::to_string(i);
+        return h + ";User\n";
+    };
     std::string megaValue = "d t";
     while (megaValue.size() < (1u << 20))
         megaValue += ";1,5";
@@ -374,14 +383,19 @@ TEST(MPLeseDatei, BadInput)
         {"emptyline.4PM", "BE Date;a;b;User\nd t;1;2;\n\n", "List index (2) out of bounds"},
         {"png.4PM", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Bad Header \x89PNG"},
         {"mega.4PM", megaHeader, "Bad Header xxxxx"},
+        {"megafields.4PM", megaFields + "\n" + megaValue + "\n", "Too many channels"},
+        {"129.4PM", header(129) + valueLines(4, 129), "Too many channels"},
     };
     for (const auto &c : cases) {
         const std::string m = message(tempFile(c.name, c.content));
         EXPECT_EQ(m.substr(0, c.messageStart.size()), c.messageStart) << c.name;
         EXPECT_LT(m.size(), 400u) << c.name; // the message box stays readable
     }
-    // a 1 MB value line is just a long line
+    // as many channels as the viewer holds are fine
     TMPDataSets d;
+    EXPECT_NO_THROW(MPLeseDatei(tempFile("128.4PM", header(128) + valueLines(4, 128)), d));
+    EXPECT_EQ(d.size(), 128u);
+    // a 1 MB value line is just a long line
     EXPECT_NO_THROW(MPLeseDatei(tempFile("megavalue.4PM", "B Date;a;User\n" + megaValue + "\n"), d));
     ASSERT_EQ(d.size(), 1u);
     EXPECT_DOUBLE_EQ(d[0]->Punkt(0), 1.5);

@@ -2,6 +2,7 @@
 // installed): opens every file given in a window of its own. With
 // "--shot DIR" each window is saved as DIR/<n>.png after start and the
 // program ends.
+#include "multipoint/hfeinheitf.h"
 #include "multipoint/kivo_mpu.h"
 
 #include <QApplication>
@@ -39,6 +40,10 @@ int main(int argc, char *argv[])
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *f = qobject_cast<TKivoMPForm *>(w))
                     f->grab().save(QString::fromStdString(shotDir + "/" + std::to_string(i++) + ".png"));
+            THFEinheitF dlg;
+            dlg.show();
+            QApplication::processEvents();
+            dlg.grab().save(QString::fromStdString(shotDir + "/hf.png"));
             app.quit();
         });
     }
