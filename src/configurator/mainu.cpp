@@ -254,7 +254,7 @@ void TVUVIreF::FormCreate()
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { BitBtn2->click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
@@ -696,6 +696,17 @@ void TVUVIreF::BitBtn2Click()
     close();
 }
 
+void TVUVIreF::Timer1Timer()
+{
+    try {
+        BitBtn2Click();
+    } catch (...) {
+        // A failed write is reported once, not again every second.
+        Timer1->stop();
+        throw;
+    }
+}
+
 void TVUVIreF::Timer2Timer()
 {
     if (vomPCButton->isChecked())
@@ -744,6 +755,10 @@ TVUVIreF *FensterHolen(bool intern)
     if (!Fenster) {
         Fenster = new TVUVIreF(intern);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            // The program may end with the window still open: closing it
+            // first keeps a preset saved in this run.
+            if (Fenster->isVisible())
+                Fenster->close();
             delete Fenster;
             Fenster = nullptr;
         });

@@ -73,6 +73,8 @@ public:
     void BitBtn3Click();
     void PresetLoeschenClick(TEinstSeite p);
     void PresetComboChange(TEinstSeite p);
+    // Presses BitBtn2; stops itself when writing fails and hands the error on.
+    void Timer1Timer();
     void Timer2Timer();
 
     // Components.

@@ -324,6 +324,14 @@ TEST_F(Configurator, FailedWriteRaisesAndTheWindowStaysOpen)
     EXPECT_THROW(w->BitBtn2Click(), rtl::Exception);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(fs::exists(Dir / "missing"));
+
+    // With settime the error is handed on once and the timer stops, so the
+    // error report is not repeated every second.
+    w->SetSettimePfad((Dir / "missing" / "CONFIG.VOK").string());
+    ASSERT_TRUE(w->Timer1->isActive());
+    EXPECT_THROW(w->Timer1Timer(), rtl::Exception);
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(Configurator, SettimeWritesWithoutDialogAboutASecondAfterShowing)
