@@ -58,6 +58,8 @@ void splitDateTime(TDateTime dt, std::int64_t &days, std::int64_t &msOfDay)
     std::int64_t total = static_cast<std::int64_t>(x < 0 ? x - 0.5 : x + 0.5);
     days = total / kMSecsPerDay;
     msOfDay = total % kMSecsPerDay;
+    if (days < -693593 || days > 2958465) // 0001-01-01 .. 9999-12-31
+        throw EConvertError("Invalid date/time value");
     if (msOfDay < 0)
         msOfDay = -msOfDay;
 }

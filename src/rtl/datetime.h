@@ -43,21 +43,24 @@ TDateTime Date();
 TDateTime UnixToDateTimeLocal(std::int64_t unixSeconds);
 std::int64_t DateTimeToUnixLocal(TDateTime dt);
 
-// Formats with the classic pattern letters:
+// Formats with the classic pattern letters (upper or lower case):
 //   d dd ddd dddd  day, day two digits, short and long weekday name (English)
+//   ddddd dddddd   ShortDateFormat, LongDateFormat
 //   m mm mmm mmmm  month, month two digits, short and long month name (English)
-//                  (m directly after h/hh means minutes, as n does)
+//                  (m or mm right after h/hh means minutes, as n does)
 //   yy yyyy        year two / four digits
-//   h hh           hour, hour two digits
+//   h hh           hour, hour two digits (12-hour clock when am/pm is in the pattern)
 //   n nn           minute
 //   s ss           second
 //   z zzz          millisecond, millisecond three digits
-//   am/pm a/p      12-hour clock marker
-//   c              ShortDateFormat + ' ' + LongTimeFormat
-//   ddddd          ShortDateFormat; t LongTimeFormat... (t = ShortTimeFormat, tt = LongTimeFormat)
+//   am/pm a/p ampm 12-hour clock marker
+//   t tt           ShortTimeFormat, LongTimeFormat
+//   c              ShortDateFormat, then ' ' + LongTimeFormat unless the time is 00:00:00.000
 //   / :            date and time separators of DefaultFormatSettings
 //   "..." '...'    literal text
-// Any other character is copied.
+// Any other character is copied; an empty pattern means "c". The value is
+// rounded to the millisecond first. Raises EConvertError for NaN, infinities
+// and values beyond year 9999.
 std::string FormatDateTime(const std::string &pattern, TDateTime dt);
 std::string DateToStr(TDateTime dt); // ShortDateFormat
 std::string TimeToStr(TDateTime dt); // LongTimeFormat

@@ -127,6 +127,10 @@ TEST(DateTime, InvalidValuesRaise)
 {
     EXPECT_THROW(FormatDateTime("yyyy", std::numeric_limits<double>::quiet_NaN()), EConvertError);
     EXPECT_THROW(FormatDateTime("yyyy", 1e12), EConvertError);
+    EXPECT_THROW(FormatDateTime("yyyy", 2958466.0), EConvertError); // 10000-01-01
+    EXPECT_EQ(FormatDateTime("yyyy", 2958465.99), "9999");
+    EXPECT_THROW(FormatDateTime("yyyy", -693594.0), EConvertError); // before 0001-01-01
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", -693593.5), "0001-01-01");
 }
 
 TEST(DateTime, UnixLocalRoundTrip)
