@@ -191,9 +191,23 @@ QFont TCanvas::QtFont() const
     return f;
 }
 
+const QFontMetrics &TCanvas::metrics()
+{
+    const TFont &a = cachedFont_, &b = Font; // the colour is no part of the QFont
+    if (!fontCached_ || a.Name != b.Name || a.Height != b.Height || a.Size != b.Size || a.Bold != b.Bold ||
+        a.Italic != b.Italic || a.Underline != b.Underline) {
+        cachedFont_ = Font;
+        qfont_ = QtFont();
+        metrics_ = std::make_unique<QFontMetrics>(qfont_, device_);
+        fontCached_ = true;
+    }
+    return *metrics_;
+}
+
 void TCanvas::applyFont()
 {
-    painter_->setFont(QtFont());
+    metrics();
+    painter_->setFont(qfont_);
 }
 
 QPainter &TCanvas::Painter()
@@ -509,19 +523,18 @@ int TCanvas::TextHeight(const QString &text)
 
 TSize TCanvas::TextExtent(const QString &text)
 {
-    QFontMetrics fm(QtFont(), device_);
+    const QFontMetrics &fm = metrics();
     return TSize{fm.horizontalAdvance(text), fm.height()};
 }
 
 void TCanvas::TextOut(int x, int y, const QString &text)
 {
-    QFont f = QtFont();
-    QFontMetrics fm(f, device_);
+    const QFontMetrics &fm = metrics();
     const int w = fm.horizontalAdvance(text);
     if (Brush.Style == bsSolid && Brush.Color != clNone)
         painter_->fillRect(QRect(x, y, w, fm.height()), ToQColor(Brush.Color));
     if (Font.Color != clNone) {
-        painter_->setFont(f);
+        painter_->setFont(qfont_);
         painter_->setPen(QPen(ToQColor(Font.Color)));
         painter_->drawText(x, y + fm.ascent(), text);
     }

@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -106,6 +107,7 @@ struct TBrush {
 };
 
 struct TFont {
+    friend bool operator==(const TFont &, const TFont &) = default;
     std::string Name;  // family; "" = the application's default family
     int Height = 0;    // pixel height of the font when not 0 (sign ignored) ...
     int Size = 9;      // ... else its size in points
@@ -221,6 +223,9 @@ private:
     void applyPen();
     void applyBrush(); // the brush for shapes (Qt::NoBrush when clear)
     void applyFont();
+    // The QFont and its metrics for the current Font fields, made again only
+    // when a field changed.
+    const QFontMetrics &metrics();
     // A one-pixel line without its end point, in the pen's dash pattern.
     void thinLine(int x1, int y1, int x2, int y2);
 
@@ -231,6 +236,10 @@ private:
     bool clipping_ = false;
     TRect clip_{};
     QPolygon points_; // reused by thinLine
+    TFont cachedFont_;
+    bool fontCached_ = false;
+    QFont qfont_;
+    std::unique_ptr<QFontMetrics> metrics_;
 };
 
 } // namespace gfx
