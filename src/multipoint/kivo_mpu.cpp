@@ -203,6 +203,8 @@ void TKivoMPForm::AddKanal(TMPDataSet *d)
 
 void TKivoMPForm::KanaeleGeaendert()
 {
+    if (!AHFEinheit)
+        return; // a resize while the window is still being built
     const int n = int(DataSets.size());
     const int cols = spalten();
     scrollMaximum_ = ((n + cols - 1) / cols) * Kachel;

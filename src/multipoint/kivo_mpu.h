@@ -102,23 +102,23 @@ public:
     void AHFEinheitExecute();
 
     // Components.
-    TMPPaintBox *PaintBox;
-    QScrollBar *ScrollBar;
-    QMenu *MDatei;
-    QMenu *BearbeitenM;
-    QMenu *einzgrkopieren;
-    QMenu *GraphPopup;
-    QAction *BeendenA;
-    QAction *GraphenKopierenA;
-    QAction *AHFEinheit;
-    QAction *Amgnt;
-    QAction *einzGrKopierenPU;
-    QAction *rel_absA;
-    QAction *rel_maxA;
-    QAction *rel_avgA;
-    QAction *rel_minA;
-    QActionGroup *RelGruppe;
-    QTimer *IdleTimer1;
+    TMPPaintBox *PaintBox = nullptr;
+    QScrollBar *ScrollBar = nullptr;
+    QMenu *MDatei = nullptr;
+    QMenu *BearbeitenM = nullptr;
+    QMenu *einzgrkopieren = nullptr;
+    QMenu *GraphPopup = nullptr;
+    QAction *BeendenA = nullptr;
+    QAction *GraphenKopierenA = nullptr;
+    QAction *AHFEinheit = nullptr;
+    QAction *Amgnt = nullptr;
+    QAction *einzGrKopierenPU = nullptr;
+    QAction *rel_absA = nullptr;
+    QAction *rel_maxA = nullptr;
+    QAction *rel_avgA = nullptr;
+    QAction *rel_minA = nullptr;
+    QActionGroup *RelGruppe = nullptr;
+    QTimer *IdleTimer1 = nullptr;
 
     // State.
     TKivoMPFormMS MouseState = ms_none;

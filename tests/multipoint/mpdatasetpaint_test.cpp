@@ -289,6 +289,25 @@ TEST_F(MPPaint, PictureByPointCount)
     }
 }
 
+TEST_F(MPPaint, TinyRectanglesStillGiveAPictureOfTheirSize)
+{
+    for (int anzahl : {4, 6, 9}) {
+        for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 300}, std::pair{300, 5}, std::pair{40, 40}}) {
+            auto d = dataset({1, 20, 300, 4000, 5, 6, 7, 8, 9});
+            d->Anzahl = anzahl;
+            QImage ziel = gfx::NewBitmap(400, 400, gfx::clBlack);
+            {
+                TCanvas c(ziel);
+                PaintToCanvas(*d, c, TRect{10, 10, 10 + w, 10 + h});
+            }
+            ASSERT_NE(MPBildImage(*d), nullptr);
+            EXPECT_EQ(MPBildImage(*d)->size(), QSize(w, h)) << anzahl;
+            EXPECT_EQ(pixel(ziel, 10 + w, 10 + h), gfx::clBlack) << anzahl << " " << w << "x" << h;
+            EXPECT_EQ(pixel(ziel, 9, 9), gfx::clBlack);
+        }
+    }
+}
+
 TEST_F(MPPaint, RelativeModeColoursTheReferenceDarkGreen)
 {
     auto d = dataset({5, 30, 100, 300, 1000, 2500, 500, 12, 20});
