@@ -296,6 +296,8 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     // Only the steps inside the clip are visited, so a line running far
     // outside the picture costs no more than its visible part.
     TRect cb = rtl::IntersectRect(ClipRect(), TRect{0, 0, Width(), Height()});
+    if (!direct && painter_->worldTransform().type() != QTransform::TxNone)
+        cb = FromQRect(painter_->worldTransform().inverted().mapRect(ToQRect(cb)).adjusted(-1, -1, 1, 1));
     if (cb.IsEmpty())
         return;
     const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
@@ -319,7 +321,8 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
         if (!visible(k))
             continue;
         // the minor coordinate rounded half up: the pixel nearest the ideal line
-        std::int64_t off = (2 * k * minor + n) / (2 * n);
+        // (128-bit: coordinates far outside the picture must not overflow)
+        std::int64_t off = static_cast<std::int64_t>((static_cast<__int128>(2 * k) * minor + n) / (2 * n));
         std::int64_t px, py;
         if (xMajor) {
             px = x1 + sx * k;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace gfx;
@@ -363,6 +364,18 @@ TEST(TCanvasTest, PixelsAndClipping)
     c.Line(0, 3, 10, 3);  // a line across the clip
     c.Line(0, 0, 10, 10); // a diagonal through it
     c.Line(-100000, 4, 100000, 4);
+    {
+        // Coordinates far outside the picture: only the visible part, on the ideal line.
+        QImage far = NewBitmap(20, 20, clWhite);
+        TCanvas cf(far);
+        cf.Pen.Color = clBlack;
+        cf.Line(-2000000000, -1900000000, 2000000000, 1900000000);
+        EXPECT_EQ(countColour(far, clBlack), 20);
+        for (int x = 0; x < 20; ++x) {
+            int y = int(std::lround(0.95 * x));
+            EXPECT_EQ(at(far, x, y), clBlack) << x;
+        }
+    }
     // rows 3 and 4 of the clip, plus (2,2) of the diagonal: nothing outside
     EXPECT_EQ(countColour(img, clLime), 7);
     EXPECT_EQ(countColour(img, clLime, TRect{2, 2, 5, 5}), 7);
