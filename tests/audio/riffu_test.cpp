@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,37 @@ TEST(RiffRead, EveryTruncationReadsAPrefix)
         ASSERT_LE(part.Samples.size(), whole.Samples.size());
         EXPECT_TRUE(std::equal(part.Samples.begin(), part.Samples.end(), whole.Samples.begin()));
     }
+}
+
+// Random damage to a small recording (seeded, so a failure repeats): every
+// outcome is either the invalid-file error or samples within the file's size.
+TEST(RiffRead, RandomDamageNeverCrashesOrOverallocates)
+{
+    const std::string good = Wav({Chunk("LIST", "abcde"), Fmt(2, 8000, 16), Chunk("data", std::string(40, 'x')),
+                                  Chunk("data", std::string(9, 'y'))});
+    std::mt19937 rng(20261215);
+    int read = 0;
+    for (int round = 0; round < 5000; ++round) {
+        std::string b = good;
+        const int edits = 1 + int(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = rng() % b.size();
+            switch (rng() % 3) {
+            case 0: b[at] = char(rng()); break;         // change a byte
+            case 1: b.resize(at); break;                // cut the file
+            default: b.insert(at, 1, char(rng())); break; // shift what follows
+            }
+            if (b.empty())
+                break;
+        }
+        try {
+            const TRIFFchunk c = TRIFFchunk::FromBytes(b);
+            ASSERT_LE(c.Samples.capacity(), b.size()) << round;
+            read += !c.Samples.empty();
+        } catch (const rtl::EAssertionFailed &) {
+        }
+    }
+    EXPECT_GT(read, 0); // the damage left many files readable
 }
 
 std::string TempPath(const char *name)
