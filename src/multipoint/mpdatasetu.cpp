@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -308,10 +310,13 @@ constexpr std::size_t MaxKopfImText = 200;
 
 class TZeilenLeser {
 public:
-    explicit TZeilenLeser(const std::string &fileName) : in_(fileName, std::ios::binary)
+    explicit TZeilenLeser(const std::string &fileName)
     {
+        errno = 0;
+        in_.open(fileName, std::ios::binary);
+        const int err = errno;
         if (!in_.is_open())
-            throw rtl::EFOpenError("Unable to open file \"" + fileName + "\"", 2);
+            throw rtl::EFOpenError("Unable to open file \"" + fileName + "\": " + std::strerror(err), err);
     }
     bool Eof()
     {

@@ -408,7 +408,8 @@ TEST(MPLeseDatei, BadInput)
     } catch (const rtl::Exception &e) {
         EXPECT_FALSE(e.Message().empty());
     }
-    EXPECT_THROW(MPLeseDatei(testing::TempDir() + "mp_does_not_exist.4PM", d), rtl::EInOutError);
+    EXPECT_THROW(MPLeseDatei(testing::TempDir() + "mp_does_not_exist.4PM", d), rtl::EFOpenError);
+    EXPECT_EQ(message(testing::TempDir() + "mp_does_not_exist.4PM").rfind("Unable to open file \"", 0), 0u);
     EXPECT_TRUE(d.empty());
 }
 

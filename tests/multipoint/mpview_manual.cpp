@@ -38,8 +38,10 @@ int main(int argc, char *argv[])
         QTimer::singleShot(500, [&] {
             int i = 0;
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *f = qobject_cast<TKivoMPForm *>(w))
+                if (auto *f = qobject_cast<TKivoMPForm *>(w)) {
+                    f->PaintBoxMouseMove(360, 40); // the second tile is hot: its frame shows
                     f->grab().save(QString::fromStdString(shotDir + "/" + std::to_string(i++) + ".png"));
+                }
             THFEinheitF dlg;
             dlg.show();
             QApplication::processEvents();
