@@ -2,6 +2,7 @@
 
 #include "logdata/kanalu.h"
 #include "rtl/errors.h"
+#include "rtl/fileutils.h"
 #include "rtl/numfmt.h"
 #include "rtl/strutils.h"
 
@@ -312,6 +313,8 @@ class TZeilenLeser {
 public:
     explicit TZeilenLeser(const std::string &fileName)
     {
+        if (rtl::DirectoryExists(fileName)) // opens, but reads as nothing
+            throw rtl::EFOpenError("Unable to open file \"" + fileName + "\": " + std::strerror(EISDIR), EISDIR);
         errno = 0;
         in_.open(fileName, std::ios::binary);
         const int err = errno;

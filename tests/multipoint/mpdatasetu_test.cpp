@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -410,6 +411,9 @@ TEST(MPLeseDatei, BadInput)
     }
     EXPECT_THROW(MPLeseDatei(testing::TempDir() + "mp_does_not_exist.4PM", d), rtl::EFOpenError);
     EXPECT_EQ(message(testing::TempDir() + "mp_does_not_exist.4PM").rfind("Unable to open file \"", 0), 0u);
+    const std::string ordner = testing::TempDir() + "mp_folder.4PM";
+    std::filesystem::create_directories(ordner);
+    EXPECT_THROW(MPLeseDatei(ordner, d), rtl::EFOpenError);
     EXPECT_TRUE(d.empty());
 }
 
