@@ -23,7 +23,8 @@ bool IstMehrpunktDatei(const std::string &FileName);
 // Reads a log file.
 //  - ".VKL" names raise rtl::EInOutError(VKLImportMeldung).
 //  - A first line without ";" (an empty file too) answers nullptr: the caller
-//    shows TR(wungueltigedatei) and keeps its log.
+//    shows TR(wungueltigedatei) and keeps its log, file name and title (with
+//    its visible range set to 0..0).
 //  - A file that cannot be opened or read raises the run-time library's error.
 //  - An error while building the channels raises that error (same kind) with
 //    "\r\n" + the header line appended; a conversion error in a data or
