@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -226,6 +228,32 @@ TEST_F(KivoMP, DragScrollsAtThePaceOfTheIdleTimer)
     EXPECT_EQ(form->ScrollPosition(), 120);
     form->PaintBoxMouseWheel(240);
     EXPECT_EQ(form->ScrollPosition(), 0);
+}
+
+TEST_F(KivoMP, PointerAndWheelEventsReachTheHandlers)
+{
+    fill(12);
+    QWidget *box = form->PaintBox;
+    auto maus = [box](QEvent::Type typ, int x, int y, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(typ, QPointF(x, y), box->mapToGlobal(QPointF(x, y)), b, bs, Qt::NoModifier);
+        QApplication::sendEvent(box, &e);
+    };
+    maus(QEvent::MouseButtonPress, 10, 100, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(form->MouseState, ms_drag);
+    maus(QEvent::MouseMove, 10, 120, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(form->Pending, 20);
+    form->IdleTimer1Timer();
+    // a move without a pressed button (the release went to a pop-up menu) ends the drag
+    maus(QEvent::MouseMove, 10, 150, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(form->MouseState, ms_none);
+    EXPECT_EQ(form->Pending, 0);
+    EXPECT_EQ(form->HotIndex, 0);
+
+    form->ScrollBar->setValue(0);
+    QWheelEvent rad(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &rad);
+    EXPECT_EQ(form->ScrollPosition(), 120);
 }
 
 TEST_F(KivoMP, RelativeModesActOnTheHotTile)
