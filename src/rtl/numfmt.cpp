@@ -450,7 +450,7 @@ bool simplePattern(const std::string &pat, int &intDigits, int &decimals)
             return false;
         }
     }
-    if (ints == 0 || (point && decs == 0) || decs > 9)
+    if (ints == 0 || ints > 20 || (point && decs == 0) || decs > 9)
         return false;
     intDigits = ints;
     decimals = decs;

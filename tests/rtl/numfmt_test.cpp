@@ -99,6 +99,8 @@ TEST(FormatFloat, DecimalSeparatorAndEmptyPattern)
     EXPECT_EQ(FormatFloat("0.000", 1.5, ','), "1,500");
     EXPECT_EQ(FormatFloat("#,##0.0", 12345.25, ','), "12.345,3");
     EXPECT_EQ(FormatFloat("", 1.5, '.'), "1.5");
+    // many leading zeros
+    EXPECT_EQ(FormatFloat(std::string(50, '0') + ".0", 1.24, '.'), std::string(49, '0') + "1.2");
 }
 
 // The fast path for the writer's patterns must agree with the general path:
