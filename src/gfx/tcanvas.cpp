@@ -244,10 +244,10 @@ void TCanvas::MoveTo(int x, int y)
 void TCanvas::thinLine(int x1, int y1, int x2, int y2)
 {
     // Dash patterns in pixels: on, off, on, off ...
-    static const int kDash[] = {18, 6};
-    static const int kDot[] = {3, 3};
-    static const int kDashDot[] = {9, 6, 3, 6};
-    static const int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    static const int kDash[] = {6, 3};
+    static const int kDot[] = {1, 2};
+    static const int kDashDot[] = {6, 3, 1, 3};
+    static const int kDashDotDot[] = {6, 3, 1, 3, 1, 3};
     const int *pat = nullptr;
     int patLen = 0, period = 0;
     switch (Pen.Style) {

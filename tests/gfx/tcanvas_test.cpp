@@ -236,8 +236,8 @@ TEST(TCanvasTest, DottedAndDashedPensLeaveGaps)
     runs(psDot, dotOn, dotGaps);
     runs(psDash, dashOn, dashGaps);
     runs(psSolid, solidOn, solidGaps);
-    EXPECT_GE(dotGaps, 10);
-    EXPECT_GE(dashGaps, 3);
+    EXPECT_GE(dotGaps, 20);
+    EXPECT_GE(dashGaps, 5);
     EXPECT_GT(dashOn, dotOn);
     EXPECT_GE(dotOn, 1);
     EXPECT_EQ(solidOn, 100);
@@ -254,7 +254,7 @@ TEST(TCanvasTest, DottedAndDashedPensLeaveGaps)
     int onRing = countColour(img, clBlack) - countColour(img, clBlack, TRect{6, 6, 34, 24});
     EXPECT_EQ(countColour(img, clBlack, TRect{6, 6, 34, 24}), 0);
     EXPECT_EQ(onRing, countColour(img, clBlack, TRect{5, 5, 35, 25}));
-    EXPECT_GT(onRing, ring / 3);
+    EXPECT_GT(onRing, ring / 4);
     EXPECT_LT(onRing, ring);
 }
 
