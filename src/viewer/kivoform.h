@@ -1,0 +1,131 @@
+// TKIVOForm: the log viewer window. A channel tree with statistics panels on
+// the left, the time graph with its scroll bar on the right, a status line
+// at the bottom; the menus, the two pop-up menus and the actions. The window
+// owns the open log (TLogDocument) and its audio comments and keeps the
+// widgets in step with it; the rules live in the viewer's model and paint code.
+#pragma once
+
+#include "audio/waveu.h"
+#include "logdata/logdocument.h"
+#include "viewer/graphpointer.h"
+#include "viewer/viewerfragen.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QElapsedTimer;
+class QGroupBox;
+class QMenu;
+class QScrollBar;
+class QSplitter;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TNeuPaintbox;
+class TStatusBox;
+
+// Shows the one viewer window (created when first asked for). With a file:
+// opens it. Without: opens the start file given on the command line when one
+// is pending, else shows the open dialog.
+void ShowViewer(const std::string &fileOrEmpty);
+// The window if it was created.
+class TKIVOForm;
+TKIVOForm *ViewerForm();
+
+class TKIVOForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TKIVOForm(QWidget *Parent = nullptr, std::unique_ptr<TViewerFragen> Fragen = nullptr);
+    ~TKIVOForm() override;
+
+    // -- state --
+    std::unique_ptr<TLogDocument> Doc; // never null
+    TWaveFileList Audio;               // the audio comments of the open log
+    viewer::TGraphZeiger Zeiger;       // the pointer state of the graph
+    double YMax = 0, YMin = 0;         // value axis of the last paint
+    std::unique_ptr<TViewerFragen> Fragen;
+
+    // -- commands --
+    // Reads a log (or hands a multipoint file to its window). A file that is
+    // not a log shows "Invalid file"; any read error is raised; in both cases
+    // the previous log stays as it was.
+    void Oeffnen(const std::string &FileName);
+    void File_OpenClick();
+    void A_SaveExecute();
+    void A_SaveAsExecute();
+    TSafeAnswer SpeichernFrage();
+    void SetFileName();
+    void ToChannelTree();
+    void Kanal_loeschen(int i);
+    void PopupMenu2Popup();
+    void RepaintGraph();  // only arms the idle timer
+    void RepaintGraph_(); // draws now
+    void ScrollbarUpdate();
+    void ScrollToPos(long long c);
+    void Scroll(double f);
+    void RelZoomHere(long long a, double f);
+    void RelZoom(double f);
+    void A_SK_AutoExecute();
+    void A_SK_ManuExecute();
+
+    // -- pointer (also for tests) --
+    void GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y);
+    void GraphPaintBoxMouseMove(int x, int y);
+    void GraphPaintBoxMouseUp(Qt::MouseButton b, int x, int y);
+    void GraphPaintBoxMouseWheel(int x, int y, int delta);
+    void GraphScrollbarScroll();
+    void MouseMoveTimerTimer();
+    void IdleTimer1Timer();
+
+    // -- components --
+    QWidget *Panel1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QTreeWidget *ChannelTree = nullptr;
+    QSplitter *Splitter = nullptr;
+    QWidget *RightPanel = nullptr;
+    TNeuPaintbox *GraphPaintbox = nullptr;
+    QScrollBar *GraphScrollbar = nullptr;
+    TStatusBox *StatusBox = nullptr;
+    QTimer *IdleTimer1 = nullptr;
+    QTimer *MouseMoveTimer = nullptr;
+    QMenu *M_Datei = nullptr, *M_Edit = nullptr, *M_Ansicht = nullptr, *M_YSkalierung = nullptr,
+          *M_Kanal = nullptr, *M_Extras = nullptr, *M_Hilfe = nullptr;
+    QMenu *PopupMenu2 = nullptr, *PopupMenuP = nullptr;
+    QAction *A_Open, *A_Save, *A_SaveAs, *A_Print, *A_Quit, *A_CopyAll, *A_CopyImage, *A_CopyHisto,
+        *A_CopyHistoDate, *A_Comment, *A_DeleteVisibleComments, *A_Ueberschrift, *A_Edge, *A_Flankenkrit,
+        *A_vonbis, *A_Viewall, *A_Zoom_p, *A_Zoom_m, *A_Left, *A_Right, *A_SK_Auto, *A_SK_Manu,
+        *A_schraffierung, *A_KRename, *A_KDelete, *A_KFarbeaendern, *A_Kanaelesummieren, *A_GSMeinlesen,
+        *A_KEinheit, *A_TeslaGaus, *A_HFumrechnen, *A_KMLerzeugen2, *A_Wertetabelle, *A_About, *A_Play;
+    QAction *ZeitSetzenEntry = nullptr; // "Zeit setzen..."
+    QAction *ChangeUnitEntry = nullptr; // "µW/m² => mV/m"
+    QAction *K_loesch = nullptr;
+    QActionGroup *YSkalierungGruppe = nullptr;
+
+    // The open dialog's and the save dialog's file names.
+    std::string OpenDialogFileName, SaveDialogFileName;
+    // Time the last repaint took, in milliseconds (for the benchmark and the timer).
+    double LetzteRepaintMs = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void FormCreate();
+    void createActions();
+    void createMenus();
+    void neuesDokument(std::unique_ptr<TLogDocument> d);
+    viewer::TZeigerUmgebung umgebung() const;
+    void antwort(const viewer::TZeigerAntwort &a);
+    void treeExpanded(QTreeWidgetItem *it, bool offen);
+    void treeSelectionChanged();
+    void treeClick();
+    int kanalVonItem(QTreeWidgetItem *it) const;
+    bool treeBusy_ = false;
+    bool scrollbarBusy_ = false;
+    int largeChange_ = 0;
+};

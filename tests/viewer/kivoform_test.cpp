@@ -1,0 +1,300 @@
+#include "viewer/kivoform.h"
+
+#include "app/translateu.h"
+#include "logdata/voklogreader.h"
+#include "rtl/errors.h"
+#include "viewer/neupaintboxu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TAntworten : TViewerFragen {
+    TSafeAnswer speichern = sf_cancel;
+    int speichernGefragt = 0;
+    std::vector<std::string> meldungen;
+    std::string datei;
+    std::string eingabe;
+    TSafeAnswer SpeichernFrage(QWidget *) override
+    {
+        ++speichernGefragt;
+        return speichern;
+    }
+    bool Eingabe(QWidget *, const std::string &, const std::string &, std::string &v) override
+    {
+        if (eingabe.empty())
+            return false;
+        v = eingabe;
+        return true;
+    }
+    void Meldung(QWidget *, const std::string &t) override { meldungen.push_back(t); }
+    bool DateiOeffnen(QWidget *, const std::string &, const std::string &, std::string &d) override
+    {
+        if (datei.empty())
+            return false;
+        d = datei;
+        return true;
+    }
+    bool DateiSpeichern(QWidget *, const std::string &, const std::string &, std::string &d) override
+    {
+        if (datei.empty())
+            return false;
+        d = datei;
+        return true;
+    }
+};
+
+class Viewer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "kivoform_test";
+            static char *argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("kivoform_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        auto a = std::make_unique<TAntworten>();
+        fragen = a.get();
+        form = std::make_unique<TKIVOForm>(nullptr, std::move(a));
+        form->resize(1000, 600);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        form->Doc->Geaendert = false;
+        form.reset();
+        fs::remove_all(dir);
+    }
+    std::string Log(const std::string &name, int kanaele, int zeilen, const std::string &extra = "")
+    {
+        std::string s = std::string(std::size_t(kanaele), 'B') + "r Date;";
+        for (int k = 0; k < kanaele; ++k)
+            s += "\"K" + std::to_string(k) + "\";";
+        s += "User\r\n";
+        for (int i = 0; i < zeilen; ++i) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "01.02.2024 %02d:%02d:%02d,%d00;", 10 + i / 36000, i / 600 % 60,
+                          i / 10 % 60, i % 10);
+            s += buf;
+            for (int k = 0; k < kanaele; ++k)
+                s += std::to_string(k * 10 + i % 7) + ",5;";
+            s += "\r\n";
+        }
+        s += extra;
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << s;
+        return p.string();
+    }
+    void Zeichnen()
+    {
+        form->RepaintGraph_();
+        QApplication::processEvents();
+    }
+    QTreeWidgetItem *Knoten(int k)
+    {
+        for (QTreeWidgetItemIterator i(form->ChannelTree); *i; ++i)
+            if ((*i)->text(0) == QString::fromStdString("K" + std::to_string(k)))
+                return *i;
+        return nullptr;
+    }
+    fs::path dir;
+    TAntworten *fragen = nullptr;
+    std::unique_ptr<TKIVOForm> form;
+};
+
+TEST_F(Viewer, OpensALogWithTheFirstChannelShown)
+{
+    EXPECT_FALSE(form->A_Save->isEnabled());
+    const std::string f = Log("a.txt", 3, 2000);
+    form->Oeffnen(f);
+    EXPECT_EQ(form->Doc->Kanaele.size(), 3u);
+    EXPECT_EQ(form->windowTitle().toStdString(), "VOK: " + f);
+    EXPECT_TRUE(form->A_Save->isEnabled());
+    EXPECT_TRUE(form->A_SaveAs->isEnabled());
+    ASSERT_NE(Knoten(0), nullptr);
+    EXPECT_TRUE(Knoten(0)->isExpanded());
+    EXPECT_FALSE(Knoten(1)->isExpanded());
+    EXPECT_FALSE(Knoten(2)->isExpanded());
+    EXPECT_EQ(Knoten(0)->child(0)->text(0), "STAT0");
+    EXPECT_TRUE(form->Doc->Sichtbar[0]);
+    EXPECT_FALSE(form->Doc->Geaendert);
+
+    // expanding shows, collapsing hides; a reopened log of three channels keeps this
+    Knoten(2)->setExpanded(true);
+    EXPECT_TRUE(form->Doc->Sichtbar[2]);
+    Knoten(0)->setExpanded(false);
+    EXPECT_FALSE(form->Doc->Sichtbar[0]);
+    form->Oeffnen(Log("b.txt", 3, 500));
+    EXPECT_FALSE(form->Doc->Sichtbar[0]);
+    EXPECT_TRUE(form->Doc->Sichtbar[2]);
+    EXPECT_TRUE(Knoten(2)->isExpanded());
+    Zeichnen();
+    EXPECT_GT(form->YMax, 0);
+}
+
+TEST_F(Viewer, BadFilesKeepThePreviousLog)
+{
+    const std::string gut = Log("gut.txt", 2, 300);
+    form->Oeffnen(gut);
+    form->Doc->VonIdx = 10;
+    form->Doc->BisIdx = 200;
+    const std::string leer = (dir / "leer.txt").string();
+    std::ofstream(leer) << "no semicolon here\r\n";
+    form->Oeffnen(leer);
+    ASSERT_EQ(fragen->meldungen.size(), 1u);
+    EXPECT_EQ(fragen->meldungen[0], TR(wungueltigedatei));
+    EXPECT_EQ(form->Doc->DateiName, gut);
+    EXPECT_EQ(form->Doc->VonIdx, 10); // the old log stays drawable
+    EXPECT_EQ(form->Doc->BisIdx, 200);
+
+    const std::string kaputt = Log("kaputt.txt", 2, 50, "01.02.2024 10:00:09;1,0;2,0;\r\n");
+    EXPECT_THROW(form->Oeffnen(kaputt), rtl::EConvertError);
+    EXPECT_EQ(form->Doc->DateiName, gut);
+    EXPECT_EQ(form->Doc->Zeilen(), 300);
+    EXPECT_THROW(form->Oeffnen((dir / "x.VKL").string()), rtl::EInOutError);
+    EXPECT_THROW(form->Oeffnen((dir / "fehlt.txt").string()), rtl::Exception);
+    EXPECT_EQ(form->Doc->DateiName, gut);
+    Zeichnen();
+}
+
+TEST_F(Viewer, CloseQuestionOnlyWithChanges)
+{
+    form->Oeffnen(Log("a.txt", 2, 100));
+    form->close();
+    EXPECT_EQ(fragen->speichernGefragt, 0);
+    EXPECT_FALSE(form->isVisible());
+    form->show();
+    form->Doc->Geaendert = true;
+    fragen->speichern = sf_cancel;
+    form->close();
+    EXPECT_EQ(fragen->speichernGefragt, 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Doc->Geaendert);
+    EXPECT_EQ(form->Doc->Zeilen(), 100);
+    fragen->speichern = sf_no;
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Doc->Zeilen(), 100); // hidden, the log stays loaded
+}
+
+TEST_F(Viewer, SaveAsWritesAndReadsBack)
+{
+    form->Oeffnen(Log("a.txt", 2, 100));
+    form->Doc->Geaendert = true;
+    const std::string ziel = (dir / "neu.txt").string();
+    fragen->datei = ziel;
+    form->A_SaveAsExecute();
+    EXPECT_FALSE(form->Doc->Geaendert);
+    EXPECT_EQ(form->windowTitle().toStdString(), "VOK: " + ziel);
+    auto zurueck = ReadVOKLog(ziel, nullptr, {});
+    ASSERT_TRUE(zurueck);
+    EXPECT_EQ(zurueck->Zeilen(), 100);
+    // a .vkl name is refused and the previous name comes back
+    fragen->datei = (dir / "neu.vkl").string();
+    form->Doc->Geaendert = true;
+    EXPECT_THROW(form->A_SaveAsExecute(), rtl::EInOutError);
+    EXPECT_EQ(form->Doc->DateiName, ziel);
+    EXPECT_TRUE(form->Doc->Geaendert);
+    EXPECT_FALSE(fs::exists(dir / "neu.vkl"));
+}
+
+TEST_F(Viewer, OpenCommandAsksBeforeReplacingAChangedLog)
+{
+    form->Oeffnen(Log("a.txt", 2, 100));
+    form->Doc->Geaendert = true;
+    fragen->datei = Log("b.txt", 3, 100);
+    fragen->speichern = sf_cancel;
+    form->File_OpenClick();
+    EXPECT_EQ(form->Doc->Kanaele.size(), 2u);
+    fragen->speichern = sf_no;
+    form->File_OpenClick();
+    EXPECT_EQ(form->Doc->Kanaele.size(), 3u);
+}
+
+TEST_F(Viewer, DeletingAChannelMovesTheLastIntoItsPlace)
+{
+    form->Oeffnen(Log("a.txt", 4, 100));
+    form->Doc->Sichtbar[3] = true;
+    form->Kanal_loeschen(1);
+    ASSERT_EQ(form->Doc->Kanaele.size(), 3u);
+    EXPECT_EQ(form->Doc->Kanaele[1]->Name(), "K3");
+    EXPECT_EQ(form->Doc->Kanaele[2]->Name(), "K2");
+    EXPECT_TRUE(form->Doc->Sichtbar[3]); // flags stay with their indices
+    EXPECT_TRUE(form->Doc->Geaendert);
+    EXPECT_EQ(form->ChannelTree->topLevelItemCount(), 3);
+}
+
+TEST_F(Viewer, ZoomKeysScrollAndManualScale)
+{
+    form->Oeffnen(Log("a.txt", 1, 20000));
+    form->Doc->VonIdx = 4500;
+    form->Doc->BisIdx = 5500;
+    form->A_Zoom_p->trigger();
+    EXPECT_EQ(form->Doc->VonIdx, 4625);
+    EXPECT_EQ(form->Doc->BisIdx, 5375);
+    form->A_Viewall->trigger();
+    EXPECT_EQ(form->Doc->BisIdx, 19999);
+    form->A_Zoom_m->trigger();
+    EXPECT_EQ(form->Doc->BisIdx, 19998);
+    Zeichnen();
+    // manual scale: Cancel keeps the automatic top of the last paint
+    fragen->eingabe.clear();
+    form->A_SK_Manu->trigger();
+    EXPECT_EQ(form->Doc->YManuell, int(form->YMax));
+    EXPECT_TRUE(form->A_SK_Manu->isChecked());
+    fragen->eingabe = "abc";
+    EXPECT_THROW(form->A_SK_ManuExecute(), rtl::EConvertError);
+    form->A_SK_Auto->trigger();
+    EXPECT_EQ(form->Doc->YManuell, -1);
+    EXPECT_TRUE(form->A_SK_Auto->isChecked());
+}
+
+TEST_F(Viewer, ThresholdDragInTheEdgeStripChangesTheLog)
+{
+    form->Oeffnen(Log("a.txt", 3, 5000));
+    form->A_Edge->setChecked(true);
+    Zeichnen();
+    form->GraphPaintBoxMouseDown(Qt::LeftButton, 300, 5);
+    form->GraphPaintBoxMouseMove(300, 200);
+    const TKanal &k = *form->Doc->Kanaele[0];
+    EXPECT_EQ(k.Params.SchwellenArt, fs_schwelle);
+    const int ht = form->GraphPaintbox->height();
+    EXPECT_NEAR(k.Params.Schwelle, double(ht - 200) / (ht - 21) * form->YMax, 1e-9);
+    EXPECT_TRUE(form->Doc->Geaendert);
+    form->GraphPaintBoxMouseUp(Qt::LeftButton, 300, 200);
+    Zeichnen();
+}
+
+TEST_F(Viewer, ScrollDragMovesTheView)
+{
+    form->Oeffnen(Log("a.txt", 1, 20000));
+    form->Doc->VonIdx = 5000;
+    form->Doc->BisIdx = 6000;
+    Zeichnen();
+    const int w = form->GraphPaintbox->width();
+    form->GraphPaintBoxMouseDown(Qt::LeftButton, w / 2, 300);
+    form->GraphPaintBoxMouseMove(w / 2 - w / 10, 300);
+    form->GraphPaintBoxMouseUp(Qt::LeftButton, w / 2 - w / 10, 300);
+    const int verschiebung = int(std::nearbyint(double(w / 10) / w * 1000)); // the view follows the hand
+    EXPECT_EQ(form->Doc->VonIdx, 5000 + verschiebung);
+    EXPECT_EQ(form->Doc->BisIdx, 6000 + verschiebung);
+}
+
+} // namespace
