@@ -30,6 +30,7 @@ function val(v,   s) {
 function hex(t,   i, s) { s = ""; for (i = 1; i <= length(t); i++) s = s sprintf("%02X", ord[substr(t, i, 1)]); return s }
 BEGIN {
   for (i = 32; i < 127; i++) ord[sprintf("%c", i)] = i
+  ord["\n"] = 10
   seed = 20240315
   printf "BBBBUr Date;\"X\";\"Y\";\"Z\";\"3D\";\"HF\";User\r\n"
   t0 = (9 * 3600 + 30 * 60) * 1000   # 09:30:00 in ms
@@ -63,7 +64,7 @@ BEGIN {
   }
   printf "#C3 3D,Total,3, 8.00000000000000E+001\r\n"
   printf "#R0 %d\r\n", rows - 1
-  printf "#TSurvey Flat 3,\"15.03.2024, second floor\"\r\n"
+  printf "#T\"Survey Flat 3\",\"15.03.2024, second floor\"\r\n"
 }' > "$out"
 
 if command -v espeak-ng >/dev/null 2>&1; then

@@ -238,7 +238,7 @@ void TKIVOForm::FormCreate()
     Splitter->addWidget(Panel1);
     Splitter->addWidget(RightPanel);
     Splitter->setStretchFactor(1, 1);
-    Splitter->setSizes({200, 1432 - 200});
+    Splitter->setSizes({250, 1432 - 250});
     vl->addWidget(Splitter, 1);
     StatusBox = new TStatusBox(this);
     vl->addWidget(StatusBox);

@@ -1,0 +1,80 @@
+// Shows the viewer window with a log for looking at it (not a test):
+//   viewer_shot LOG OUT.png [step ...]
+// Steps: expand (all channels shown), zoom, zoomout, scroll, edges (edge
+// display on), drag (a threshold drag in the edge strip), select=K,
+// wait (keeps the window open 3 s for a screen grab).
+#include "app/translateu.h"
+#include "viewer/kivoform.h"
+#include "viewer/neupaintboxu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: viewer_shot LOG OUT.png [steps]\n";
+        return 2;
+    }
+    QApplication app(argc, argv);
+    Language = l_en;
+    TKIVOForm f;
+    f.show();
+    QApplication::processEvents();
+    try {
+        f.Oeffnen(argv[1]);
+    } catch (const std::exception &e) {
+        std::cerr << "open: " << e.what() << "\n";
+        return 1;
+    }
+    auto malen = [&] {
+        QApplication::processEvents();
+        f.RepaintGraph_();
+        QApplication::processEvents();
+    };
+    malen();
+    for (int i = 3; i < argc; ++i) {
+        const std::string s = argv[i];
+        if (s == "expand") {
+            for (QTreeWidgetItemIterator it(f.ChannelTree); *it; ++it)
+                if (!(*it)->text(0).startsWith("STAT"))
+                    (*it)->setExpanded(true);
+        } else if (s == "zoom") {
+            f.A_Zoom_p->trigger();
+        } else if (s == "zoomout") {
+            f.A_Zoom_m->trigger();
+        } else if (s == "scroll") {
+            f.A_Right->trigger();
+        } else if (s == "edges") {
+            f.A_Edge->setChecked(true);
+        } else if (s.rfind("select=", 0) == 0) {
+            const int k = std::atoi(s.c_str() + 7);
+            for (QTreeWidgetItemIterator it(f.ChannelTree); *it; ++it)
+                if ((*it)->text(0) == QString::fromStdString(f.Doc->Kanaele[std::size_t(k)]->Name()))
+                    f.ChannelTree->setCurrentItem(*it);
+        } else if (s == "drag") {
+            malen();
+            const int y0 = 3 + 7 * f.Doc->AktKanal;
+            f.GraphPaintBoxMouseDown(Qt::LeftButton, 400, y0);
+            f.GraphPaintBoxMouseMove(400, f.GraphPaintbox->height() / 2);
+            f.GraphPaintBoxMouseUp(Qt::LeftButton, 400, f.GraphPaintbox->height() / 2);
+        } else if (s == "pointer") {
+            f.GraphPaintBoxMouseMove(f.GraphPaintbox->width() / 3, 200);
+        } else if (s == "wait") {
+            malen();
+            for (int t = 0; t < 30; ++t) {
+                QApplication::processEvents();
+                QThread::msleep(100);
+            }
+        }
+        malen();
+    }
+    malen();
+    f.grab().save(argv[2]);
+    return 0;
+}
