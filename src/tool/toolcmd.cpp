@@ -318,7 +318,9 @@ int Info(const std::vector<std::string> &args, std::string &Aus)
 
 // ---- stats ---------------------------------------------------------------------
 
-constexpr const char *KriteriumName(TFlankenSchwellenArt a)
+// The kind's name; a kind the program does not know (a hand-edited "#C"
+// line) by its number, as the log stores it.
+std::string KriteriumName(TFlankenSchwellenArt a)
 {
     switch (a) {
     case fs_absAnst: return "fs_absAnst";
@@ -326,7 +328,7 @@ constexpr const char *KriteriumName(TFlankenSchwellenArt a)
     case fs_steigung: return "fs_steigung";
     case fs_schwelle: return "fs_schwelle";
     }
-    return "unknown";
+    return std::to_string(static_cast<int>(a));
 }
 
 // The range of rows "FIRST:LAST".
@@ -415,8 +417,8 @@ int Stats(const std::vector<std::string> &args, std::string &Aus)
                    ",\"peak_mean\":" + (s.FlankenHoehe < 0 ? std::string("null") : JsonZahl(s.FlankenHoehe));
             Aus += ",\"criterion\":";
             if (kriterium)
-                Aus += std::string("{\"kind\":\"") + KriteriumName(s.StatParams.SchwellenArt) +
-                       "\",\"threshold\":" + JsonZahl(s.StatParams.Schwelle) + "}";
+                Aus += "{\"kind\":" + JsonText(KriteriumName(s.StatParams.SchwellenArt)) +
+                       ",\"threshold\":" + JsonZahl(s.StatParams.Schwelle) + "}";
             else
                 Aus += "null";
             Aus += ",\"histogram\":[";
@@ -438,7 +440,7 @@ int Stats(const std::vector<std::string> &args, std::string &Aus)
             Aus += "p95: " + ZahlText(alsFloat(s.Perzentil95)) + "\n";
             Aus += "edges_per_hour: " + ZahlText(s.FlankenRate) + "\n";
             Aus += "peak_mean: " + (s.FlankenHoehe < 0 ? std::string("none") : ZahlText(s.FlankenHoehe)) + "\n";
-            Aus += std::string("criterion: ") + (kriterium ? KriteriumName(s.StatParams.SchwellenArt) : "none") + "\n";
+            Aus += "criterion: " + (kriterium ? KriteriumName(s.StatParams.SchwellenArt) : std::string("none")) + "\n";
             Aus += "threshold: " + (kriterium ? ZahlText(s.StatParams.Schwelle) : std::string("none")) + "\n";
             if (c > 0) {
                 Aus += "edge_columns:";

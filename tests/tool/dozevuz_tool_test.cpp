@@ -1,0 +1,979 @@
+// dozevuz-tool end to end: the built executable runs on small logs in a
+// temporary folder (with its own settings folder), and its output, exit code
+// and files are compared.
+#include "app/translateu.h"
+#include "configurator/quarodateu.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TLauf {
+    int Rc = -1;
+    std::string Out, Err;
+};
+
+std::string Lies(const fs::path &p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Zeilen(const std::string &s)
+{
+    std::vector<std::string> z;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);)
+        z.push_back(l);
+    return z;
+}
+
+// ---- a small JSON checker: true when the whole text is one valid JSON value ----
+
+class TJson {
+public:
+    explicit TJson(const std::string &s) : S(s) {}
+    bool Gueltig()
+    {
+        Leer();
+        if (!Wert())
+            return false;
+        Leer();
+        return P == S.size();
+    }
+
+private:
+    const std::string &S;
+    std::size_t P = 0;
+    void Leer()
+    {
+        while (P < S.size() && (S[P] == ' ' || S[P] == '\n' || S[P] == '\r' || S[P] == '\t'))
+            ++P;
+    }
+    bool Wort(const char *w)
+    {
+        const std::string t(w);
+        if (S.compare(P, t.size(), t) != 0)
+            return false;
+        P += t.size();
+        return true;
+    }
+    bool Text()
+    {
+        if (S[P] != '"')
+            return false;
+        for (++P; P < S.size(); ++P) {
+            const auto c = static_cast<unsigned char>(S[P]);
+            if (c == '"') {
+                ++P;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                if (++P >= S.size())
+                    return false;
+                const char e = S[P];
+                if (e == 'u') {
+                    for (int i = 0; i < 4; ++i)
+                        if (++P >= S.size() || !std::isxdigit(static_cast<unsigned char>(S[P])))
+                            return false;
+                } else if (std::string("\"\\/bfnrt").find(e) == std::string::npos) {
+                    return false;
+                }
+            }
+        }
+        return false;
+    }
+    bool Zahl()
+    {
+        const std::size_t a = P;
+        if (S[P] == '-')
+            ++P;
+        const auto ziffern = [&] {
+            const std::size_t b = P;
+            while (P < S.size() && std::isdigit(static_cast<unsigned char>(S[P])))
+                ++P;
+            return P > b;
+        };
+        if (P < S.size() && S[P] == '0')
+            ++P;
+        else if (!ziffern())
+            return false;
+        if (P < S.size() && S[P] == '.') {
+            ++P;
+            if (!ziffern())
+                return false;
+        }
+        if (P < S.size() && (S[P] == 'e' || S[P] == 'E')) {
+            ++P;
+            if (P < S.size() && (S[P] == '+' || S[P] == '-'))
+                ++P;
+            if (!ziffern())
+                return false;
+        }
+        return P > a;
+    }
+    bool Wert()
+    {
+        if (P >= S.size())
+            return false;
+        const char c = S[P];
+        if (c == '{' || c == '[') {
+            const char ende = c == '{' ? '}' : ']';
+            ++P;
+            Leer();
+            if (P < S.size() && S[P] == ende) {
+                ++P;
+                return true;
+            }
+            while (true) {
+                Leer();
+                if (c == '{') {
+                    if (P >= S.size() || !Text())
+                        return false;
+                    Leer();
+                    if (P >= S.size() || S[P++] != ':')
+                        return false;
+                    Leer();
+                }
+                if (!Wert())
+                    return false;
+                Leer();
+                if (P >= S.size())
+                    return false;
+                if (S[P] == ',') {
+                    ++P;
+                    continue;
+                }
+                if (S[P] == ende) {
+                    ++P;
+                    return true;
+                }
+                return false;
+            }
+        }
+        if (c == '"')
+            return Text();
+        if (c == 't')
+            return Wort("true");
+        if (c == 'f')
+            return Wort("false");
+        if (c == 'n')
+            return Wort("null");
+        return Zahl();
+    }
+};
+
+bool GueltigesJson(const std::string &s) { return TJson(s).Gueltig(); }
+
+// ---- the fixture ------------------------------------------------------------------
+
+class ToolTest : public ::testing::Test {
+protected:
+    fs::path Dir;
+    // Environment of the tool: a value, or nullopt to remove the variable.
+    std::map<std::string, std::optional<std::string>> Env;
+
+    void SetUp() override
+    {
+        std::string muster = (fs::temp_directory_path() / "dztool-XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        Dir = muster;
+        Env = {{"DOZEVUZ_CONFIG_DIR", (Dir / "cfg").string()},
+               {"HOME", Dir.string()},
+               {"LC_ALL", "C"},
+               {"LC_MESSAGES", std::nullopt},
+               {"LANG", std::nullopt}};
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(Dir, ec);
+    }
+
+    fs::path Datei(const std::string &Name, const std::string &Inhalt)
+    {
+        const fs::path p = Dir / Name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << Inhalt;
+        return p;
+    }
+
+    // Runs the tool in Dir; StdoutPfad replaces the captured standard output.
+    TLauf Run(const std::vector<std::string> &Args, const std::string &StdoutPfad = {})
+    {
+        const std::string outPfad = StdoutPfad.empty() ? (Dir / ".out").string() : StdoutPfad;
+        const std::string errPfad = (Dir / ".err").string();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(Dir.c_str()) != 0)
+                _exit(127);
+            for (const auto &[name, wert] : Env) {
+                if (wert)
+                    setenv(name.c_str(), wert->c_str(), 1);
+                else
+                    unsetenv(name.c_str());
+            }
+            const int o = open(outPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = open(errPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (o < 0 || e < 0)
+                _exit(127);
+            dup2(o, 1);
+            dup2(e, 2);
+            std::vector<char *> argv;
+            argv.push_back(const_cast<char *>(DZ_TOOL_EXE));
+            for (const std::string &a : Args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(DZ_TOOL_EXE, argv.data());
+            _exit(127);
+        }
+        TLauf r;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.Rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (StdoutPfad.empty())
+            r.Out = Lies(outPfad);
+        r.Err = Lies(errPfad);
+        fs::remove(Dir / ".out");
+        fs::remove(Dir / ".err");
+        return r;
+    }
+
+    // Files in Dir (recursively) other than the captured output.
+    std::vector<std::string> Dateien()
+    {
+        std::vector<std::string> n;
+        for (const auto &e : fs::recursive_directory_iterator(Dir))
+            n.push_back(fs::relative(e.path(), Dir).string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+};
+
+// A log with the meter's features: the channel "3D", an error row, comments
+// in plain and hex form, an audio link, an edge criterion, a visible range
+// and a title.
+const char *const MusterLog = "EEbr Date;\"X\";\"Y\";\"3D\";User\r\n"
+                              "01.02.2024 10:00:00,500;1,235;150,0;2,500;\r\n"
+                              "01.02.2024 10:00:00,600;2,000;151,0;2,500;c48690A5468657265\r\n"
+                              "01.02.2024 10:00:00,700;3,000;152,0;2,500;E1\r\n"
+                              "01.02.2024 10:00:00,800;4,000;153,0;2,500;Arec.wav\r\n"
+                              "01.02.2024 10:00:00,900;5,000;154,0;2,500;hello world\r\n"
+                              "#C0 X,X,3,2.5\r\n"
+                              "#R1 3\r\n"
+                              "#Tmy title\r\n";
+
+// The edge example: X rises through 5 twice (4->6 and 3->6) with one peak, 7;
+// Y is 1, 2, 3, 4, 9. One row per second.
+const char *const KantenLog = "EEp Date;\"X\";\"Y\";User\r\n"
+                              "01.02.2024 10:00:00,0;4,000;1,000;\r\n"
+                              "01.02.2024 10:00:01,0;6,000;2,000;\r\n"
+                              "01.02.2024 10:00:02,0;7,000;3,000;\r\n"
+                              "01.02.2024 10:00:03,0;3,000;4,000;\r\n"
+                              "01.02.2024 10:00:04,0;6,000;9,000;\r\n"
+                              "#C0 X,X,3,5\r\n"
+                              "#R1 3\r\n";
+
+// ---- info ----------------------------------------------------------------------
+
+TEST_F(ToolTest, InfoDescribesTheLog)
+{
+    Datei("rec.wav", "RIFF");
+    Datei("a.txt", MusterLog);
+    const TLauf r = Run({"info", "a.txt"});
+    EXPECT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, "file: a.txt\n"
+                     "channels: 3\n"
+                     "channel: 0\tX\tX\tE\tV/m\n"
+                     "channel: 1\tY\tY\tE\tV/m\n"
+                     "channel: 2\t3D\tTotal\tb\tmG\n"
+                     "rows: 5\n"
+                     "first: 2024-02-01T10:00:00.500\n"
+                     "last: 2024-02-01T10:00:00.900\n"
+                     "mode: rms\n"
+                     "range: 1:3\n"
+                     "title: my title\n"
+                     "comments: 2\n"
+                     "audio_links: 1\n"
+                     "error_rows: 1\n");
+
+    const TLauf j = Run({"info", "a.txt", "--json"});
+    EXPECT_EQ(j.Rc, 0);
+    EXPECT_TRUE(GueltigesJson(j.Out)) << j.Out;
+    EXPECT_NE(j.Out.find("\"raw_name\":\"3D\",\"name\":\"Total\""), std::string::npos) << j.Out;
+    EXPECT_NE(j.Out.find("\"range\":{\"first\":1,\"last\":3}"), std::string::npos) << j.Out;
+}
+
+TEST_F(ToolTest, NamesWithAwkwardCharactersStayReadable)
+{
+    // A quote, a tab and a Latin-1 byte in channel names; a title with a
+    // backslash.
+    Datei("w.txt", "EE Date;\"say \"\"hi\"\"\";\"a\tb\xE4\";User\r\n"
+                   "01.02.2024 10:00:00,0;1,0;2,0;\r\n"
+                   "#Tc:\\logs\r\n");
+    const TLauf r = Run({"info", "w.txt"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_NE(r.Out.find("channel: 0\tsay \"hi\"\tsay \"hi\"\tE\tV/m\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("channel: 1\ta\\tb\xE4\ta\\tb\xE4\tE\tV/m\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("title: c:\\\\logs\n"), std::string::npos) << r.Out;
+
+    const TLauf j = Run({"info", "w.txt", "--json"});
+    ASSERT_EQ(j.Rc, 0);
+    EXPECT_TRUE(GueltigesJson(j.Out)) << j.Out;
+    EXPECT_NE(j.Out.find("\"raw_name\":\"say \\\"hi\\\"\""), std::string::npos) << j.Out;
+    EXPECT_NE(j.Out.find("\"raw_name\":\"a\\tb\\uFFFD\""), std::string::npos) << j.Out;
+    const TLauf s = Run({"stats", "w.txt", "--json"});
+    ASSERT_EQ(s.Rc, 0);
+    EXPECT_TRUE(GueltigesJson(s.Out)) << s.Out;
+}
+
+// ---- language ----------------------------------------------------------------------
+
+std::string SummeIn(TLanguage l)
+{
+    const TLanguage alt = Language;
+    Language = l;
+    const std::string t = TR(wSumme);
+    Language = alt;
+    return t;
+}
+
+TEST_F(ToolTest, LanguageIsChosenAsTheProgramChoosesIt)
+{
+    Datei("a.txt", MusterLog);
+    struct Fall {
+        const char *Wie;
+        std::map<std::string, std::optional<std::string>> Env;
+        const char *Sprachdatei; // nullptr: none
+        std::vector<std::string> Vorne;
+        TLanguage Erwartet;
+    } faelle[] = {
+        {"LC_ALL", {{"LC_ALL", "de_DE.UTF-8"}}, nullptr, {}, l_de},
+        {"LC_MESSAGES when LC_ALL is unset", {{"LC_ALL", std::nullopt}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "de_DE"}},
+         nullptr, {}, l_fr},
+        {"LANG last", {{"LC_ALL", std::nullopt}, {"LANG", "es_ES.UTF-8"}}, nullptr, {}, l_es},
+        {"LC_ALL before LANG", {{"LC_ALL", "fr_CH"}, {"LANG", "de_DE"}}, nullptr, {}, l_fr},
+        {"unknown language", {{"LC_ALL", "it_IT"}}, nullptr, {}, l_en},
+        {"the language file wins over the system", {{"LC_ALL", "en_US"}}, "de\n", {}, l_de},
+        {"\"en\" is tested first in the file", {{"LC_ALL", "fr_FR"}}, "de en\n", {}, l_en},
+        {"SL wins over the file", {{"LC_ALL", "de_DE"}}, "de\n", {"SL", "es"}, l_es},
+        {"SL with an empty code", {{"LC_ALL", "de_DE"}}, "de\n", {"SL", ""}, l_en},
+    };
+    for (const Fall &f : faelle) {
+        TearDown();
+        SetUp();
+        Datei("a.txt", MusterLog);
+        for (const auto &[k, v] : f.Env)
+            Env[k] = v;
+        if (f.Sprachdatei)
+            Datei("cfg/sprache.txt", f.Sprachdatei);
+        std::vector<std::string> args = f.Vorne;
+        args.insert(args.end(), {"info", "a.txt"});
+        const TLauf r = Run(args);
+        EXPECT_EQ(r.Rc, 0) << f.Wie << ": " << r.Err;
+        EXPECT_NE(r.Out.find("channel: 2\t3D\t" + SummeIn(f.Erwartet) + "\tb\tmG\n"), std::string::npos)
+            << f.Wie << "\n" << r.Out;
+        // Numbers keep their decimal point in every language.
+        const TLauf s = Run({"stats", "a.txt", "--all"});
+        EXPECT_NE(s.Out.find("\nmin: 1.235\n"), std::string::npos) << f.Wie << "\n" << s.Out;
+    }
+    // "SL" alone: there is no command after the code.
+    EXPECT_EQ(Run({"SL"}).Rc, 2);
+}
+
+// ---- stats ---------------------------------------------------------------------
+
+std::map<std::string, std::string> Werte(const std::string &block)
+{
+    std::map<std::string, std::string> m;
+    for (const std::string &z : Zeilen(block)) {
+        const auto p = z.find(": ");
+        if (p != std::string::npos)
+            m[z.substr(0, p)] = z.substr(p + 2);
+    }
+    return m;
+}
+
+// The blocks of a text stats output: [0] the head, then one per channel.
+std::vector<std::map<std::string, std::string>> Bloecke(const std::string &out)
+{
+    std::vector<std::map<std::string, std::string>> b;
+    std::size_t a = 0;
+    while (true) {
+        const std::size_t e = out.find("\n\n", a);
+        b.push_back(Werte(out.substr(a, e == std::string::npos ? std::string::npos : e + 1 - a)));
+        if (e == std::string::npos)
+            break;
+        a = e + 2;
+    }
+    return b;
+}
+
+TEST_F(ToolTest, StatsOfTheWholeLog)
+{
+    Datei("k.txt", KantenLog);
+    const TLauf r = Run({"stats", "k.txt", "--all"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    const auto b = Bloecke(r.Out);
+    ASSERT_EQ(b.size(), 3u) << r.Out;
+    EXPECT_EQ(b[0].at("rows"), "5");
+    EXPECT_EQ(b[0].at("range"), "0:4");
+
+    // X: 4 6 7 3 6, crossing 5 upward twice, one peak (7).
+    const auto &x = b[1];
+    EXPECT_EQ(x.at("name"), "X");
+    EXPECT_EQ(x.at("unit"), "E\tV/m");
+    EXPECT_EQ(x.at("count"), "5");
+    EXPECT_EQ(x.at("min"), "3");
+    EXPECT_EQ(x.at("max"), "7");
+    EXPECT_NEAR(std::stod(x.at("mean")), 5.2, 1e-12);
+    EXPECT_EQ(x.at("p95"), "7");
+    EXPECT_EQ(x.at("peak_mean"), "7");
+    EXPECT_EQ(x.at("criterion"), "fs_schwelle");
+    EXPECT_EQ(x.at("threshold"), "5");
+    // Two edges in 4 seconds.
+    EXPECT_NEAR(std::stod(x.at("edges_per_hour")), 1800, 1e-3); // the time stamps are days: a little rounding
+    EXPECT_NEAR(std::stod(x.at("sd")), std::sqrt(2.16), 1e-12);
+
+    // Y has no criterion in the log: it gets mean + standard deviation.
+    const auto &y = b[2];
+    EXPECT_NEAR(std::stod(y.at("mean")), 3.8, 1e-12);
+    const double sd = std::sqrt((2.8 * 2.8 + 1.8 * 1.8 + 0.8 * 0.8 + 0.2 * 0.2 + 5.2 * 5.2) / 5);
+    EXPECT_NEAR(std::stod(y.at("sd")), sd, 1e-12);
+    EXPECT_EQ(y.at("criterion"), "fs_schwelle");
+    EXPECT_NEAR(std::stod(y.at("threshold")), 3.8 + sd, 1e-12);
+    EXPECT_EQ(y.at("p95"), "9");
+    EXPECT_EQ(y.find("edge_columns"), y.end()); // no columns asked for
+}
+
+TEST_F(ToolTest, StatsRanges)
+{
+    Datei("k.txt", KantenLog);
+    struct Fall {
+        std::vector<std::string> Args;
+        const char *Bereich;
+        const char *AnzahlX;
+        const char *MinX;
+    } faelle[] = {
+        {{}, "1:3", "3", "3"}, // the visible range stored in the log (#R1 3)
+        {{"--all"}, "0:4", "5", "3"},
+        {{"--range", "0:1"}, "0:1", "2", "4"},
+        {{"--range=4:4"}, "4:4", "1", "6"},
+    };
+    for (const Fall &f : faelle) {
+        std::vector<std::string> args{"stats", "k.txt"};
+        args.insert(args.end(), f.Args.begin(), f.Args.end());
+        const TLauf r = Run(args);
+        ASSERT_EQ(r.Rc, 0) << r.Err;
+        const auto b = Bloecke(r.Out);
+        ASSERT_EQ(b.size(), 3u);
+        EXPECT_EQ(b[0].at("range"), f.Bereich);
+        EXPECT_EQ(b[1].at("count"), f.AnzahlX) << f.Bereich;
+        EXPECT_EQ(b[1].at("min"), f.MinX) << f.Bereich;
+    }
+}
+
+TEST_F(ToolTest, StatsEdgeColumnsAndJson)
+{
+    Datei("k.txt", KantenLog);
+    // Four columns over rows 0..4: the edges at rows 1 and 4 mark columns
+    // [3 * 1 / 4] = 1 and [3 * 4 / 4] = 3.
+    const TLauf r = Run({"stats", "k.txt", "--all", "--columns", "4"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    const auto b = Bloecke(r.Out);
+    EXPECT_EQ(b[0].at("columns"), "4");
+    EXPECT_EQ(b[1].at("edge_columns"), "1 3");
+    // More columns than steps are cut to the range's length, as in the viewer.
+    EXPECT_EQ(Bloecke(Run({"stats", "k.txt", "--all", "--columns", "900"}).Out)[0].at("columns"), "4");
+
+    const TLauf j = Run({"stats", "k.txt", "--all", "--columns", "4", "--json"});
+    ASSERT_EQ(j.Rc, 0);
+    EXPECT_TRUE(GueltigesJson(j.Out)) << j.Out;
+    // X spans 3..7: 10 bins; bin = trunc((v - 3) / 4 * 10), the top value in
+    // the last bin.
+    EXPECT_NE(j.Out.find("\"histogram\":[1,0,1,0,0,0,0,2,0,1]"), std::string::npos) << j.Out;
+    EXPECT_NE(j.Out.find("\"edge_columns\":[1,3]"), std::string::npos) << j.Out;
+    EXPECT_NE(j.Out.find("\"criterion\":{\"kind\":\"fs_schwelle\",\"threshold\":5}"), std::string::npos) << j.Out;
+}
+
+TEST_F(ToolTest, StatsOfAChannelWithoutValidSamples)
+{
+    // Every row is an error row: no figures, no criterion, no peak.
+    Datei("e.txt", "Er Date;\"X\";User\r\n"
+                   "01.02.2024 10:00:00,0;1,0;E1\r\n"
+                   "01.02.2024 10:00:01,0;2,0;E2\r\n");
+    const TLauf r = Run({"stats", "e.txt"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    const auto x = Bloecke(r.Out).at(1);
+    EXPECT_EQ(x.at("count"), "0");
+    EXPECT_EQ(x.at("peak_mean"), "none");
+    EXPECT_EQ(x.at("criterion"), "none");
+    EXPECT_EQ(x.at("threshold"), "none");
+    const TLauf j = Run({"stats", "e.txt", "--json"});
+    ASSERT_EQ(j.Rc, 0);
+    EXPECT_TRUE(GueltigesJson(j.Out)) << j.Out;
+    EXPECT_NE(j.Out.find("\"peak_mean\":null,\"criterion\":null,\"histogram\":[]"), std::string::npos) << j.Out;
+}
+
+// ---- resave --------------------------------------------------------------------
+
+TEST_F(ToolTest, ResaveWritesTheNormalisedLog)
+{
+    Datei("rec.wav", "RIFF");
+    Datei("a.txt", MusterLog);
+    const TLauf r = Run({"resave", "a.txt", "b.txt"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    const std::vector<std::string> z = Zeilen(Lies(Dir / "b.txt"));
+    ASSERT_EQ(z.size(), 11u);
+    EXPECT_EQ(z[0], "EEbr Date;\"X\";\"Y\";\"3D\";User\r");
+    EXPECT_EQ(z[1], "01.02.2024 10:00:00,500;1,235;150,0;2,500;\r");
+    EXPECT_EQ(z[3], "01.02.2024 10:00:00,700;3,000;152,0;2,500;E1\r");
+    EXPECT_EQ(z[4], "01.02.2024 10:00:00,800;4,000;153,0;2,500;Arec.wav\r");
+    EXPECT_EQ(z[6].rfind("#C0 X,X,3,", 0), 0u) << z[6];
+    EXPECT_EQ(z[9], "#R1 3\r");
+    EXPECT_EQ(z[10], "#Tmy title\r");
+
+    // The copy reads back as the original.
+    const std::string a = Run({"info", "a.txt"}).Out;
+    const std::string b = Run({"info", "b.txt"}).Out;
+    EXPECT_EQ(a.substr(a.find('\n')), b.substr(b.find('\n')));
+
+    // Writing over the log itself is all or nothing too.
+    EXPECT_EQ(Run({"resave", "b.txt", "b.txt"}).Rc, 0);
+    EXPECT_EQ(Zeilen(Lies(Dir / "b.txt")), z);
+}
+
+// ---- csv -----------------------------------------------------------------------
+
+TEST_F(ToolTest, CsvTable)
+{
+    // Row 2 is an error row; row 1 holds a two-line hex comment ("Hi" LF
+    // "There"); row 4 a plain comment; a value too large for a float
+    // becomes an empty cell.
+    Datei("a.txt", MusterLog);
+    Datei("big.txt", "EEr Date;\"A, b\";\"q\"\"\";User\r\n"
+                     "01.02.2024 10:00:00,0;99999999999999999999999999999999999999999,0;-0,125;say\"x,y\r\n"
+                     "01.02.2024 10:00:00,0;1,5;2,0;#ignored\r\n");
+    struct Fall {
+        std::vector<std::string> Args;
+        const char *Datei;
+        std::string Erwartet;
+    } faelle[] = {
+        {{"csv", "a.txt", "out.csv"}, "out.csv",
+         "time,X [V/m],Y [V/m],Total [mG],comment\r\n"
+         "2024-02-01T10:00:00.500,1.235,150,2.5,\r\n"
+         "2024-02-01T10:00:00.600,2,151,2.5,\"Hi\nThere\"\r\n"
+         "2024-02-01T10:00:00.700,,,,\r\n"
+         "2024-02-01T10:00:00.800,4,153,2.5,\r\n"
+         "2024-02-01T10:00:00.900,5,154,2.5,hello world\r\n"},
+        {{"csv", "a.txt", "de.csv", "--sep", ";", "--decimal", ","}, "de.csv",
+         "time;X [V/m];Y [V/m];Total [mG];comment\r\n"
+         "2024-02-01T10:00:00.500;1,235;150;2,5;\r\n"
+         "2024-02-01T10:00:00.600;2;151;2,5;\"Hi\nThere\"\r\n"
+         "2024-02-01T10:00:00.700;;;;\r\n"
+         "2024-02-01T10:00:00.800;4;153;2,5;\r\n"
+         "2024-02-01T10:00:00.900;5;154;2,5;hello world\r\n"},
+        {{"csv", "big.txt", "big.csv", "--sep=tab"}, "big.csv",
+         "time\tA, b [V/m]\t\"q\"\" [V/m]\"\tcomment\r\n"
+         "2024-02-01T10:00:00.000\t\t-0.125\t\"say\"\"x,y\"\r\n"
+         "2024-02-01T10:00:00.000\t1.5\t2\t\r\n"},
+        {{"csv", "big.txt", "big2.csv"}, "big2.csv",
+         "time,\"A, b [V/m]\",\"q\"\" [V/m]\",comment\r\n"
+         "2024-02-01T10:00:00.000,,-0.125,\"say\"\"x,y\"\r\n"
+         "2024-02-01T10:00:00.000,1.5,2,\r\n"},
+    };
+    for (const Fall &f : faelle) {
+        const TLauf r = Run(f.Args);
+        ASSERT_EQ(r.Rc, 0) << r.Err;
+        EXPECT_EQ(Lies(Dir / f.Datei), f.Erwartet) << f.Datei;
+    }
+}
+
+// ---- config --------------------------------------------------------------------
+
+std::string Hex(const std::string &bytes)
+{
+    std::string h;
+    char buf[4];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(bytes[i]));
+        h += buf;
+        h += (i % 16 == 15) ? "\n" : " ";
+    }
+    return h;
+}
+
+// The seven device settings of the factory nT preset.
+const char *const WerkNT = "01 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                           "06 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                           "00 01 03 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+                           "18 01 02 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+                           "02 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                           "04 01 01 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+                           "19 01 02 00 03 00 03 00 00 00 00 40 FF FF FF FF\n";
+
+TEST_F(ToolTest, ConfigAsTheConfiguratorSavesIt)
+{
+    const std::string uhr2024 = "80 5A C3 52 00 00 00 00 00 00 00 90 FE FF FF FF\n";
+    struct Fall {
+        const char *Wie;
+        std::vector<std::string> Args;
+        std::string Erwartet;
+    } faelle[] = {
+        {"the window's first preset (factory nT)", {"--time", "2024-01-01 00:00:00"}, WerkNT + uhr2024},
+        {"factory mG, two settings changed, clock from the card",
+         {"--preset", "Factory Setting mG", "--set", "eAPO=off", "--set=eHochpass=50", "--time",
+          "2024-01-01T00:00:00", "--sync"},
+         "01 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+         "06 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+         "00 01 02 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+         "18 01 00 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+         "02 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+         "04 01 01 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+         "19 01 02 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+         "80 5A C3 52 00 00 00 00 00 00 00 91 FE FF FF FF\n"},
+        {"a choice by its number; the last setting wins",
+         {"--set", "eAPO=3", "--set", "eAPO=1", "--time", "1980-01-02 00:00:00"},
+         "01 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+         "06 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+         "00 01 03 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+         "18 01 01 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+         "02 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+         "04 01 01 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+         "19 01 02 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+         "80 51 01 00 00 00 00 00 00 00 00 90 FE FF FF FF\n"},
+        {"the last moment the meter's clock holds", {"--time", "2116-02-07 06:28:15"},
+         WerkNT + std::string("FF FF FF FF 00 00 00 00 00 00 00 90 FE FF FF FF\n")},
+    };
+    for (const Fall &f : faelle) {
+        std::vector<std::string> args{"config", "CONFIG.VOK"};
+        args.insert(args.end(), f.Args.begin(), f.Args.end());
+        const TLauf r = Run(args);
+        ASSERT_EQ(r.Rc, 0) << f.Wie << ": " << r.Err;
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(Hex(Lies(Dir / "CONFIG.VOK")), f.Erwartet) << f.Wie;
+        fs::remove(Dir / "CONFIG.VOK");
+    }
+}
+
+TEST_F(ToolTest, ConfigInternalPageAndNumberSettings)
+{
+    const TLauf r = Run({"config", "C.VOK", "--internal", "--set", "eLautls276=15", "--set", "eLaden=80",
+                         "--set", "eMKdat=esond", "--time", "2024-01-01 00:00:00"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    const std::string b = Lies(Dir / "C.VOK");
+    // All 27 settings and the clock.
+    ASSERT_EQ(b.size(), 28u * 16);
+    const auto rec = [&](std::uint16_t nummer) {
+        std::vector<std::string> gefunden;
+        for (std::size_t i = 0; i + 16 <= b.size(); i += 16)
+            if (static_cast<unsigned char>(b[i + 11]) == 0x40 &&
+                (static_cast<unsigned char>(b[i]) | static_cast<unsigned char>(b[i + 1]) << 8) == nummer)
+                gefunden.push_back(Hex(b.substr(i, 16)));
+        return gefunden;
+    };
+    EXPECT_EQ(rec(276), std::vector<std::string>{"14 01 0F 00 0F 00 0F 00 00 00 00 40 FF FF FF FF\n"});
+    EXPECT_EQ(rec(269), std::vector<std::string>{"0D 01 CD 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"});
+    EXPECT_EQ(rec(271), std::vector<std::string>{"0F 01 03 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"});
+    // No preset of the internal page: its other choices are written as 0.
+    EXPECT_EQ(rec(274), std::vector<std::string>{"12 01 00 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"});
+    EXPECT_EQ(rec(270).size(), 2u);
+
+    // A number beyond the field's range is no choice.
+    const TLauf zuGross = Run({"config", "D.VOK", "--internal", "--set", "eLautls276=16"});
+    EXPECT_EQ(zuGross.Rc, 1);
+    EXPECT_FALSE(fs::exists(Dir / "D.VOK"));
+}
+
+TEST_F(ToolTest, ConfigClockFromTheComputer)
+{
+    const std::uint32_t vorher = DateTimeToQuaro(JetztLokal());
+    const TLauf r = Run({"config", "C.VOK"});
+    const std::uint32_t nachher = DateTimeToQuaro(JetztLokal());
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    const std::string b = Lies(Dir / "C.VOK");
+    ASSERT_EQ(b.size(), 8u * 16);
+    std::uint32_t t = 0;
+    for (int i = 3; i >= 0; --i)
+        t = (t << 8) | static_cast<unsigned char>(b[7 * 16 + std::size_t(i)]);
+    EXPECT_GE(t, vorher);
+    EXPECT_LE(t, nachher);
+    EXPECT_EQ(static_cast<unsigned char>(b[7 * 16 + 11]), 0x90);
+}
+
+TEST_F(ToolTest, ConfigKeepsTheCardsOwnRecords)
+{
+    // A 0xA0 record of the card's old file is carried over; the rest goes.
+    std::string alt(40, '\0');
+    alt[11] = static_cast<char>(0xA0);
+    alt[0] = 0x77;
+    alt[27] = 0x40;
+    Datei("CONFIG.VOK", alt);
+    ASSERT_EQ(Run({"config", "CONFIG.VOK", "--time", "2024-01-01 00:00:00"}).Rc, 0);
+    const std::string b = Lies(Dir / "CONFIG.VOK");
+    ASSERT_EQ(b.size(), 9u * 16);
+    EXPECT_EQ(b.substr(0, 16), alt.substr(0, 16));
+}
+
+// ---- presets ----------------------------------------------------------------------
+
+TEST_F(ToolTest, PresetsOfTheStoreAndTheirLanguage)
+{
+    // A stored preset whose name holds a comma and a blank; a damaged line
+    // (no ID2) is skipped; the factory preset stored in German is a preset
+    // of its own when the tool runs in English.
+    Datei("cfg/DOZevuz.ini", "\"NAME=Büro, 2\",PAGE=gereinst,ID1=7,ID2=9,eMesMagFlussd=mG,eAPO=3005,eHochpass=16\n"
+                             "NAME=kaputt,PAGE=gereinst,ID1=1\n"
+                             "\"NAME=Werkseinstellung nT\",PAGE=gereinst,ID1=0,ID2=0,eMesMagFlussd=nT,"
+                             "eErgLEDModus=aktive,eHochpass=mix,eAPO=6015,eHolster=mit,eErgLogwann=mit,"
+                             "eGefMesgAulz281=mittel\n");
+    const TLauf r = Run({"presets"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    const std::string rest =
+        "\teErgLEDModus=aktive\teHochpass=mix\teAPO=6015\teHolster=mit\teErgLogwann=mit\teGefMesgAulz281=mittel\n";
+    EXPECT_EQ(r.Out, "Factory Setting nT\tgereinst\teMesMagFlussd=nT" + rest +
+                         "Factory Setting mG\tgereinst\teMesMagFlussd=mG" + rest +
+                         "Büro, 2\tgereinst\teMesMagFlussd=mG\teErgLEDModus=aktive\teHochpass=16\teAPO=3005"
+                         "\teHolster=ohne\teErgLogwann=ohne\teGefMesgAulz281=kuerzer\n"
+                         "Werkseinstellung nT\tgereinst\teMesMagFlussd=nT" +
+                         rest);
+    const TLauf j = Run({"presets", "--json"});
+    ASSERT_EQ(j.Rc, 0);
+    EXPECT_TRUE(GueltigesJson(j.Out)) << j.Out;
+    EXPECT_NE(j.Out.find("{\"name\":\"Büro, 2\",\"page\":\"gereinst\",\"values\":{\"eMesMagFlussd\":\"mG\""),
+              std::string::npos)
+        << j.Out;
+
+    // In German the store's copy equals the factory preset: two presets
+    // fewer names, and the English names are unknown.
+    const TLauf de = Run({"SL", "de", "presets"});
+    ASSERT_EQ(de.Rc, 0);
+    EXPECT_EQ(Zeilen(de.Out).size(), 3u) << de.Out;
+    EXPECT_EQ(Run({"SL", "de", "config", "C.VOK", "--preset", "Factory Setting mG"}).Rc, 1);
+    EXPECT_FALSE(fs::exists(Dir / "C.VOK"));
+    EXPECT_EQ(Run({"SL", "de", "config", "C.VOK", "--preset", "Werkseinstellung mG"}).Rc, 0);
+
+    // The stored preset, applied over the first one.
+    ASSERT_EQ(Run({"config", "S.VOK", "--preset", "Büro, 2", "--time", "2024-01-01 00:00:00"}).Rc, 0);
+    EXPECT_EQ(Hex(Lies(Dir / "S.VOK")), "01 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                                        "06 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                                        "00 01 01 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+                                        "18 01 03 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+                                        "02 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                                        "04 01 00 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+                                        "19 01 00 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+                                        "80 5A C3 52 00 00 00 00 00 00 00 90 FE FF FF FF\n");
+}
+
+// ---- bad input -------------------------------------------------------------------
+
+TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
+{
+    Datei("a.txt", MusterLog);
+    Datei("leer.txt", "");
+    Datei("kopf.txt", "EEr Date;\"X\";\"Y\";User\r\n");
+    Datei("kein.txt", "just a line\r\n");
+    Datei("datum.txt", "Er Date;\"X\";User\r\n01.02.2024 10:00:00,0;1,0;\r\n32.02.2024 10:00:00,0;1,0;\r\n");
+    Datei("m.4PM", "EEr Date;\"X\";\"Y\";User\r\n01.02.2024 10:00:00,0;1,0;2,0;\r\n");
+    Datei("v.VKL", MusterLog);
+    fs::create_directory(Dir / "ordner");
+    struct Fall {
+        std::vector<std::string> Args;
+        std::string Meldung; // a part of the message
+        const char *Ziel;    // a file that must not appear, or nullptr
+    } faelle[] = {
+        {{"info", "fehlt.txt"}, "fehlt.txt", nullptr},
+        {{"stats", "ordner"}, "ordner", nullptr},
+        {{"info", "leer.txt"}, "Invalid file", nullptr},
+        {{"info", "kein.txt"}, "Invalid file", nullptr},
+        {{"stats", "kopf.txt"}, "no rows", nullptr},
+        {{"csv", "kopf.txt", "k.csv"}, "no rows", "k.csv"},
+        {{"resave", "kopf.txt", "k.txt"}, "no rows", "k.txt"},
+        {{"info", "datum.txt"}, "32.02.2024", nullptr},
+        {{"info", "m.4PM"}, "multipoint", nullptr},
+        {{"info", "v.VKL"}, "VKL import is not implemented", nullptr},
+        {{"resave", "a.txt", "b.vkl"}, "VKL export is not implemented", "b.vkl"},
+        {{"stats", "a.txt", "--range", "2:5"}, "beyond the last row 4", nullptr},
+        {{"csv", "a.txt", "fehlt/x.csv"}, "fehlt/x.csv", "fehlt"},
+        {{"resave", "a.txt", "fehlt/x.txt"}, "fehlt/x.txt", "fehlt"},
+        {{"config", "C.VOK", "--preset", "Nope"}, "Nope", "C.VOK"},
+        {{"config", "C.VOK", "--set", "eNope=1"}, "eNope", "C.VOK"},
+        {{"config", "C.VOK", "--set", "eAPO=sometimes"}, "off, 6060, 6015, 3005", "C.VOK"},
+        {{"config", "C.VOK", "--set", "eAPO=7"}, "eAPO=7", "C.VOK"},
+        {{"config", "C.VOK", "--set", "eLaden=80"}, "--internal", "C.VOK"},
+        {{"config", "C.VOK", "--time", "2116-02-07 06:28:16"}, "2116-02-07 06:28:15", "C.VOK"},
+        {{"config", "C.VOK", "--time", "1980-01-01 00:00:00"}, "1980-01-01 00:00:01", "C.VOK"},
+        {{"config", "C.VOK", "--time", "1975-06-01 12:00:00"}, "1980", "C.VOK"},
+        {{"config", "fehlt/C.VOK"}, "fehlt/C.VOK", "fehlt"},
+        {{"config", "ordner"}, "ordner", nullptr},
+    };
+    for (const Fall &f : faelle) {
+        const auto vorher = Dateien();
+        const TLauf r = Run(f.Args);
+        std::string wie;
+        for (const auto &a : f.Args)
+            wie += a + " ";
+        EXPECT_EQ(r.Rc, 1) << wie << r.Err;
+        EXPECT_EQ(r.Out, "") << wie;
+        EXPECT_EQ(Zeilen(r.Err).size(), 1u) << wie << r.Err;
+        EXPECT_EQ(r.Err.rfind("dozevuz-tool " + f.Args[0] + ": ", 0), 0u) << wie << r.Err;
+        EXPECT_NE(r.Err.find(f.Meldung), std::string::npos) << wie << r.Err;
+        if (f.Ziel) {
+            EXPECT_FALSE(fs::exists(Dir / f.Ziel)) << wie;
+        }
+        // Nothing written, no temporary file left.
+        EXPECT_EQ(Dateien(), vorher) << wie;
+    }
+}
+
+TEST_F(ToolTest, AReadErrorIsAFileError)
+{
+    // As root a file without permissions still reads; a file whose reading
+    // fails does the same on every account.
+    if (!fs::exists("/proc/self/mem"))
+        GTEST_SKIP() << "no /proc/self/mem to give a read error";
+    const TLauf r = Run({"info", "/proc/self/mem"});
+    EXPECT_EQ(r.Rc, 1) << r.Err;
+    EXPECT_EQ(Zeilen(r.Err).size(), 1u) << r.Err;
+}
+
+TEST_F(ToolTest, AnUnreadableFileIsAFileError)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not stop reading as root";
+    Datei("a.txt", MusterLog);
+    fs::permissions(Dir / "a.txt", fs::perms::none);
+    const TLauf r = Run({"info", "a.txt"});
+    EXPECT_EQ(r.Rc, 1) << r.Err;
+    EXPECT_NE(r.Err.find("Permission denied"), std::string::npos) << r.Err;
+}
+
+TEST_F(ToolTest, ControlCharactersOfADamagedFileStayOffTheTerminal)
+{
+    // The reader's message quotes the bad line; an escape sequence in it is
+    // shown escaped, on the one line.
+    Datei("x.txt", "Er Date;\"X\";User\r\n01.02.2024 10:00:00,0;1,0;\r\n01.0\x1b[2J.2024 10:00:00,0;1,0;\r\n");
+    const TLauf r = Run({"info", "x.txt"});
+    EXPECT_EQ(r.Rc, 1);
+    EXPECT_EQ(r.Err.find('\x1b'), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("\\x1B[2J"), std::string::npos) << r.Err;
+    EXPECT_EQ(Zeilen(r.Err).size(), 1u) << r.Err;
+}
+
+TEST_F(ToolTest, StoreThatCannotBeReadIsAFileError)
+{
+    // A store whose reading fails (as root too): a link to a file that
+    // gives a read error.
+    if (!fs::exists("/proc/self/mem"))
+        GTEST_SKIP() << "no /proc/self/mem to give a read error";
+    fs::create_directories(Dir / "cfg");
+    fs::create_symlink("/proc/self/mem", Dir / "cfg" / "DOZevuz.ini");
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"presets"}, std::vector<std::string>{"config", "C.VOK"}}) {
+        const TLauf r = Run(args);
+        EXPECT_EQ(r.Rc, 1) << r.Err;
+        EXPECT_EQ(Zeilen(r.Err).size(), 1u) << r.Err;
+        EXPECT_NE(r.Err.find("preset store"), std::string::npos) << r.Err;
+    }
+    EXPECT_FALSE(fs::exists(Dir / "C.VOK"));
+}
+
+TEST_F(ToolTest, WrongUsageShowsTheUsage)
+{
+    Datei("a.txt", MusterLog);
+    const std::vector<std::vector<std::string>> faelle = {
+        {},
+        {"frobnicate"},
+        {"info"},
+        {"info", "a.txt", "b.txt"},
+        {"info", "a.txt", "--bogus"},
+        {"info", "a.txt", "-x"},
+        {"stats", "a.txt", "--range", "3"},
+        {"stats", "a.txt", "--range", "3:1"},
+        {"stats", "a.txt", "--range", "-1:2"},
+        {"stats", "a.txt", "--all", "--range", "0:1"},
+        {"stats", "a.txt", "--columns", "-1"},
+        {"stats", "a.txt", "--columns"},
+        {"stats", "a.txt", "--json=yes"},
+        {"csv", "a.txt", "o.csv", "--sep", "ab"},
+        {"csv", "a.txt", "o.csv", "--sep", ",", "--decimal", ","},
+        {"csv", "a.txt", "o.csv", "--decimal", "\""},
+        {"csv", "a.txt", "o.csv", "--decimal", "5"},
+        {"csv", "a.txt"},
+        {"config", "C.VOK", "--time", "2024-01-01"},
+        {"config", "C.VOK", "--time", "2024-02-30 00:00:00"},
+        {"config", "C.VOK", "--time", "2024-01-01 00:00:00", "--time-now"},
+        {"config", "C.VOK", "--set", "eAPO"},
+        {"config"},
+        {"presets", "extra"},
+    };
+    for (const auto &args : faelle) {
+        std::string wie;
+        for (const auto &a : args)
+            wie += a + " ";
+        const auto vorher = Dateien();
+        const TLauf r = Run(args);
+        EXPECT_EQ(r.Rc, 2) << wie << r.Err;
+        EXPECT_EQ(r.Out, "") << wie;
+        EXPECT_EQ(r.Err.rfind("dozevuz-tool", 0), 0u) << wie << r.Err;
+        EXPECT_NE(r.Err.find("usage: dozevuz-tool"), std::string::npos) << wie << r.Err;
+        EXPECT_EQ(Dateien(), vorher) << wie;
+    }
+}
+
+TEST_F(ToolTest, HelpAndVersion)
+{
+    for (const char *cmd : {"info", "stats", "resave", "csv", "config", "presets"}) {
+        const TLauf h = Run({cmd, "--help"});
+        EXPECT_EQ(h.Rc, 0) << cmd;
+        EXPECT_EQ(h.Out.rfind(std::string("usage: dozevuz-tool ") + cmd, 0), 0u) << h.Out;
+        // Help comes first, even before a missing argument.
+        const TLauf v = Run({cmd, "--version"});
+        EXPECT_EQ(v.Rc, 0) << cmd;
+        EXPECT_EQ(v.Out, "178\n");
+    }
+    EXPECT_EQ(Run({"--version"}).Out, "178\n");
+    EXPECT_EQ(Run({"SL", "de", "--version"}).Out, "178\n");
+    const TLauf h = Run({"--help"});
+    EXPECT_EQ(h.Rc, 0);
+    EXPECT_EQ(h.Out.rfind("usage: dozevuz-tool [SL CODE] COMMAND", 0), 0u) << h.Out;
+    // After "--" an argument is a file name, even "--help".
+    EXPECT_EQ(Run({"info", "--", "--help"}).Rc, 1);
+}
+
+TEST_F(ToolTest, OutputThatCannotBeWrittenIsAFailure)
+{
+    Datei("a.txt", MusterLog);
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const TLauf r = Run({"info", "a.txt"}, "/dev/full");
+    EXPECT_EQ(r.Rc, 1);
+    EXPECT_NE(r.Err.find("cannot write the output"), std::string::npos) << r.Err;
+}
+
+} // namespace
