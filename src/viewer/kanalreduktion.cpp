@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace viewer {
 
@@ -98,6 +99,44 @@ struct TWalk {
     }
 };
 
+// Whether any of the m validity codes is set; eight at a time.
+bool IrgendeinUngueltig(const std::uint8_t *g, std::int64_t m)
+{
+    std::int64_t j = 0;
+    std::uint64_t any = 0;
+    for (; j + 8 <= m; j += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, g + j, 8);
+        any |= w;
+    }
+    for (; j < m; ++j)
+        any |= g[j];
+    return any != 0;
+}
+
+// Smallest and largest magnitude of m > 0 values, with four independent
+// accumulators so the comparisons do not wait for each other.
+void BetragMinMax(const float *v, std::int64_t m, float &lo, float &hi)
+{
+    float l[4], r[4];
+    for (int i = 0; i < 4; ++i)
+        l[i] = r[i] = std::fabs(v[0]);
+    std::int64_t j = 0;
+    for (; j + 4 <= m; j += 4)
+        for (int i = 0; i < 4; ++i) {
+            const float a = std::fabs(v[j + i]);
+            l[i] = a < l[i] ? a : l[i];
+            r[i] = a > r[i] ? a : r[i];
+        }
+    for (; j < m; ++j) {
+        const float a = std::fabs(v[j]);
+        l[0] = a < l[0] ? a : l[0];
+        r[0] = a > r[0] ? a : r[0];
+    }
+    lo = std::min({l[0], l[1], l[2], l[3]});
+    hi = std::max({r[0], r[1], r[2], r[3]});
+}
+
 } // namespace
 
 void KanalReduzieren(const float *werte, const std::uint8_t *gueltig, std::int64_t anzahl, std::int64_t von,
@@ -152,18 +191,11 @@ void KanalReduzieren(const float *werte, const std::uint8_t *gueltig, std::int64
             const float *v = werte + von + k;
             const std::uint8_t *g = gueltig + von + k;
             const std::int64_t m = kEnde - k;
-            unsigned any = 0;
-            for (std::int64_t j = 0; j < m; ++j)
-                any |= g[j];
-            if (any == 0) {
+            if (!IrgendeinUngueltig(g, m)) {
                 walk.gueltig(int(x), KanalHoehe(v[0], faktor, h));
                 if (m > 1) {
-                    float lo = std::fabs(v[1]), hi = lo;
-                    for (std::int64_t j = 2; j < m; ++j) {
-                        const float a = std::fabs(v[j]);
-                        lo = a < lo ? a : lo;
-                        hi = a > hi ? a : hi;
-                    }
+                    float lo, hi;
+                    BetragMinMax(v + 1, m - 1, lo, hi);
                     walk.erweitern(KanalHoehe(lo, faktor, h), KanalHoehe(hi, faktor, h),
                                    KanalHoehe(v[m - 1], faktor, h));
                 }

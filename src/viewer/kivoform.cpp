@@ -712,8 +712,9 @@ void TKIVOForm::PopupMenu2Popup()
     A_TeslaGaus->setVisible(m.TeslaGausSichtbar);
     A_HFumrechnen->setVisible(m.HFumrechnenSichtbar);
     A_KEinheit->setVisible(m.KEinheitSichtbar);
-    // the conversion itself is later work; the entry stays disabled until it exists
-    ChangeUnitEntry->setEnabled(false && m.UWzuMVmAktiv);
+    // "µW/m² => mV/m" would be enabled for unit P (m.UWzuMVmAktiv); the
+    // conversion is not built yet, so the entry stays disabled
+    ChangeUnitEntry->setEnabled(false);
 }
 
 bool TKIVOForm::eventFilter(QObject *o, QEvent *e)

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,26 @@ TEST_F(Viewer, BadFilesKeepThePreviousLog)
     EXPECT_THROW(form->Oeffnen((dir / "fehlt.txt").string()), rtl::Exception);
     EXPECT_EQ(form->Doc->DateiName, gut);
     Zeichnen();
+}
+
+TEST_F(Viewer, MultipointFileGoesToItsOwnWindowAndTheLogStays)
+{
+    const std::string gut = Log("gut.txt", 2, 300);
+    form->Oeffnen(gut);
+    const fs::path mp = fs::path(DZ_TEST_DATA).parent_path().parent_path() / "examples" / "office-chair.6PM";
+    ASSERT_TRUE(fs::exists(mp));
+    bool gesehen = false;
+    QTimer::singleShot(300, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != form.get() && w->isVisible() && w->inherits("TKivoMPForm")) {
+                gesehen = w->isModal();
+                w->close();
+            }
+    });
+    form->Oeffnen(mp.string());
+    EXPECT_TRUE(gesehen);
+    EXPECT_EQ(form->Doc->DateiName, gut);
+    EXPECT_EQ(form->Doc->Zeilen(), 300);
 }
 
 TEST_F(Viewer, CloseQuestionOnlyWithChanges)
