@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -27,7 +28,10 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <exception>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace dztool {
@@ -381,8 +385,8 @@ int Stats(const std::vector<std::string> &args, std::string &Aus)
         k->Params.Von = von;
         k->Params.Bis = bis;
         k->Params.Spalten = c;
-        k->MakeStats();
     }
+    AlleStatistiken(d->Kanaele);
 
     const bool json = a.Hat("json");
     if (json) {
@@ -805,6 +809,43 @@ bool Frage(const std::vector<std::string> &args, std::size_t from, std::string_v
 }
 
 } // namespace
+
+void AlleStatistiken(std::vector<std::unique_ptr<TKanal>> &Kanaele, unsigned Threads)
+{
+    const std::size_t n = Kanaele.size();
+    const std::size_t kerne = Threads ? Threads : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t arbeiter = std::min(n, kerne);
+    if (arbeiter <= 1) {
+        for (auto &k : Kanaele)
+            k->MakeStats();
+        return;
+    }
+    std::atomic<std::size_t> naechster{0};
+    std::vector<std::exception_ptr> fehler(n);
+    const auto arbeit = [&] {
+        for (std::size_t i; (i = naechster.fetch_add(1)) < n;) {
+            try {
+                Kanaele[i]->MakeStats();
+            } catch (...) {
+                fehler[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(arbeiter - 1);
+    try {
+        for (std::size_t t = 1; t < arbeiter; ++t)
+            threads.emplace_back(arbeit);
+    } catch (const std::system_error &) {
+        // No further thread: the ones running and this one do the rest.
+    }
+    arbeit();
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &e : fehler)
+        if (e)
+            std::rethrow_exception(e);
+}
 
 void SystemSprache(std::string &Full, std::string &Short)
 {

@@ -4,8 +4,11 @@
 // the windows use; this module only parses the command line and prints.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class TKanal;
 
 namespace dztool {
 
@@ -23,6 +26,12 @@ void SystemSprache(std::string &Full, std::string &Short);
 // name; a leading "SL" and its code are skipped (the caller chose the
 // language with them). Standard output goes to Aus, messages to Fehler;
 // answers the exit code.
+// MakeStats of every channel. The channels share nothing (each computation
+// keeps its work array per thread), so they are computed side by side on the
+// computer's cores; the figures are the same as one after the other. Threads
+// = 0: as many as there are cores.
+void AlleStatistiken(std::vector<std::unique_ptr<TKanal>> &Kanaele, unsigned Threads = 0);
+
 int ToolMain(const std::vector<std::string> &Args, std::string &Aus, std::string &Fehler);
 
 } // namespace dztool
