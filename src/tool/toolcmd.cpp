@@ -129,9 +129,12 @@ struct TAbbruch {
 [[noreturn]] void Dateifehler(const std::string &Text) { throw TAbbruch{ExitDatei, Text}; }
 
 // A message on one line: line breaks become " | ", other control characters
-// are escaped, so a damaged file cannot put anything else on the terminal.
+// and bytes that are not UTF-8 are escaped, so a damaged file cannot put
+// anything else on the terminal; a message that quotes a long line of a file
+// is cut.
 std::string EineZeile(std::string_view s)
 {
+    constexpr std::size_t MaxLaenge = 1000;
     std::string flach;
     bool umbruch = false;
     for (const char c : s) {
@@ -144,7 +147,14 @@ std::string EineZeile(std::string_view s)
         umbruch = false;
         flach += c;
     }
-    return ZeilenText(flach);
+    if (flach.size() > MaxLaenge) {
+        std::size_t n = MaxLaenge;
+        while (n > 0 && (static_cast<unsigned char>(flach[n]) & 0xC0) == 0x80)
+            --n; // not inside a UTF-8 sequence
+        flach.resize(n);
+        flach += "...";
+    }
+    return MeldungText(flach);
 }
 
 // ---- command-line options --------------------------------------------------------

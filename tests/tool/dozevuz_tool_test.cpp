@@ -877,12 +877,16 @@ TEST_F(ToolTest, ControlCharactersOfADamagedFileStayOffTheTerminal)
 {
     // The reader's message quotes the bad line; an escape sequence in it is
     // shown escaped, on the one line.
-    Datei("x.txt", "Er Date;\"X\";User\r\n01.02.2024 10:00:00,0;1,0;\r\n01.0\x1b[2J.2024 10:00:00,0;1,0;\r\n");
+    Datei("x.txt", "Er Date;\"X\";User\r\n01.02.2024 10:00:00,0;1,0;\r\n01.0\x1b[2J.2024 10:00:00,0;1,0;\x9b" +
+                       std::string(5000, 'x') + "\r\n");
     const TLauf r = Run({"info", "x.txt"});
     EXPECT_EQ(r.Rc, 1);
     EXPECT_EQ(r.Err.find('\x1b'), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find('\x9b'), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("\\x1B[2J"), std::string::npos) << r.Err;
     EXPECT_EQ(Zeilen(r.Err).size(), 1u) << r.Err;
+    // The quoted line is cut.
+    EXPECT_LT(r.Err.size(), 1200u);
 }
 
 TEST_F(ToolTest, StoreThatCannotBeReadIsAFileError)

@@ -55,6 +55,9 @@ TEST(ToolFormat, LineTextAndCsvFields)
 {
     EXPECT_EQ(ZeilenText("a\tb\\c\nd\x01"), "a\\tb\\\\c\\nd\\x01");
     EXPECT_EQ(ZeilenText("\xC2\xB5T"), "\xC2\xB5T");
+    // Messages keep valid UTF-8 and escape the rest (0x9B would start a
+    // control sequence on some terminals).
+    EXPECT_EQ(MeldungText("\xC2\xB5T \x9B" "2J \xE4"), "\xC2\xB5T \\x9B2J \\xE4");
 
     struct Fall {
         std::string In;
