@@ -740,6 +740,23 @@ TEST_F(ToolTest, ConfigKeepsTheCardsOwnRecords)
     EXPECT_EQ(b.substr(0, 16), alt.substr(0, 16));
 }
 
+TEST_F(ToolTest, ConfigTakesAPresetAsTheWindowShowsIt)
+{
+    // A hand-edited preset with a value that is no choice of eAPO: the
+    // configurator's choice box then shows nothing chosen and saves 0.
+    Datei("cfg/DOZevuz.ini", "NAME=odd,PAGE=gereinst,ID1=1,ID2=2,eMesMagFlussd=mG,eAPO=7\n");
+    const TLauf r = Run({"config", "C.VOK", "--preset", "odd", "--time", "2024-01-01 00:00:00"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_EQ(Hex(Lies(Dir / "C.VOK")), "01 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                                        "06 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                                        "00 01 00 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+                                        "18 01 00 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+                                        "02 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+                                        "04 01 00 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
+                                        "19 01 00 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
+                                        "80 5A C3 52 00 00 00 00 00 00 00 90 FE FF FF FF\n");
+}
+
 // ---- presets ----------------------------------------------------------------------
 
 TEST_F(ToolTest, PresetsOfTheStoreAndTheirLanguage)
