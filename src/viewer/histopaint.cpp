@@ -27,6 +27,32 @@ TColor HistoFarbe(double v, char Einheit)
     return 0xFF00FF;
 }
 
+std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K)
+{
+    const TKanalstats &S = K.Stats;
+    const bool mG = K.EinheitName() == "mG";
+    auto f = [&](double v) { return rtl::Format(mG ? "%0:0.3f" : "%0:0.2f", {v}) + " " + K.EinheitName(); };
+    std::vector<std::pair<std::string, std::string>> z;
+    z.emplace_back(TR(wminimum) + ":", f(S.MinWert));
+    z.emplace_back(TR(wmaximum) + ":", f(S.MaxWert));
+    z.emplace_back(TR(wmittelwert) + ":", f(S.Mittelwert));
+    z.emplace_back(TR(wsabweichung) + ":", f(S.SAbweichung));
+    std::string p95 = f(S.Perzentil95);
+    if (10 * S.Perzentil95Fehler > S.Perzentil95)
+        p95 += " (+-" + rtl::Format("%0:0.1f", {S.Perzentil95Fehler}) + ")";
+    z.emplace_back(TR(w95perzentil) + ":", p95);
+    z.emplace_back(TR(wflankenrate) + ":", rtl::Format("%0:0.1f", {S.FlankenRate}) + " /h");
+    switch (K.Params.SchwellenArt) {
+    case fs_absAnst: z.emplace_back(TR(wanstieg) + ":", f(K.Params.Schwelle)); break;
+    case fs_relAnst: z.emplace_back(TR(wrelanstieg) + ":", rtl::Format("%0:0.1f", {K.Params.Schwelle})); break;
+    case fs_steigung: z.emplace_back(TR(wsteigung) + ":", f(K.Params.Schwelle) + "/s"); break;
+    case fs_schwelle: z.emplace_back(TR(wschwelle) + ":", f(K.Params.Schwelle)); break;
+    }
+    if (S.FlankenHoehe > 0)
+        z.emplace_back(TR(wSpitzenmittelwert) + ":", f(S.FlankenHoehe));
+    return z;
+}
+
 void PaintHisto(TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
 {
     const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
@@ -60,54 +86,13 @@ void PaintHisto(TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
     C.Brush.Color = gfx::clWhite;
     C.FillRect(R);
     C.Font.Color = gfx::clBlack;
-    const bool mG = K.EinheitName() == "mG";
-    auto f = [&](double v) { return rtl::Format(mG ? "%0:0.3f" : "%0:0.2f", {v}) + " " + K.EinheitName(); };
-    auto text = [&](int col, int row, const std::string &s) {
-        const int y = T + row * lh;
-        if (col == 0)
-            C.TextOut(L + 30, y, s);
-        else
-            C.TextOut(Rt - 4 - C.TextWidth(s), y, s);
-    };
-    text(0, 0, TR(wminimum) + ":");
-    text(1, 0, f(S.MinWert));
-    text(0, 1, TR(wmaximum) + ":");
-    text(1, 1, f(S.MaxWert));
-    text(0, 2, TR(wmittelwert) + ":");
-    text(1, 2, f(S.Mittelwert));
-    text(0, 3, TR(wsabweichung) + ":");
-    text(1, 3, f(S.SAbweichung));
-    text(0, 4, TR(w95perzentil) + ":");
-    std::string p95 = f(S.Perzentil95);
-    if (10 * S.Perzentil95Fehler > S.Perzentil95)
-        p95 += " (+-" + rtl::Format("%0:0.1f", {S.Perzentil95Fehler}) + ")";
-    text(1, 4, p95);
-    text(0, 5, TR(wflankenrate) + ":");
-    text(1, 5, rtl::Format("%0:0.1f", {S.FlankenRate}) + " /h");
-    switch (K.Params.SchwellenArt) {
-    case fs_absAnst:
-        text(0, 6, TR(wanstieg) + ":");
-        text(1, 6, f(K.Params.Schwelle));
-        break;
-    case fs_relAnst:
-        text(0, 6, TR(wrelanstieg) + ":");
-        text(1, 6, rtl::Format("%0:0.1f", {K.Params.Schwelle}));
-        break;
-    case fs_steigung:
-        text(0, 6, TR(wsteigung) + ":");
-        text(1, 6, f(K.Params.Schwelle) + "/s");
-        break;
-    case fs_schwelle:
-        text(0, 6, TR(wschwelle) + ":");
-        text(1, 6, f(K.Params.Schwelle));
-        break;
+    const auto zeilen = PanelZeilen(K);
+    for (std::size_t r = 0; r < zeilen.size(); ++r) {
+        const int y = T + int(r) * lh;
+        C.TextOut(L + 30, y, zeilen[r].first);
+        C.TextOut(Rt - 4 - C.TextWidth(zeilen[r].second), y, zeilen[r].second);
     }
-    int n = 7;
-    if (S.FlankenHoehe > 0) {
-        text(0, 7, TR(wSpitzenmittelwert) + ":");
-        text(1, 7, f(S.FlankenHoehe));
-        n = 8;
-    }
+    const int n = int(zeilen.size());
     // colour bar
     C.Brush.Color = K.Farbe;
     C.FillRect(L, T, L + 26, B - 4);

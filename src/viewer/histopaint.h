@@ -6,7 +6,10 @@
 #include "gfx/tcanvas.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+class TKanal;
 class TLogDocument;
 
 namespace viewer {
@@ -14,6 +17,10 @@ namespace viewer {
 // The statistics panel of channel k into R. Computes the channel's
 // statistics when they are not valid.
 void PaintHisto(TLogDocument &Doc, int k, gfx::TCanvas &Canvas, rtl::TRect R);
+
+// The text rows of a channel's panel: label and figure, 7 rows, or 8 with a
+// peak mean. The statistics must be computed.
+std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K);
 
 // The colour of a histogram column for the value v and a unit letter.
 gfx::TColor HistoFarbe(double v, char Einheit);

@@ -652,6 +652,7 @@ void TKIVOForm::ToChannelTree()
     for (std::size_t i = 0; i < baum.size(); ++i)
         items[i]->setExpanded(baum[i].Offen);
     treeBusy_ = false;
+    ChannelTree->scrollToTop();
 }
 
 void TKIVOForm::treeExpanded(QTreeWidgetItem *it, bool offen)

@@ -4,6 +4,7 @@
 #include "logdata/voklogreader.h"
 #include "viewer/histopaint.h"
 #include "viewer/viewerdoc.h"
+#include "app/translateu.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,69 @@ TEST(StatusBox, ShowsOnlyTheFrameOutsideTheSamples)
     for (int x = 0; x < 600; ++x)
         kanalFarbe |= Px(img, x, 1) == d->Kanaele[0]->Farbe;
     EXPECT_TRUE(kanalFarbe);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PaintHisto, PanelRowsFollowTheUnitAndTheFigures)
+{
+    TKanal k("X", 'b'); // mG: three decimals
+    k.Stats.Anzahl = 10;
+    k.Stats.MinWert = 0.1234;
+    k.Stats.MaxWert = 2;
+    k.Stats.Perzentil95 = -0.5; // negative: the uncertainty 0 is shown
+    k.Stats.FlankenRate = 3.24;
+    k.Stats.FlankenHoehe = -1;
+    k.Params.SchwellenArt = fs_steigung;
+    k.Params.Schwelle = 1.5;
+    auto z = PanelZeilen(k);
+    ASSERT_EQ(z.size(), 7u);
+    EXPECT_EQ(z[0].second, "0.123 mG");
+    EXPECT_EQ(z[4].second, "-0.500 mG (+-0.0)");
+    EXPECT_EQ(z[5].second, "3.2 /h");
+    EXPECT_EQ(z[6].first, TR(wsteigung) + ":");
+    EXPECT_EQ(z[6].second, "1.500 mG/s");
+    TKanal e("E", 'E');
+    e.Stats = k.Stats;
+    e.Stats.Perzentil95 = 0.5;
+    e.Stats.FlankenHoehe = 12.345;
+    e.Params.SchwellenArt = fs_relAnst;
+    e.Params.Schwelle = 20;
+    z = PanelZeilen(e);
+    ASSERT_EQ(z.size(), 8u);
+    EXPECT_EQ(z[0].second, "0.12 V/m");
+    EXPECT_EQ(z[4].second, "0.50 V/m");
+    EXPECT_EQ(z[6].second, "20.0");
+    EXPECT_EQ(z[7].first, TR(wSpitzenmittelwert) + ":");
+    EXPECT_EQ(z[7].second, "12.35 V/m");
+}
+
+TEST(PaintHisto, HistogramStartsBelowTheTextRows)
+{
+    auto d = Doc(1, 600);
+    for (int i = 0; i < 600; ++i)
+        d->Kanaele[0]->SetWert(i, i);
+    MakeStats(*d, false, 250);
+    int lh = 0;
+    {
+        QImage probe = gfx::NewBitmap(10, 10);
+        gfx::TCanvas c(probe);
+        lh = c.TextHeight("Tg");
+    }
+    for (double hoehe : {-1.0, 50.0}) {
+        d->Kanaele[0]->Stats.FlankenHoehe = hoehe;
+        QImage img = gfx::NewBitmap(250, 400);
+        {
+            gfx::TCanvas c(img);
+            PaintHisto(*d, 0, c, {0, 0, 250, 400});
+        }
+        const int n = hoehe > 0 ? 8 : 7;
+        // the pale cyan frame of the histogram lies one pixel above its area
+        EXPECT_EQ(Px(img, 240, n * lh + 3), gfx::TColor(0xFFFFAA)) << n;
+        EXPECT_NE(Px(img, 240, n * lh + 1), gfx::TColor(0xFFFFAA)) << n;
+    }
 }
 
 } // namespace
