@@ -3,6 +3,11 @@
 #include "app/dozevuzu.h"
 #include "app/progressu.h"
 #include "app/translateu.h"
+#include "app/faces.h"
+#include "configurator/mainu.h"
+#include "configurator/voreinstu.h"
+#include "multipoint/kivo_mpu.h"
+#include "rtl/numfmt.h"
 
 #include <QIcon>
 #include <QLocale>
@@ -39,11 +44,29 @@ int main(int argc, char *argv[])
         Language = l_en;
     }
     InitProgressU();
+    // The preset list, before any window; a damaged store never stops the start.
+    const std::string presetFehler = VoreinstStart();
 
     // 2. and 3. The application object with the program icon.
     TDOZevuzApp app(argc, argv);
     InitAppResources();
+    // Figures on screen follow the user's locale; file formats never use this.
+    {
+        const QLocale locale;
+        const QString dp = locale.decimalPoint(), gs = locale.groupSeparator();
+        if (dp.size() == 1 && dp.at(0).unicode() < 0x80)
+            rtl::DefaultFormatSettings().DecimalSeparator = static_cast<char>(dp.at(0).unicode());
+        if (gs.size() == 1 && gs.at(0).unicode() < 0x80)
+            rtl::DefaultFormatSettings().ThousandSeparator = static_cast<char>(gs.at(0).unicode());
+    }
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/DOZevuz/DOZevuz.png")));
+
+    // The faces the launcher starts.
+    TFaces &faces = Faces();
+    faces.OpenMultipoint = [](const std::string &File) { OpenMultipointFile(File); };
+    faces.OpenConfigurator = [](bool Intern) { ShowConfigurator(Intern); };
+    faces.SaveConfigNoDialog = [](const std::string &Path) { SaveConfigurationNoDialog(Path); };
+    faces.FocusConfigurator = [] { FocusConfigurator(); };
 
     // 4. The launcher, the main window. The command line may open the file
     //    dialog or the configurator before the launcher is shown.
@@ -59,6 +82,9 @@ int main(int argc, char *argv[])
         launcher.showMinimized();
     else
         launcher.show();
+
+    if (!presetFehler.empty())
+        TDOZevuzApp::ReportError(presetFehler);
 
     // 5. The event loop runs until the launcher is closed.
     const int rc = app.exec();
