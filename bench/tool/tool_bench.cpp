@@ -14,18 +14,24 @@
 
 namespace {
 
+// The generated log, removed again when the program ends.
+struct TBenchLog {
+    std::string Pfad;
+    TBenchLog()
+        : Pfad((std::filesystem::temp_directory_path() / ("dztool-bench-" + std::to_string(getpid()) + ".txt"))
+                   .string())
+    {
+        auto d = MakeBenchLog(1000000, 4);
+        d->DateiName = Pfad;
+        LogSpeichern(*d, nullptr);
+    }
+    ~TBenchLog() { std::remove(Pfad.c_str()); }
+};
+
 const std::string &BenchLog()
 {
-    static const std::string pfad = [] {
-        const std::string p =
-            (std::filesystem::temp_directory_path() / ("dztool-bench-" + std::to_string(getpid()) + ".txt")).string();
-        auto d = MakeBenchLog(1000000, 4);
-        d->DateiName = p;
-        LogSpeichern(*d, nullptr);
-        std::atexit([] { std::remove(BenchLog().c_str()); });
-        return p;
-    }();
-    return pfad;
+    static const TBenchLog log;
+    return log.Pfad;
 }
 
 void BM_ReadVOKLog(benchmark::State &state)
