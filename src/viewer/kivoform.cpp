@@ -46,7 +46,12 @@ using namespace viewer;
 namespace {
 
 constexpr int KanalZeilenHoehe = 28;
-constexpr int RolleKanal = Qt::UserRole + 1; // channel index of a node when built
+constexpr int RolleKanal = Qt::UserRole + 1; // channel index of a channel node when built, else -1
+constexpr int RolleStat = Qt::UserRole + 2;  // true on a statistics node
+
+// A statistics node by its role, so that a channel named "STATUS" stays a channel.
+bool IstStat(const QModelIndex &i) { return i.data(RolleStat).toBool(); }
+bool IstStat(const QTreeWidgetItem *it) { return it && it->data(0, RolleStat).toBool(); }
 
 std::string Q2S(const QString &s) { return s.toStdString(); }
 QString S2Q(const std::string &s) { return QString::fromStdString(s); }
@@ -129,7 +134,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &i) const override
     {
-        const bool stat = i.data(Qt::DisplayRole).toString().startsWith("STAT");
+        const bool stat = IstStat(i);
         return QSize(o.rect.width(), stat ? 10 * KanalZeilenHoehe : KanalZeilenHoehe);
     }
 
@@ -145,7 +150,7 @@ public:
             gfx::TCanvas c(img);
             c.Font.SetSize(form->ChannelTree->font().pointSize() > 0 ? form->ChannelTree->font().pointSize() : 9);
             const rtl::TRect r{0, 0, qr.width(), qr.height()};
-            if (text.startsWith("STAT")) {
+            if (IstStat(i)) {
                 bool ok = false;
                 const int k = text.mid(4).toInt(&ok);
                 c.Font.Bold = ok && k == d.AktKanal;
@@ -646,6 +651,7 @@ void TKIVOForm::ToChannelTree()
         auto *stat = new QTreeWidgetItem();
         stat->setText(0, "STAT" + QString::number(n.Kanal));
         stat->setData(0, RolleKanal, -1);
+        stat->setData(0, RolleStat, true);
         it->insertChild(0, stat);
         items.push_back(it);
     }
@@ -674,7 +680,7 @@ void TKIVOForm::treeSelectionChanged()
     if (sel.isEmpty())
         return;
     QTreeWidgetItem *it = sel.first();
-    if (it->text(0).startsWith("STAT") && it->parent())
+    if (IstStat(it) && it->parent())
         it = it->parent();
     Doc->AktKanal = kanalVonItem(it);
     RepaintGraph();
@@ -686,7 +692,7 @@ void TKIVOForm::treeClick()
         return;
     for (QTreeWidgetItemIterator i(ChannelTree); *i; ++i) {
         QTreeWidgetItem *it = *i;
-        if (it->isSelected() && it->text(0).contains("STAT")) {
+        if (it->isSelected() && IstStat(it)) {
             it->setSelected(false);
             if (it->parent())
                 ChannelTree->setCurrentItem(it->parent());
@@ -723,7 +729,7 @@ bool TKIVOForm::eventFilter(QObject *o, QEvent *e)
     const bool taste = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
                        e->type() == QEvent::ShortcutOverride;
     // key preview: the arrows reach the actions first, then go on to the focused control
-    if (e->type() == QEvent::KeyPress && isActiveWindow()) {
+    if (e->type() == QEvent::KeyPress) {
         QWidget *w = qobject_cast<QWidget *>(o);
         const bool erst = w && (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this));
         if (erst && (w == this || isAncestorOf(w))) {
@@ -743,7 +749,7 @@ bool TKIVOForm::eventFilter(QObject *o, QEvent *e)
     if (o == ChannelTree->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(e);
         QTreeWidgetItem *it = ChannelTree->itemAt(me->position().toPoint());
-        if (it && !it->text(0).startsWith("STAT")) {
+        if (it && !IstStat(it)) {
             int level = 0;
             for (QTreeWidgetItem *p = it->parent(); p; p = p->parent())
                 ++level;

@@ -6,6 +6,7 @@
 #include "viewer/neupaintboxu.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QTimer>
 #include <QTreeWidget>
@@ -285,6 +286,31 @@ TEST_F(Viewer, ZoomKeysScrollAndManualScale)
     form->A_SK_Auto->trigger();
     EXPECT_EQ(form->Doc->YManuell, -1);
     EXPECT_TRUE(form->A_SK_Auto->isChecked());
+}
+
+TEST_F(Viewer, ArrowKeysReachTheActionsFirstAndTheTreeTakesNoKeys)
+{
+    form->Oeffnen(Log("a.txt", 2, 20000));
+    form->Doc->VonIdx = 4500;
+    form->Doc->BisIdx = 5500;
+    form->activateWindow();
+    form->GraphPaintbox->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), form->GraphPaintbox);
+    QKeyEvent hoch(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(form->GraphPaintbox, &hoch);
+    EXPECT_EQ(form->Doc->VonIdx, 4625); // once, not once per parent
+    QKeyEvent links(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(form->GraphPaintbox, &links);
+    EXPECT_EQ(form->Doc->VonIdx, 4625 - 225);
+    // the tree swallows keys: the selection does not move
+    form->ChannelTree->setFocus();
+    QApplication::processEvents();
+    QTreeWidgetItem *vorher = form->ChannelTree->currentItem();
+    QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(form->ChannelTree, &runter);
+    EXPECT_EQ(form->ChannelTree->currentItem(), vorher);
+    EXPECT_GT(form->Doc->BisIdx - form->Doc->VonIdx, 750); // but the preview still zoomed out
 }
 
 TEST_F(Viewer, ThresholdDragInTheEdgeStripChangesTheLog)
