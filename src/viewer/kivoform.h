@@ -26,7 +26,6 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TNeuPaintbox;
-class TStatusBox;
 
 // Shows the one viewer window (created when first asked for). With a file:
 // opens it. Without: opens the start file given on the command line when one
@@ -89,7 +88,7 @@ public:
     QWidget *RightPanel = nullptr;
     TNeuPaintbox *GraphPaintbox = nullptr;
     QScrollBar *GraphScrollbar = nullptr;
-    TStatusBox *StatusBox = nullptr;
+    QWidget *StatusBox = nullptr; // the status line (painted by StatusBoxPaint)
     QTimer *IdleTimer1 = nullptr;
     QTimer *MouseMoveTimer = nullptr;
     QMenu *M_Datei = nullptr, *M_Edit = nullptr, *M_Ansicht = nullptr, *M_YSkalierung = nullptr,

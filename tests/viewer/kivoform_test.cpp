@@ -196,6 +196,30 @@ TEST_F(Viewer, MultipointFileGoesToItsOwnWindowAndTheLogStays)
     EXPECT_EQ(form->Doc->Zeilen(), 300);
 }
 
+TEST_F(Viewer, AwkwardLogsOpenDrawAndNavigateInTheWindow)
+{
+    const struct { const char *name; int kanaele, zeilen; } faelle[] = {
+        {"eins.txt", 2, 1}, {"zwei.txt", 2, 2}, {"breit.txt", 128, 50},
+    };
+    for (auto f : faelle) {
+        form->Oeffnen(Log(f.name, f.kanaele, f.zeilen));
+        EXPECT_EQ(form->Doc->Zeilen(), f.zeilen) << f.name;
+        for (QTreeWidgetItemIterator it(form->ChannelTree); *it; ++it)
+            (*it)->setExpanded(true);
+        Zeichnen();
+        form->ChannelTree->viewport()->grab(); // the owner-drawn rows and panels
+        form->A_Zoom_p->trigger();
+        form->A_Zoom_m->trigger();
+        form->A_Right->trigger();
+        form->A_Viewall->trigger();
+        form->GraphPaintBoxMouseWheel(10, 10, 120);
+        form->GraphPaintBoxMouseMove(50, 50);
+        Zeichnen();
+        form->StatusBox->grab();
+        EXPECT_LE(form->Doc->VonIdx, form->Doc->BisIdx) << f.name;
+    }
+}
+
 TEST_F(Viewer, CloseQuestionOnlyWithChanges)
 {
     form->Oeffnen(Log("a.txt", 2, 100));
