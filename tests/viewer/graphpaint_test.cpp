@@ -77,8 +77,6 @@ TEST(PaintGraph, LimitBandsOfTheSelectedUnitOrWhite)
     TGraphErgebnis e;
     TGraphOptionen opt;
     QImage img = Malen(*d, opt, &e);
-    if (getenv("VIEWER_TEST_PNG"))
-        img.save("/tmp/viewer-bands.png");
     EXPECT_DOUBLE_EQ(e.YMax, 20);
     // the first limit is the top of the area: all pale green; sample a spot
     // between grid lines and away from the curve and labels
