@@ -8,6 +8,7 @@
 #include "configurator/voreinstu.h"
 #include "multipoint/kivo_mpu.h"
 #include "rtl/numfmt.h"
+#include "viewer/kivoform.h"
 
 #include <QIcon>
 #include <QLocale>
@@ -63,6 +64,14 @@ int main(int argc, char *argv[])
 
     // The faces the launcher starts.
     TFaces &faces = Faces();
+    faces.OpenLog = [](const std::string &File) { ShowViewer(File); };
+    faces.OpenViewerDialog = [] { ShowViewer(std::string()); };
+    faces.FocusViewer = [] {
+        if (auto *v = ViewerForm()) {
+            v->raise();
+            v->activateWindow();
+        }
+    };
     faces.OpenMultipoint = [](const std::string &File) { OpenMultipointFile(File); };
     faces.OpenConfigurator = [](bool Intern) { ShowConfigurator(Intern); };
     faces.SaveConfigNoDialog = [](const std::string &Path) { SaveConfigurationNoDialog(Path); };
