@@ -1,6 +1,9 @@
 // Speed of the log reader and writer and of the channel statistics.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <random>
+
 #include "logdata/voklogreader.h"
 #include "logdata/voklogwriteru.h"
 #include "loggen.h"
@@ -52,6 +55,31 @@ static void BM_MStats(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MStats)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A noisy survey signal (independent noise on every sample, a broad bump now
+// and then) with the default criterion, as the viewer computes it on a zoom.
+static void BM_MStatsNoisy(benchmark::State &state)
+{
+    const std::int64_t n = state.range(0);
+    auto k = std::make_unique<TKanal>("K", 'B');
+    k->SetAnz(n);
+    std::mt19937 gen(42);
+    std::normal_distribution<float> noise(0, 1.5f);
+    for (std::int64_t i = 0; i < n; ++i) {
+        const float bump = 400.f * std::exp(-std::pow(static_cast<float>(i % 200000 - 100000) / 8000.f, 2.f));
+        k->Messwerte[static_cast<std::size_t>(i)] = 15.f + noise(gen) + bump;
+    }
+    k->Params.Von = 0;
+    k->Params.Bis = static_cast<std::int32_t>(n - 1);
+    k->Params.Spalten = 1432;
+    k->Intervall = 0.1 / 86400;
+    for (auto _ : state) {
+        k->MStats();
+        benchmark::DoNotOptimize(k->Stats.Perzentil95);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MStatsNoisy)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_MakeStatsUnchanged(benchmark::State &state)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -336,12 +337,212 @@ TFlankenErgebnis FlankenScan(const float *w, const std::uint8_t *g, std::int32_t
     return r;
 }
 
-// The work array of the percentile, kept between computations so that a
-// recomputation does not allocate (the viewer runs on one thread).
-std::vector<float> &Arbeitsfeld()
+// The work buffers of a computation, kept between computations so that a
+// recomputation does not allocate (each thread has its own).
+struct TArbeit {
+    std::vector<float> werte;        // the valid samples of the range, in order
+    std::vector<std::uint16_t> fach; // the histogram bin of each of them
+    std::vector<float> auswahl;      // the samples of the bin that holds the percentile
+    std::vector<std::int32_t> teil;  // four partial histograms
+};
+
+TArbeit &Arbeit()
 {
-    thread_local std::vector<float> w;
-    return w;
+    thread_local TArbeit a;
+    return a;
+}
+
+struct TErsterLauf {
+    std::int64_t anzahl = 0;
+    double s0 = 0, s1 = 0; // sums of the valid samples at even and at odd indices
+    float fmin = 0, fmax = 0;
+};
+
+// One sample of the first pass, without branches on the data. The minimum and
+// maximum are kept in four lanes so that one sample need not wait for the
+// comparison of the one before.
+#define DZ_ERSTER_SCHRITT(I, S, LO, HI)                                                                      \
+    do {                                                                                                     \
+        const float f_ = w[I];                                                                               \
+        const bool ok_ = (g[I] == 0) & std::isfinite(f_);                                                    \
+        out[n] = f_;                                                                                         \
+        n += ok_;                                                                                            \
+        S += ok_ ? f_ : 0.0f;                                                                                \
+        LO = ok_ && f_ < LO ? f_ : LO;                                                                       \
+        HI = ok_ && f_ > HI ? f_ : HI;                                                                       \
+    } while (false)
+
+// The first valid zero of the range: which zero is the minimum (or maximum)
+// when zeros of both signs are the extreme value.
+float ErsteNull(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis)
+{
+    for (std::int32_t i = von; i <= bis; ++i)
+        if (g[i] == 0 && w[i] == 0)
+            return w[i];
+    return 0;
+}
+
+// Combines the four lanes. Equal values are the same bits except for the two
+// zeros; the sequential scan keeps the first extreme sample it meets, so when
+// the lanes disagree on the sign of a zero extreme the range decides.
+template <bool Min>
+float Vereinen(const float (&lane)[4], const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis)
+{
+    float r = lane[0];
+    for (int l = 1; l < 4; ++l)
+        if (Min ? lane[l] < r : lane[l] > r)
+            r = lane[l];
+    if (r == 0) {
+        bool neg = false, pos = false;
+        for (int l = 0; l < 4; ++l)
+            if (lane[l] == 0)
+                (std::signbit(lane[l]) ? neg : pos) = true;
+        if (neg && pos)
+            r = ErsteNull(w, g, von, bis);
+    }
+    return r;
+}
+
+TErsterLauf ErsterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, float *out)
+{
+    std::int64_t n = 0;
+    double s0 = 0, s1 = 0;
+    const float inf = std::numeric_limits<float>::infinity();
+    float lo0 = inf, lo1 = inf, lo2 = inf, lo3 = inf, hi0 = -inf, hi1 = -inf, hi2 = -inf, hi3 = -inf;
+    std::int32_t i = von;
+    // Up to an index divisible by four, so that in the main loop i and i + 2
+    // are the even indices (their sum is s0).
+    for (; i <= bis && (i & 3) != 0; ++i) {
+        if (i & 1)
+            DZ_ERSTER_SCHRITT(i, s1, lo0, hi0);
+        else
+            DZ_ERSTER_SCHRITT(i, s0, lo0, hi0);
+    }
+    for (; i <= bis - 3; i += 4) {
+        DZ_ERSTER_SCHRITT(i, s0, lo0, hi0);
+        DZ_ERSTER_SCHRITT(i + 1, s1, lo1, hi1);
+        DZ_ERSTER_SCHRITT(i + 2, s0, lo2, hi2);
+        DZ_ERSTER_SCHRITT(i + 3, s1, lo3, hi3);
+    }
+    for (; i <= bis; ++i) {
+        if (i & 1)
+            DZ_ERSTER_SCHRITT(i, s1, lo1, hi1);
+        else
+            DZ_ERSTER_SCHRITT(i, s0, lo2, hi2);
+    }
+    const float lo[4] = {lo0, lo1, lo2, lo3}, hi[4] = {hi0, hi1, hi2, hi3};
+    TErsterLauf r;
+    r.anzahl = n;
+    r.s0 = s0;
+    r.s1 = s1;
+    if (n > 0) {
+        r.fmin = Vereinen<true>(lo, w, g, von, bis);
+        r.fmax = Vereinen<false>(hi, w, g, von, bis);
+    }
+    return r;
+}
+#undef DZ_ERSTER_SCHRITT
+
+// The bin of a value: trunc((v - min) / R * bins), limited to the bins.
+inline std::int32_t FachGenau(double v, double mn, double R, double nb, double last)
+{
+    double b = std::trunc((v - mn) / R * nb);
+    b = b < 0 ? 0 : b;
+    b = b > last ? last : b;
+    return static_cast<std::int32_t>(b);
+}
+
+// The bins of all values. A multiplication by bins / R stands in for the
+// division; the product differs from the exact quotient times bins by less
+// than 1e-12 (both are at most a few rounding steps from the true value, and
+// at most about 400), so wherever the product lies at least 2^-23 away from a
+// whole number both truncate alike. The few values closer than that to a bin
+// border are binned exactly.
+//
+// The product is taken times 2^24 and truncated to an integer: the bin in the
+// high bits, the first 24 bits of the fraction in the low ones. The product
+// is never negative (no value is below the minimum).
+inline std::uint64_t FachMal2hoch24(float v, double mn, double c24)
+{
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>((static_cast<double>(v) - mn) * c24));
+}
+
+// Whether such a product lies within 2^-23 of a whole number.
+inline bool AmRand(std::uint64_t u)
+{
+    return static_cast<std::uint32_t>((u & 0xFFFFFF) - 2) > 0xFFFFFF - 4;
+}
+
+void Faecher(const float *v, std::int64_t n, double mn, double R, std::int32_t bins, std::uint16_t *fach)
+{
+    const double nb = bins, last = nb - 1, c24 = nb / R * 16777216.0;
+    const std::uint64_t letztes = static_cast<std::uint64_t>(bins - 1);
+    constexpr std::int64_t Block = 1024;
+    for (std::int64_t i0 = 0; i0 < n; i0 += Block) {
+        const float *vb = v + i0;
+        std::uint16_t *fb = fach + i0;
+        const std::int64_t m = std::min(Block, n - i0);
+        bool zweifel = false;
+        for (std::int64_t j = 0; j < m; ++j) {
+            const std::uint64_t u = FachMal2hoch24(vb[j], mn, c24);
+            const std::uint64_t t = u >> 24;
+            zweifel |= AmRand(u);
+            fb[j] = static_cast<std::uint16_t>(t < letztes ? t : letztes);
+        }
+        if (!zweifel)
+            continue;
+        for (std::int64_t j = 0; j < m; ++j)
+            if (AmRand(FachMal2hoch24(vb[j], mn, c24)))
+                fb[j] = static_cast<std::uint16_t>(FachGenau(vb[j], mn, R, nb, last));
+    }
+}
+
+// The k-th smallest of the values, whose bins and histogram are known. Binning
+// keeps the order (a smaller value never lands in a later bin), so the answer
+// is a value of the bin where the running count passes k, and only that bin
+// needs a selection. Equal values are equal bits except for the two zeros:
+// when the answer is zero and both zeros are among the candidates, the choice
+// between them is left to the selection over all values, as before.
+double Perzentil(float *werte, const std::uint16_t *fach, std::int64_t n, const std::int32_t *h, std::int64_t k,
+                 std::vector<float> &auswahl)
+{
+    std::int64_t vor = 0;
+    std::int32_t b = 0;
+    while (vor + h[b] <= k)
+        vor += h[b++];
+    const std::uint16_t gesucht = static_cast<std::uint16_t>(b);
+    auswahl.resize(static_cast<std::size_t>(h[b]) + 1);
+    float *a = auswahl.data();
+    std::int64_t m = 0, j = 0;
+    // Four bins at a time: most groups hold none of the sought bin, which a
+    // test on all four at once tells (a zero 16-bit field in fach ^ gesucht).
+    constexpr std::uint64_t Eins = 0x0001000100010001ull, Hoch = 0x8000800080008000ull;
+    const std::uint64_t muster = Eins * gesucht;
+    for (; j + 4 <= n; j += 4) {
+        std::uint64_t vier;
+        std::memcpy(&vier, fach + j, sizeof vier);
+        const std::uint64_t x = vier ^ muster;
+        if (((x - Eins) & ~x & Hoch) == 0)
+            continue;
+        for (int l = 0; l < 4; ++l) {
+            a[m] = werte[j + l];
+            m += fach[j + l] == gesucht;
+        }
+    }
+    for (; j < n; ++j) {
+        a[m] = werte[j];
+        m += fach[j] == gesucht;
+    }
+    const double p = SelectRank(a, m, k - vor);
+    if (p == 0) {
+        bool neg = false, pos = false;
+        for (std::int64_t j = 0; j < m; ++j)
+            if (a[j] == 0)
+                (std::signbit(a[j]) ? neg : pos) = true;
+        if (neg && pos)
+            return SelectRank(werte, n, k);
+    }
+    return p;
 }
 
 } // namespace
@@ -364,34 +565,19 @@ void TKanal::MStats()
 
     const float *w = Messwerte.data();
     const std::uint8_t *g = GueltigFlags.data();
-    std::vector<float> &work = Arbeitsfeld();
-    work.resize(static_cast<std::size_t>(bis - von) + 1);
-    float *out = work.data();
+    TArbeit &A = Arbeit();
+    A.werte.resize(static_cast<std::size_t>(bis - von) + 1);
+    float *out = A.werte.data();
 
-    // First pass: the valid samples into the work array, with count, sum,
-    // minimum and maximum. Written without branches on the data, so that a
-    // noisy signal costs no mispredictions.
-    std::int64_t anzahl = 0;
-    double s0 = 0, s1 = 0;
-    float fmin = std::numeric_limits<float>::infinity(), fmax = -fmin;
-    for (std::int32_t i = von; i <= bis; ++i) {
-        const float f = w[i];
-        const bool ok = (g[i] == 0) & std::isfinite(f);
-        out[anzahl] = f;
-        anzahl += ok;
-        const float fv = ok ? f : 0.0f;
-        if ((i & 1) == 0)
-            s0 += fv;
-        else
-            s1 += fv;
-        fmin = ok && f < fmin ? f : fmin;
-        fmax = ok && f > fmax ? f : fmax;
-    }
+    // First pass: the valid samples into the work array, with count, sums,
+    // minimum and maximum.
+    const TErsterLauf e = ErsterLauf(w, g, von, bis, out);
+    const std::int64_t anzahl = e.anzahl;
     double mean = 0, m2 = 0;
-    const double mn = fmin, mx = fmax;
+    const double mn = e.fmin, mx = e.fmax;
     if (anzahl > 0) {
         // Second pass: the squared deviations from the mean of the first.
-        mean = (s0 + s1) / static_cast<double>(anzahl);
+        mean = (e.s0 + e.s1) / static_cast<double>(anzahl);
         double q[4] = {0, 0, 0, 0};
         std::int64_t i = 0;
         for (; i + 4 <= anzahl; i += 4)
@@ -416,44 +602,40 @@ void TKanal::MStats()
 
         // Histogram.
         const double R = mx - mn;
-        std::int64_t bins;
+        std::int32_t bins;
         if (!(R < 399))
             bins = 399;
         else
-            bins = std::max<std::int64_t>(10, static_cast<std::int64_t>(std::nearbyint(R)));
+            bins = std::max<std::int32_t>(10, static_cast<std::int32_t>(std::nearbyint(R)));
         S.Histogramm.assign(static_cast<std::size_t>(bins), 0);
         std::int32_t *h = S.Histogramm.data();
+        const std::int64_t k = (95 * anzahl + 99) / 100 - 1;
         if (R == 0) {
             h[0] = static_cast<std::int32_t>(anzahl);
+            // Every value equals the minimum, bit for bit unless it is zero.
+            S.Perzentil95 = mn != 0 ? mn : SelectRank(out, anzahl, k);
         } else {
+            A.fach.resize(static_cast<std::size_t>(anzahl));
+            std::uint16_t *f = A.fach.data();
+            Faecher(out, anzahl, mn, R, bins, f);
             // Four partial histograms: neighbouring samples often share a
             // bin, and one counter would make every step wait for the last.
-            const double nb = static_cast<double>(bins), last = nb - 1;
-            std::vector<std::int32_t> teil(static_cast<std::size_t>(bins) * 4, 0);
-            std::int32_t *t4 = teil.data();
-            const std::int64_t nbins = bins;
-            // The bin numbers are worked out a block at a time (a loop the
-            // compiler can vectorise), then counted.
-            constexpr std::int64_t Block = 1024;
-            std::int32_t idx[Block];
-            for (std::int64_t i0 = 0; i0 < anzahl; i0 += Block) {
-                const std::int64_t m = std::min(Block, anzahl - i0);
-                for (std::int64_t j = 0; j < m; ++j) {
-                    double b = std::trunc((static_cast<double>(out[i0 + j]) - mn) / R * nb);
-                    b = b < 0 ? 0 : b;
-                    b = b > last ? last : b;
-                    idx[j] = static_cast<std::int32_t>(b);
-                }
-                for (std::int64_t j = 0; j < m; ++j)
-                    ++t4[(j & 3) * nbins + idx[j]];
+            const std::size_t nb = static_cast<std::size_t>(bins);
+            A.teil.assign(nb * 4, 0);
+            std::int32_t *t0 = A.teil.data(), *t1 = t0 + nb, *t2 = t1 + nb, *t3 = t2 + nb;
+            std::int64_t j = 0;
+            for (; j + 4 <= anzahl; j += 4) {
+                ++t0[f[j]];
+                ++t1[f[j + 1]];
+                ++t2[f[j + 2]];
+                ++t3[f[j + 3]];
             }
-            for (std::int64_t b = 0; b < nbins; ++b)
-                h[b] = t4[b] + t4[nbins + b] + t4[2 * nbins + b] + t4[3 * nbins + b];
+            for (; j < anzahl; ++j)
+                ++t0[f[j]];
+            for (std::size_t b = 0; b < nb; ++b)
+                h[b] = t0[b] + t1[b] + t2[b] + t3[b];
+            S.Perzentil95 = Perzentil(out, f, anzahl, h, k, A.auswahl);
         }
-
-        // Percentile (nearest rank).
-        const std::int64_t k = (95 * anzahl + 99) / 100 - 1;
-        S.Perzentil95 = SelectRank(out, anzahl, k);
         S.Perzentil95Fehler = 0;
 
         // The default criterion, chosen once.

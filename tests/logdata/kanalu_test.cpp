@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -351,6 +352,125 @@ TEST(MStats, HistogramBins)
     c->MStats();
     ASSERT_EQ(c->Stats.Histogramm.size(), 10u);
     EXPECT_EQ(c->Stats.Histogramm[0], 3);
+}
+
+namespace {
+
+// The statistics written out plainly, one valid sample after the other, to
+// hold the channel's computation against: minimum and maximum keep the first
+// extreme sample met, the bin of each value is worked out with the division,
+// and the percentile is the selection over all valid values in their order.
+struct TRef {
+    std::int32_t anzahl = 0;
+    double min = 0, max = 0, mean = 0, sd = 0, p95 = 0;
+    std::vector<std::int32_t> hist;
+};
+
+TRef Referenz(const TKanal &k)
+{
+    TRef r;
+    std::vector<float> werte;
+    double mean = 0, m2 = 0;
+    for (std::int32_t i = k.Params.Von; i <= k.Params.Bis; ++i) {
+        const float f = k.Messwerte[std::size_t(i)];
+        if (k.GueltigFlags[std::size_t(i)] != 0 || !std::isfinite(f))
+            continue;
+        const double v = f;
+        werte.push_back(f);
+        ++r.anzahl;
+        if (r.anzahl == 1)
+            r.min = r.max = v;
+        if (v < r.min)
+            r.min = v;
+        if (v > r.max)
+            r.max = v;
+        const double d = v - mean;
+        mean += d / r.anzahl;
+        m2 += d * (v - mean);
+    }
+    if (r.anzahl == 0)
+        return r;
+    r.mean = mean;
+    r.sd = std::sqrt(std::max(0.0, m2 / r.anzahl));
+    const double R = r.max - r.min;
+    const int g = R >= 399 ? 399 : std::max(10, int(std::nearbyint(R)));
+    r.hist.assign(std::size_t(g), 0);
+    for (float f : werte) {
+        const double b = R == 0 ? 0 : std::trunc((double(f) - r.min) / R * g);
+        ++r.hist[std::size_t(std::clamp(b, 0.0, double(g - 1)))];
+    }
+    r.p95 = SelectRank(werte, (95 * std::int64_t(r.anzahl) + 99) / 100 - 1);
+    return r;
+}
+
+std::uint64_t Bits(double d)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+} // namespace
+
+// Signals that lead the quick paths of the computation astray if they are
+// wrong: values right on bin borders, zeros of both signs as minimum, maximum
+// or percentile, one outlier that squeezes nearly everything into one bin,
+// gaps of invalid samples, and ranges that start and end at every offset.
+TEST(MStats, AgreesWithPlainComputation)
+{
+    struct Signal {
+        const char *name;
+        float (*wert)(std::mt19937 &, int i);
+    };
+    const Signal signale[] = {
+        {"noise", [](std::mt19937 &g, int) { return 20 + 1.5f * std::normal_distribution<float>(0, 1)(g); }},
+        // 15 / 26 * 26 comes out just below 15: bin 14, not 15.
+        {"integers 0..26", [](std::mt19937 &g, int) { return float(g() % 27); }},
+        {"integers 0..399", [](std::mt19937 &g, int) { return float(g() % 400); }},
+        {"integers 0..1000", [](std::mt19937 &g, int) { return float(g() % 1001); }},
+        {"hundredths 0..10", [](std::mt19937 &g, int) { return float(g() % 1001) / 100; }},
+        {"halves 0..7.5", [](std::mt19937 &g, int) { return float(g() % 16) / 2; }},
+        {"both zeros and small", [](std::mt19937 &g, int) { return g() % 3 ? (g() % 2 ? -0.0f : 0.0f) : float(g() % 4); }},
+        {"both zeros only", [](std::mt19937 &g, int) { return g() % 2 ? -0.0f : 0.0f; }},
+        {"both zeros as maximum", [](std::mt19937 &g, int) { return g() % 2 ? -float(g() % 9) : (g() % 2 ? -0.0f : 0.0f); }},
+        {"constant", [](std::mt19937 &, int) { return 7.25f; }},
+        {"outlier", [](std::mt19937 &g, int i) { return i == 777 ? 1e30f : 1 + 0.01f * float(g() % 100); }},
+        {"subnormals", [](std::mt19937 &g, int) { return 1e-40f * float(g() % 13); }},
+        {"gaps", [](std::mt19937 &g, int) {
+             const unsigned r = g() % 20;
+             return r == 0 ? std::numeric_limits<float>::quiet_NaN() : r == 1 ? std::numeric_limits<float>::infinity() : float(r);
+         }},
+    };
+    std::mt19937 gen(11);
+    for (const Signal &s : signale)
+        for (int n : {1, 5, 1030, 5000}) {
+            auto k = std::make_unique<TKanal>("K", 'B');
+            k->SetAnz(n);
+            for (int i = 0; i < n; ++i) {
+                k->Messwerte[std::size_t(i)] = s.wert(gen, i);
+                k->GueltigFlags[std::size_t(i)] = gen() % 29 == 0 ? 1 : 0;
+            }
+            for (int von : {0, 1, 2, 3, n / 3})
+                for (int ab : {0, 1, 2, 3}) {
+                    if (von > n - 1 - ab)
+                        continue;
+                    k->Params.Von = von;
+                    k->Params.Bis = n - 1 - ab;
+                    k->Params.Schwelle = 5;
+                    k->MStats();
+                    const TRef r = Referenz(*k);
+                    const TKanalstats &S = k->Stats;
+                    SCOPED_TRACE(std::string(s.name) + " n=" + std::to_string(n) + " von=" + std::to_string(von) +
+                                 " bis=" + std::to_string(n - 1 - ab));
+                    ASSERT_EQ(S.Anzahl, r.anzahl);
+                    EXPECT_EQ(Bits(S.MinWert), Bits(r.min)) << S.MinWert << " " << r.min;
+                    EXPECT_EQ(Bits(S.MaxWert), Bits(r.max)) << S.MaxWert << " " << r.max;
+                    EXPECT_EQ(Bits(S.Perzentil95), Bits(r.p95)) << S.Perzentil95 << " " << r.p95;
+                    EXPECT_EQ(S.Histogramm, r.hist);
+                    EXPECT_NEAR(S.Mittelwert, r.mean, 1e-12 * std::max(1.0, std::fabs(r.mean)));
+                    EXPECT_NEAR(S.SAbweichung, r.sd, 1e-9 * std::max(1.0, r.sd));
+                }
+        }
 }
 
 TEST(MStats, Edges)
