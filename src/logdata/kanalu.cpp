@@ -301,18 +301,18 @@ TFlankenErgebnis FlankenScan(const float *w, const std::uint8_t *g, std::int32_t
     double E = 0, F = 0;
     const std::size_t nMarks = marks.size();
     const double scale = nMarks > 0 && bis > von ? static_cast<double>(nMarks - 1) / (bis - von) : 0;
-    for (std::int32_t i = von; i <= bis; ++i) {
+    auto schritt = [&](std::int32_t i) {
         const double v = w[i];
         if (g[i] != 0 || !std::isfinite(v)) {
             rising = false;
             armed = true;
             havePrev = false;
-            continue;
+            return;
         }
         if (!havePrev) {
             E = F = v;
             havePrev = true;
-            continue;
+            return;
         }
         armed |= E > v;
         if (armed & IstFlanke<Art>(E, v, dt, schwelle)) {
@@ -333,6 +333,40 @@ TFlankenErgebnis FlankenScan(const float *w, const std::uint8_t *g, std::int32_t
         }
         F = E;
         E = v;
+    };
+    // Most of a signal is valid samples where no step is an edge and no rise
+    // waits for its peak. Such a stretch changes nothing but the armed flag
+    // (set by any fall) and the two last values, so a block of samples is
+    // first tested as a whole, without branches, and passed over when it is
+    // such a stretch; otherwise it is scanned sample by sample.
+    constexpr std::int32_t Block = 64;
+    std::int32_t i = von;
+    while (i <= bis) {
+        if (havePrev && !rising && bis - i >= Block - 1) {
+            // The previous sample, i - 1, is valid and is E.
+            const float *wb = w + i;
+            const std::uint8_t *gb = g + i;
+            bool stoerung = false, fall = false;
+            double a = E;
+            for (std::int32_t j = 0; j < Block; ++j) {
+                const double v = wb[j];
+                stoerung |= (gb[j] != 0) | !std::isfinite(v) | IstFlanke<Art>(a, v, dt, schwelle);
+                fall |= a > v;
+                a = v;
+            }
+            if (!stoerung) {
+                armed |= fall;
+                F = wb[Block - 2];
+                E = wb[Block - 1];
+                i += Block;
+                continue;
+            }
+            for (const std::int32_t ende = i + Block; i < ende; ++i)
+                schritt(i);
+            continue;
+        }
+        schritt(i);
+        ++i;
     }
     return r;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <tuple>
 
 #include "app/translateu.h"
 #include "rtl/errors.h"
@@ -471,6 +472,126 @@ TEST(MStats, AgreesWithPlainComputation)
                     EXPECT_NEAR(S.SAbweichung, r.sd, 1e-9 * std::max(1.0, r.sd));
                 }
         }
+}
+
+namespace {
+
+// The edge scan written out plainly, one sample after the other.
+struct TRefFlanken {
+    std::int64_t e = 0, p = 0;
+    double s = 0;
+    std::vector<std::uint8_t> marks;
+};
+
+TRefFlanken RefFlanken(const TKanal &k)
+{
+    const TKanalStatParams &P = k.Params;
+    TRefFlanken r;
+    r.marks.assign(std::size_t(std::max(P.Spalten, 0)), 0);
+    bool armed = true, rising = false, prev = false;
+    double E = 0, F = 0;
+    for (std::int32_t i = P.Von; i <= P.Bis; ++i) {
+        const float f = k.Messwerte[std::size_t(i)];
+        if (k.GueltigFlags[std::size_t(i)] != 0 || !std::isfinite(f)) {
+            rising = false;
+            armed = true;
+            prev = false;
+            continue;
+        }
+        const double v = f;
+        if (!prev) {
+            E = F = v;
+            prev = true;
+            continue;
+        }
+        if (E > v)
+            armed = true;
+        if (armed && Flanke(E, v, k.Intervall, P)) {
+            ++r.e;
+            if (!r.marks.empty()) {
+                const double last = double(r.marks.size() - 1);
+                r.marks[std::size_t(std::min(last, std::nearbyint(last / (P.Bis - P.Von) * (i - P.Von))))] = 1;
+            }
+            rising = true;
+            armed = false;
+        }
+        if (rising && E >= F && E > v) {
+            ++r.p;
+            r.s += E;
+            rising = false;
+        }
+        F = E;
+        E = v;
+    }
+    return r;
+}
+
+} // namespace
+
+// Long signals, where most stretches hold no edge and a few do: edges, peaks
+// and marks as the plain scan finds them, for every criterion, with gaps of
+// invalid samples, slow rises to a late peak, falling edges and edges right at the
+// start and end of the range.
+TEST(MStats, EdgesOfLongSignalsAgreeWithPlainScan)
+{
+    struct Signal {
+        const char *name;
+        float (*wert)(std::mt19937 &, int i);
+    };
+    const Signal signale[] = {
+        {"noise", [](std::mt19937 &g, int) { return 20 + 1.5f * std::normal_distribution<float>(0, 1)(g); }},
+        {"steps", [](std::mt19937 &g, int i) { return (i / 97) % 5 == 0 ? 40.0f + float(g() % 3) : 10.0f + float(g() % 3); }},
+        // A slow triangle: the peak comes long after the edge at its foot.
+        {"triangle", [](std::mt19937 &, int i) { return float(i % 300 < 150 ? i % 300 : 300 - i % 300) * 0.2f; }},
+        // A small fall (an edge when falls of less than a tenth count), then a
+        // steep decay of 64 samples that re-arms the scan, then a jump.
+        {"decay", [](std::mt19937 &, int i) { return i % 66 == 0 ? 1000.0f : 950.0f * std::pow(0.8f, float(i % 66 - 1)); }},
+        // Lone infinite samples in a flat signal; the step up from minus infinity
+        // would be an edge if the sample were taken for a valid one.
+        {"flat with infinities", [](std::mt19937 &, int i) { return i % 64 == 0 && i > 0 ? -std::numeric_limits<float>::infinity() : 20.0f; }},
+        {"rare spikes", [](std::mt19937 &g, int i) { return i % 613 == 0 ? 60.0f : 20.0f + float(g() % 2); }},
+        {"gaps", [](std::mt19937 &g, int i) {
+             const float inf = std::numeric_limits<float>::infinity();
+             return i % 151 == 0 ? std::numeric_limits<float>::quiet_NaN() : i % 37 == 0 ? -inf : i % 157 == 0 ? inf : 20 + float(g() % 7);
+         }},
+    };
+    struct Kriterium {
+        TFlankenSchwellenArt art;
+        double schwelle;
+    };
+    // A negative rise or a factor below 1 also counts falling steps as edges.
+    const Kriterium kriterien[] = {{fs_absAnst, 5},   {fs_absAnst, 25},  {fs_absAnst, -1},   {fs_relAnst, 1.5},
+                                   {fs_relAnst, 0.9}, {fs_steigung, 20}, {fs_schwelle, 21}, {fs_schwelle, 30}};
+    std::mt19937 gen(5);
+    for (const Signal &s : signale) {
+        const int n = 6000;
+        auto k = std::make_unique<TKanal>("K", 'B');
+        k->SetAnz(n);
+        for (int i = 0; i < n; ++i) {
+            k->Messwerte[std::size_t(i)] = s.wert(gen, i);
+            // Invalid samples with a value that would make an edge with the next one.
+            if (gen() % 409 == 0) {
+                k->Messwerte[std::size_t(i)] = -100;
+                k->GueltigFlags[std::size_t(i)] = 2;
+            }
+        }
+        k->Intervall = 0.1 / 86400;
+        for (const Kriterium kr : kriterien)
+            for (auto [von, bis, spalten] : {std::tuple{0, n - 1, 1432}, std::tuple{1, n - 3, 0}, std::tuple{613, 700, 87}}) {
+                k->Params.Von = von;
+                k->Params.Bis = bis;
+                k->Params.Spalten = spalten;
+                k->Params.SchwellenArt = kr.art;
+                k->Params.Schwelle = kr.schwelle;
+                k->MStats();
+                const TRefFlanken r = RefFlanken(*k);
+                SCOPED_TRACE(std::string(s.name) + " kind " + std::to_string(int(kr.art)) + " at " +
+                             std::to_string(kr.schwelle) + ", " + std::to_string(von) + ".." + std::to_string(bis));
+                EXPECT_EQ(k->Stats.FlankenRate, double(r.e) / ((bis - von) * k->Intervall * 24)) << r.e;
+                EXPECT_EQ(k->Stats.FlankenHoehe, r.p > 0 ? r.s / double(r.p) : -1.0) << r.p;
+                EXPECT_EQ(k->Stats.Flanken, r.marks);
+            }
+    }
 }
 
 TEST(MStats, Edges)
