@@ -100,10 +100,17 @@ QSpinBox *ZahlFeld(int lo, int hi)
     return sp;
 }
 
+// Hours, minutes and seconds read as a clock does: always two digits.
+class TUhrSpinBox : public QSpinBox {
+protected:
+    QString textFromValue(int v) const override { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+};
+
 // A clock field wide enough for two digits.
 QSpinBox *UhrFeld(int hi)
 {
-    QSpinBox *sp = ZahlFeld(0, hi);
+    QSpinBox *sp = new TUhrSpinBox;
+    sp->setRange(0, hi);
     sp->setMinimumWidth(sp->fontMetrics().horizontalAdvance("000") + 36);
     return sp;
 }
