@@ -6,6 +6,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/translateu.h"
 #include "rtl/commatext.h"
 #include "rtl/errors.h"
@@ -287,23 +291,71 @@ inline bool IstFlanke(double a, double b, double dt, double schwelle)
         return false;
 }
 
+#if defined(__SSE2__)
+// The same test on two steps at once (all ones where it is an edge).
+template <int Art>
+inline __m128d IstFlankeV(__m128d a, __m128d b, double dt, double schwelle)
+{
+    const __m128d s = _mm_set1_pd(schwelle);
+    if constexpr (Art == fs_absAnst)
+        return _mm_cmpgt_pd(_mm_sub_pd(b, a), s);
+    else if constexpr (Art == fs_relAnst)
+        return _mm_cmpgt_pd(b, _mm_mul_pd(s, a));
+    else if constexpr (Art == fs_steigung)
+        return std::fabs(dt) > MinSteigungDt ? _mm_cmplt_pd(s, _mm_div_pd(_mm_sub_pd(b, a), _mm_set1_pd(dt * 3600 * 24)))
+                                             : _mm_setzero_pd();
+    else if constexpr (Art == fs_schwelle)
+        return _mm_and_pd(_mm_cmplt_pd(a, s), _mm_cmpgt_pd(b, s));
+    else
+        return _mm_setzero_pd();
+}
+#endif
+
 struct TFlankenErgebnis {
     std::int64_t e = 0, p = 0;
     double s = 0;
 };
 
+// The edge scan over a range, which may be fed in pieces (in order) so that
+// it can follow another pass while its samples are still in the cache.
 template <int Art>
-TFlankenErgebnis FlankenScan(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis,
-                             double dt, double schwelle, std::vector<std::uint8_t> &marks)
-{
+class TFlankenScan {
+public:
+    TFlankenScan(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, double dt,
+                 double schwelle, std::vector<std::uint8_t> &marks)
+        : w(w), g(g), von(von), dt(dt), schwelle(schwelle), marks(marks), nMarks(marks.size()),
+          scale(nMarks > 0 && bis > von ? static_cast<double>(nMarks - 1) / (bis - von) : 0), i(von)
+    {
+    }
+
+    // Scans the samples up to bisTeil. Unless it is the last piece, a few
+    // samples at its end may be left for the next one, so that the blocks
+    // below need not be cut short.
+    void Teil(std::int32_t bisTeil, bool letzter)
+    {
+        while (i <= bisTeil) {
+            if (bisTeil - i < Block - 1 && !letzter)
+                return;
+            if (havePrev && !rising && bisTeil - i >= Block - 1) {
+                if (!Block64())
+                    for (const std::int32_t ende = i + Block; i < ende; ++i)
+                        Schritt(i);
+                continue;
+            }
+            Schritt(i);
+            ++i;
+        }
+    }
+
     TFlankenErgebnis r;
-    bool armed = true, rising = false, havePrev = false;
-    double E = 0, F = 0;
-    const std::size_t nMarks = marks.size();
-    const double scale = nMarks > 0 && bis > von ? static_cast<double>(nMarks - 1) / (bis - von) : 0;
-    auto schritt = [&](std::int32_t i) {
-        const double v = w[i];
-        if (g[i] != 0 || !std::isfinite(v)) {
+
+private:
+    static constexpr std::int32_t Block = 64;
+
+    void Schritt(std::int32_t k)
+    {
+        const double v = w[k];
+        if (g[k] != 0 || !std::isfinite(v)) {
             rising = false;
             armed = true;
             havePrev = false;
@@ -318,7 +370,7 @@ TFlankenErgebnis FlankenScan(const float *w, const std::uint8_t *g, std::int32_t
         if (armed & IstFlanke<Art>(E, v, dt, schwelle)) {
             ++r.e;
             if (nMarks > 0) {
-                std::size_t c = static_cast<std::size_t>(std::nearbyint(scale * (i - von)));
+                std::size_t c = static_cast<std::size_t>(std::nearbyint(scale * (k - von)));
                 if (c > nMarks - 1)
                     c = nMarks - 1;
                 marks[c] = 1;
@@ -333,43 +385,77 @@ TFlankenErgebnis FlankenScan(const float *w, const std::uint8_t *g, std::int32_t
         }
         F = E;
         E = v;
-    };
+    }
+
     // Most of a signal is valid samples where no step is an edge and no rise
     // waits for its peak. Such a stretch changes nothing but the armed flag
     // (set by any fall) and the two last values, so a block of samples is
     // first tested as a whole, without branches, and passed over when it is
-    // such a stretch; otherwise it is scanned sample by sample.
-    constexpr std::int32_t Block = 64;
-    std::int32_t i = von;
-    while (i <= bis) {
-        if (havePrev && !rising && bis - i >= Block - 1) {
-            // The previous sample, i - 1, is valid and is E.
-            const float *wb = w + i;
-            const std::uint8_t *gb = g + i;
-            bool stoerung = false, fall = false;
-            double a = E;
-            for (std::int32_t j = 0; j < Block; ++j) {
-                const double v = wb[j];
-                stoerung |= (gb[j] != 0) | !std::isfinite(v) | IstFlanke<Art>(a, v, dt, schwelle);
-                fall |= a > v;
-                a = v;
-            }
-            if (!stoerung) {
-                armed |= fall;
-                F = wb[Block - 2];
-                E = wb[Block - 1];
-                i += Block;
-                continue;
-            }
-            for (const std::int32_t ende = i + Block; i < ende; ++i)
-                schritt(i);
-            continue;
+    // such a stretch (true); otherwise it must be scanned sample by sample.
+    // The previous sample, i - 1, is valid and is E.
+    bool Block64()
+    {
+#if defined(__SSE2__)
+        // Four samples at a time; each is compared with the one before it,
+        // sample i - 1 for the first.
+        const float *wb = w + i;
+        const __m128i null = _mm_setzero_si128();
+        __m128i gOder = null;
+        for (std::int32_t j = 0; j < Block; j += 16)
+            gOder = _mm_or_si128(gOder, _mm_loadu_si128(reinterpret_cast<const __m128i *>(g + i + j)));
+        const __m128 betrag = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 unendlich = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        __m128 schlecht = _mm_setzero_ps(), faellt = _mm_setzero_ps();
+        __m128d flanke = _mm_setzero_pd();
+        for (std::int32_t j = 0; j < Block; j += 4) {
+            const __m128 c = _mm_loadu_ps(wb + j), p = _mm_loadu_ps(wb + j - 1);
+            schlecht = _mm_or_ps(schlecht, _mm_cmpnlt_ps(_mm_and_ps(c, betrag), unendlich));
+            faellt = _mm_or_ps(faellt, _mm_cmpgt_ps(p, c));
+            const __m128d c0 = _mm_cvtps_pd(c), c1 = _mm_cvtps_pd(_mm_movehl_ps(c, c));
+            const __m128d p0 = _mm_cvtps_pd(p), p1 = _mm_cvtps_pd(_mm_movehl_ps(p, p));
+            flanke = _mm_or_pd(flanke, _mm_or_pd(IstFlankeV<Art>(p0, c0, dt, schwelle),
+                                                 IstFlankeV<Art>(p1, c1, dt, schwelle)));
         }
-        schritt(i);
-        ++i;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(gOder, null)) != 0xFFFF || _mm_movemask_ps(schlecht) != 0 ||
+            _mm_movemask_pd(flanke) != 0)
+            return false;
+        armed |= _mm_movemask_ps(faellt) != 0;
+        F = wb[Block - 2];
+        E = wb[Block - 1];
+        i += Block;
+        return true;
+#else
+        const float *wb = w + i;
+        const std::uint8_t *gb = g + i;
+        bool stoerung = false, fall = false;
+        double a = E;
+        for (std::int32_t j = 0; j < Block; ++j) {
+            const double v = wb[j];
+            stoerung |= (gb[j] != 0) | !std::isfinite(v) | IstFlanke<Art>(a, v, dt, schwelle);
+            fall |= a > v;
+            a = v;
+        }
+        if (stoerung)
+            return false;
+        armed |= fall;
+        F = wb[Block - 2];
+        E = wb[Block - 1];
+        i += Block;
+        return true;
+#endif
     }
-    return r;
-}
+
+    const float *w;
+    const std::uint8_t *g;
+    std::int32_t von;
+    double dt, schwelle;
+    std::vector<std::uint8_t> &marks;
+    std::size_t nMarks;
+    double scale;
+    std::int32_t i;
+    bool armed = true, rising = false, havePrev = false;
+    double E = 0, F = 0;
+};
 
 // The work buffers of a computation, kept between computations so that a
 // recomputation does not allocate (each thread has its own).
@@ -437,7 +523,12 @@ float Vereinen(const float (&lane)[4], const float *w, const std::uint8_t *g, st
     return r;
 }
 
-TErsterLauf ErsterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, float *out)
+// After each piece of the range, nachTeil(last index, false) is called, and
+// nachTeil(bis, true) at the end, so that another scan can follow the first
+// pass piece by piece while the samples are in the cache.
+template <typename TNachTeil>
+TErsterLauf ErsterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, float *out,
+                       TNachTeil &&nachTeil)
 {
     std::int64_t n = 0;
     double s0 = 0, s1 = 0;
@@ -452,11 +543,16 @@ TErsterLauf ErsterLauf(const float *w, const std::uint8_t *g, std::int32_t von, 
         else
             DZ_ERSTER_SCHRITT(i, s0, lo0, hi0);
     }
-    for (; i <= bis - 3; i += 4) {
-        DZ_ERSTER_SCHRITT(i, s0, lo0, hi0);
-        DZ_ERSTER_SCHRITT(i + 1, s1, lo1, hi1);
-        DZ_ERSTER_SCHRITT(i + 2, s0, lo2, hi2);
-        DZ_ERSTER_SCHRITT(i + 3, s1, lo3, hi3);
+    constexpr std::int32_t Stueck = 8192;
+    while (i <= bis - 3) {
+        const std::int32_t ende = bis - 3 - i >= Stueck ? i + Stueck : bis - 2;
+        for (; i < ende; i += 4) {
+            DZ_ERSTER_SCHRITT(i, s0, lo0, hi0);
+            DZ_ERSTER_SCHRITT(i + 1, s1, lo1, hi1);
+            DZ_ERSTER_SCHRITT(i + 2, s0, lo2, hi2);
+            DZ_ERSTER_SCHRITT(i + 3, s1, lo3, hi3);
+        }
+        nachTeil(i - 1, false);
     }
     for (; i <= bis; ++i) {
         if (i & 1)
@@ -464,6 +560,7 @@ TErsterLauf ErsterLauf(const float *w, const std::uint8_t *g, std::int32_t von, 
         else
             DZ_ERSTER_SCHRITT(i, s0, lo2, hi2);
     }
+    nachTeil(bis, true);
     const float lo[4] = {lo0, lo1, lo2, lo3}, hi[4] = {hi0, hi1, hi2, hi3};
     TErsterLauf r;
     r.anzahl = n;
@@ -486,49 +583,135 @@ inline std::int32_t FachGenau(double v, double mn, double R, double nb, double l
     return static_cast<std::int32_t>(b);
 }
 
-// The bins of all values. A multiplication by bins / R stands in for the
+// The bins of the values. A multiplication by bins / R stands in for the
 // division; the product differs from the exact quotient times bins by less
 // than 1e-12 (both are at most a few rounding steps from the true value, and
-// at most about 400), so wherever the product lies at least 2^-23 away from a
+// at most about 400), so wherever the product lies at least 2^-22 away from a
 // whole number both truncate alike. The few values closer than that to a bin
 // border are binned exactly.
 //
-// The product is taken times 2^24 and truncated to an integer: the bin in the
-// high bits, the first 24 bits of the fraction in the low ones. The product
-// is never negative (no value is below the minimum).
-inline std::uint64_t FachMal2hoch24(float v, double mn, double c24)
+// The product is taken times 2^22 (exactly, a power of two) and truncated to
+// a 32-bit integer: the bin in the high bits, the first 22 bits of the
+// fraction in the low ones. It is never negative (no value is below the
+// minimum) and stays below 2^31 (at most 399 bins).
+inline std::int32_t FachMal2hoch22(float v, double mn, double c22)
 {
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>((static_cast<double>(v) - mn) * c24));
+    return static_cast<std::int32_t>((static_cast<double>(v) - mn) * c22);
 }
 
-// Whether such a product lies within 2^-23 of a whole number.
-inline bool AmRand(std::uint64_t u)
+// Whether such a product lies within 2^-21 of a whole number.
+inline bool AmRand(std::int32_t u)
 {
-    return static_cast<std::uint32_t>((u & 0xFFFFFF) - 2) > 0xFFFFFF - 4;
+    return ((u + 2) & 0x3FFFFF) < 4;
 }
 
-void Faecher(const float *v, std::int64_t n, double mn, double R, std::int32_t bins, std::uint16_t *fach)
+// The second pass over the valid samples, block by block so that every
+// sample is read from memory once: the sum of the squared deviations from the
+// mean (in four lanes, sample i in lane i mod 4 and the last n mod 4 samples
+// in lane 0, the lanes added as (0 + 1) + (2 + 3)), and, when there is more
+// than one value (R > 0), the bin of every value and four partial histograms
+// in teil (bins entries each; neighbouring samples often share a bin, and one
+// counter would make every step wait for the last).
+double ZweiterLauf(const float *v, std::int64_t n, double mean, double mn, double R, std::int32_t bins,
+                   std::uint16_t *fach, std::int32_t *teil)
 {
-    const double nb = bins, last = nb - 1, c24 = nb / R * 16777216.0;
-    const std::uint64_t letztes = static_cast<std::uint64_t>(bins - 1);
+    const bool mitFaechern = R != 0;
+    const double nb = bins, last = nb - 1, c22 = nb / R * 4194304.0;
+    const std::int32_t letztes = bins - 1;
+    const std::size_t nbz = static_cast<std::size_t>(bins);
+    std::int32_t *t0 = teil, *t1 = t0 + nbz, *t2 = t1 + nbz, *t3 = t2 + nbz;
+    const std::int64_t n4 = n & ~std::int64_t{3};
+    double q[4] = {0, 0, 0, 0};
+#if defined(__SSE2__)
+    __m128d q01 = _mm_setzero_pd(), q23 = _mm_setzero_pd();
+    const __m128d meanV = _mm_set1_pd(mean), mnV = _mm_set1_pd(mn), cV = _mm_set1_pd(c22);
+    const __m128i zwei = _mm_set1_epi32(2), maske = _mm_set1_epi32(0x3FFFFF), vier = _mm_set1_epi32(4);
+    const __m128i letztesV = _mm_set1_epi16(static_cast<std::int16_t>(letztes));
+#endif
     constexpr std::int64_t Block = 1024;
     for (std::int64_t i0 = 0; i0 < n; i0 += Block) {
         const float *vb = v + i0;
         std::uint16_t *fb = fach + i0;
-        const std::int64_t m = std::min(Block, n - i0);
+        const std::int64_t m = std::min(Block, n - i0), m4 = std::min(m, n4 - i0);
         bool zweifel = false;
-        for (std::int64_t j = 0; j < m; ++j) {
-            const std::uint64_t u = FachMal2hoch24(vb[j], mn, c24);
-            const std::uint64_t t = u >> 24;
-            zweifel |= AmRand(u);
-            fb[j] = static_cast<std::uint16_t>(t < letztes ? t : letztes);
+        std::int64_t j = 0;
+#if defined(__SSE2__)
+        // Four samples at a time: samples j, j + 1 go to lanes 0, 1 and
+        // j + 2, j + 3 to lanes 2, 3, with the same operations as one by one.
+        if (mitFaechern) {
+            __m128i zw = _mm_setzero_si128();
+            for (; j < m4; j += 4) {
+                const __m128 f = _mm_loadu_ps(vb + j);
+                const __m128d a = _mm_cvtps_pd(f), b = _mm_cvtps_pd(_mm_movehl_ps(f, f));
+                const __m128d da = _mm_sub_pd(a, meanV), db = _mm_sub_pd(b, meanV);
+                q01 = _mm_add_pd(q01, _mm_mul_pd(da, da));
+                q23 = _mm_add_pd(q23, _mm_mul_pd(db, db));
+                const __m128i ua = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(a, mnV), cV));
+                const __m128i ub = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(b, mnV), cV));
+                const __m128i u = _mm_unpacklo_epi64(ua, ub);
+                zw = _mm_or_si128(zw, _mm_cmplt_epi32(_mm_and_si128(_mm_add_epi32(u, zwei), maske), vier));
+                const __m128i t = _mm_srli_epi32(u, 22);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(fb + j),
+                                 _mm_min_epi16(_mm_packs_epi32(t, t), letztesV));
+            }
+            zweifel = _mm_movemask_epi8(zw) != 0;
+        } else {
+            for (; j < m4; j += 4) {
+                const __m128 f = _mm_loadu_ps(vb + j);
+                const __m128d da = _mm_sub_pd(_mm_cvtps_pd(f), meanV);
+                const __m128d db = _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(f, f)), meanV);
+                q01 = _mm_add_pd(q01, _mm_mul_pd(da, da));
+                q23 = _mm_add_pd(q23, _mm_mul_pd(db, db));
+            }
         }
-        if (!zweifel)
+#else
+        for (; j < m4; j += 4)
+            for (int l = 0; l < 4; ++l) {
+                const double d = static_cast<double>(vb[j + l]) - mean;
+                q[l] += d * d;
+                if (mitFaechern) {
+                    const std::int32_t u = FachMal2hoch22(vb[j + l], mn, c22);
+                    zweifel |= AmRand(u);
+                    fb[j + l] = static_cast<std::uint16_t>(std::min(u >> 22, letztes));
+                }
+            }
+#endif
+        for (; j < m; ++j) {
+#if !defined(__SSE2__)
+            const double d = static_cast<double>(vb[j]) - mean;
+            q[0] += d * d;
+#endif
+            if (mitFaechern) {
+                const std::int32_t u = FachMal2hoch22(vb[j], mn, c22);
+                zweifel |= AmRand(u);
+                fb[j] = static_cast<std::uint16_t>(std::min(u >> 22, letztes));
+            }
+        }
+        if (!mitFaechern)
             continue;
-        for (std::int64_t j = 0; j < m; ++j)
-            if (AmRand(FachMal2hoch24(vb[j], mn, c24)))
-                fb[j] = static_cast<std::uint16_t>(FachGenau(vb[j], mn, R, nb, last));
+        if (zweifel)
+            for (j = 0; j < m; ++j)
+                if (AmRand(FachMal2hoch22(vb[j], mn, c22)))
+                    fb[j] = static_cast<std::uint16_t>(FachGenau(vb[j], mn, R, nb, last));
+        for (j = 0; j + 4 <= m; j += 4) {
+            ++t0[fb[j]];
+            ++t1[fb[j + 1]];
+            ++t2[fb[j + 2]];
+            ++t3[fb[j + 3]];
+        }
+        for (; j < m; ++j)
+            ++t0[fb[j]];
     }
+#if defined(__SSE2__)
+    // The last n mod 4 samples go to lane 0 after its own samples.
+    _mm_storeu_pd(q, q01);
+    _mm_storeu_pd(q + 2, q23);
+    for (std::int64_t i = n4; i < n; ++i) {
+        const double d = static_cast<double>(v[i]) - mean;
+        q[0] += d * d;
+    }
+#endif
+    return (q[0] + q[1]) + (q[2] + q[3]);
 }
 
 // The k-th smallest of the values, whose bins and histogram are known. Binning
@@ -581,6 +764,30 @@ double Perzentil(float *werte, const std::uint16_t *fach, std::int64_t n, const 
 
 } // namespace
 
+namespace {
+
+template <int Art>
+TErsterLauf ErsterLaufMitFlanken(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis,
+                                 float *out, double dt, double schwelle, std::vector<std::uint8_t> &marks,
+                                 TFlankenErgebnis &r)
+{
+    TFlankenScan<Art> scan(w, g, von, bis, dt, schwelle, marks);
+    const TErsterLauf e = ErsterLauf(w, g, von, bis, out, [&](std::int32_t b, bool l) { scan.Teil(b, l); });
+    r = scan.r;
+    return e;
+}
+
+template <int Art>
+TFlankenErgebnis Flanken(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, double dt,
+                         double schwelle, std::vector<std::uint8_t> &marks)
+{
+    TFlankenScan<Art> scan(w, g, von, bis, dt, schwelle, marks);
+    scan.Teil(bis, true);
+    return scan.r;
+}
+
+} // namespace
+
 void TKanal::MStats()
 {
     FStatsOK = false;
@@ -602,97 +809,99 @@ void TKanal::MStats()
     TArbeit &A = Arbeit();
     A.werte.resize(static_cast<std::size_t>(bis - von) + 1);
     float *out = A.werte.data();
+    const double dt = Intervall;
+    const std::size_t spalten = static_cast<std::size_t>(std::max<std::int32_t>(Params.Spalten, 0));
 
     // First pass: the valid samples into the work array, with count, sums,
-    // minimum and maximum.
-    const TErsterLauf e = ErsterLauf(w, g, von, bis, out);
-    const std::int64_t anzahl = e.anzahl;
-    double mean = 0, m2 = 0;
-    const double mn = e.fmin, mx = e.fmax;
-    if (anzahl > 0) {
-        // Second pass: the squared deviations from the mean of the first.
-        mean = (e.s0 + e.s1) / static_cast<double>(anzahl);
-        double q[4] = {0, 0, 0, 0};
-        std::int64_t i = 0;
-        for (; i + 4 <= anzahl; i += 4)
-            for (int j = 0; j < 4; ++j) {
-                const double d = static_cast<double>(out[i + j]) - mean;
-                q[j] += d * d;
-            }
-        for (; i < anzahl; ++i) {
-            const double d = static_cast<double>(out[i]) - mean;
-            q[0] += d * d;
+    // minimum and maximum. When the edge criterion is known already (it does
+    // not depend on this range's statistics), the edge scan follows the first
+    // pass piece by piece instead of reading the samples once more.
+    const bool flankenSchonDa = !(Params.Schwelle < 0);
+    TFlankenErgebnis r;
+    TErsterLauf e;
+    if (flankenSchonDa) {
+        S.Flanken.assign(spalten, 0);
+        const double th = Params.Schwelle;
+        switch (Params.SchwellenArt) {
+        case fs_absAnst: e = ErsterLaufMitFlanken<fs_absAnst>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
+        case fs_relAnst: e = ErsterLaufMitFlanken<fs_relAnst>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
+        case fs_steigung: e = ErsterLaufMitFlanken<fs_steigung>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
+        case fs_schwelle: e = ErsterLaufMitFlanken<fs_schwelle>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
+        default: e = ErsterLaufMitFlanken<-1>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
         }
-        m2 = (q[0] + q[1]) + (q[2] + q[3]);
+    } else {
+        e = ErsterLauf(w, g, von, bis, out, [](std::int32_t, bool) {});
     }
+    const std::int64_t anzahl = e.anzahl;
     S.Anzahl = static_cast<std::int32_t>(anzahl);
+    if (anzahl == 0) {
+        // A range without a valid sample has no statistics and no edges.
+        S.Flanken.clear();
+        S.StatParams = Params;
+        FStatsOK = true;
+        return;
+    }
 
-    if (anzahl > 0) {
-        S.MinWert = mn;
-        S.MaxWert = mx;
-        S.Mittelwert = mean;
-        const double q = m2 / static_cast<double>(anzahl);
-        S.SAbweichung = q > 0 ? std::sqrt(q) : 0;
+    const double mn = e.fmin, mx = e.fmax;
+    const double mean = (e.s0 + e.s1) / static_cast<double>(anzahl);
+    S.MinWert = mn;
+    S.MaxWert = mx;
+    S.Mittelwert = mean;
 
-        // Histogram.
-        const double R = mx - mn;
-        std::int32_t bins;
-        if (!(R < 399))
-            bins = 399;
-        else
-            bins = std::max<std::int32_t>(10, static_cast<std::int32_t>(std::nearbyint(R)));
-        S.Histogramm.assign(static_cast<std::size_t>(bins), 0);
-        std::int32_t *h = S.Histogramm.data();
-        const std::int64_t k = (95 * anzahl + 99) / 100 - 1;
-        if (R == 0) {
-            h[0] = static_cast<std::int32_t>(anzahl);
-            // Every value equals the minimum, bit for bit unless it is zero.
-            S.Perzentil95 = mn != 0 ? mn : SelectRank(out, anzahl, k);
-        } else {
-            A.fach.resize(static_cast<std::size_t>(anzahl));
-            std::uint16_t *f = A.fach.data();
-            Faecher(out, anzahl, mn, R, bins, f);
-            // Four partial histograms: neighbouring samples often share a
-            // bin, and one counter would make every step wait for the last.
-            const std::size_t nb = static_cast<std::size_t>(bins);
-            A.teil.assign(nb * 4, 0);
-            std::int32_t *t0 = A.teil.data(), *t1 = t0 + nb, *t2 = t1 + nb, *t3 = t2 + nb;
-            std::int64_t j = 0;
-            for (; j + 4 <= anzahl; j += 4) {
-                ++t0[f[j]];
-                ++t1[f[j + 1]];
-                ++t2[f[j + 2]];
-                ++t3[f[j + 3]];
-            }
-            for (; j < anzahl; ++j)
-                ++t0[f[j]];
-            for (std::size_t b = 0; b < nb; ++b)
-                h[b] = t0[b] + t1[b] + t2[b] + t3[b];
-            S.Perzentil95 = Perzentil(out, f, anzahl, h, k, A.auswahl);
-        }
-        S.Perzentil95Fehler = 0;
+    const double R = mx - mn;
+    std::int32_t bins;
+    if (!(R < 399))
+        bins = 399;
+    else
+        bins = std::max<std::int32_t>(10, static_cast<std::int32_t>(std::nearbyint(R)));
+    S.Histogramm.assign(static_cast<std::size_t>(bins), 0);
+    std::int32_t *h = S.Histogramm.data();
+    const std::int64_t k = (95 * anzahl + 99) / 100 - 1;
 
+    // Second pass: squared deviations, bins and histogram.
+    std::uint16_t *f = nullptr;
+    const std::size_t nb = static_cast<std::size_t>(bins);
+    A.teil.assign(nb * 4, 0);
+    std::int32_t *teil = A.teil.data();
+    if (R != 0) {
+        A.fach.resize(static_cast<std::size_t>(anzahl));
+        f = A.fach.data();
+    }
+    const double m2 = ZweiterLauf(out, anzahl, mean, mn, R, bins, f, teil);
+    const double q = m2 / static_cast<double>(anzahl);
+    S.SAbweichung = q > 0 ? std::sqrt(q) : 0;
+
+    if (R == 0) {
+        h[0] = static_cast<std::int32_t>(anzahl);
+        // Every value equals the minimum, bit for bit unless it is zero.
+        S.Perzentil95 = mn != 0 ? mn : SelectRank(out, anzahl, k);
+    } else {
+        for (std::size_t b = 0; b < nb; ++b)
+            h[b] = teil[b] + teil[nb + b] + teil[2 * nb + b] + teil[3 * nb + b];
+        S.Perzentil95 = Perzentil(out, f, anzahl, h, k, A.auswahl);
+    }
+    S.Perzentil95Fehler = 0;
+
+    if (!flankenSchonDa) {
         // The default criterion, chosen once.
         if (Params.Schwelle < 0) {
             Params.Schwelle = S.Mittelwert + S.SAbweichung;
             Params.SchwellenArt = fs_schwelle;
         }
-
-        S.Flanken.assign(static_cast<std::size_t>(std::max<std::int32_t>(Params.Spalten, 0)), 0);
-        TFlankenErgebnis r;
-        const double dt = Intervall, th = Params.Schwelle;
+        S.Flanken.assign(spalten, 0);
+        const double th = Params.Schwelle;
         switch (Params.SchwellenArt) {
-        case fs_absAnst: r = FlankenScan<fs_absAnst>(w, g, von, bis, dt, th, S.Flanken); break;
-        case fs_relAnst: r = FlankenScan<fs_relAnst>(w, g, von, bis, dt, th, S.Flanken); break;
-        case fs_steigung: r = FlankenScan<fs_steigung>(w, g, von, bis, dt, th, S.Flanken); break;
-        case fs_schwelle: r = FlankenScan<fs_schwelle>(w, g, von, bis, dt, th, S.Flanken); break;
-        default: r = FlankenScan<-1>(w, g, von, bis, dt, th, S.Flanken); break;
+        case fs_absAnst: r = Flanken<fs_absAnst>(w, g, von, bis, dt, th, S.Flanken); break;
+        case fs_relAnst: r = Flanken<fs_relAnst>(w, g, von, bis, dt, th, S.Flanken); break;
+        case fs_steigung: r = Flanken<fs_steigung>(w, g, von, bis, dt, th, S.Flanken); break;
+        case fs_schwelle: r = Flanken<fs_schwelle>(w, g, von, bis, dt, th, S.Flanken); break;
+        default: r = Flanken<-1>(w, g, von, bis, dt, th, S.Flanken); break;
         }
-        if (Intervall > 1e-10 && von < bis)
-            S.FlankenRate = static_cast<double>(r.e) / (static_cast<double>(bis - von) * Intervall * 24);
-        if (r.p >= 1)
-            S.FlankenHoehe = r.s / static_cast<double>(r.p);
     }
+    if (Intervall > 1e-10 && von < bis)
+        S.FlankenRate = static_cast<double>(r.e) / (static_cast<double>(bis - von) * Intervall * 24);
+    if (r.p >= 1)
+        S.FlankenHoehe = r.s / static_cast<double>(r.p);
     S.StatParams = Params;
     FStatsOK = true;
 }
