@@ -563,8 +563,9 @@ TEST(MStats, EdgesOfLongSignalsAgreeWithPlainScan)
     const Kriterium kriterien[] = {{fs_absAnst, 5},   {fs_absAnst, 25},  {fs_absAnst, -1},   {fs_relAnst, 1.5},
                                    {fs_relAnst, 0.9}, {fs_steigung, 20}, {fs_schwelle, 21}, {fs_schwelle, 30}};
     std::mt19937 gen(5);
+    // 20000 samples: the scan of a range that long is fed in several pieces.
+    for (const int n : {6000, 20000})
     for (const Signal &s : signale) {
-        const int n = 6000;
         auto k = std::make_unique<TKanal>("K", 'B');
         k->SetAnz(n);
         for (int i = 0; i < n; ++i) {
@@ -585,7 +586,7 @@ TEST(MStats, EdgesOfLongSignalsAgreeWithPlainScan)
                 k->Params.Schwelle = kr.schwelle;
                 k->MStats();
                 const TRefFlanken r = RefFlanken(*k);
-                SCOPED_TRACE(std::string(s.name) + " kind " + std::to_string(int(kr.art)) + " at " +
+                SCOPED_TRACE(std::string(s.name) + " n=" + std::to_string(n) + " kind " + std::to_string(int(kr.art)) + " at " +
                              std::to_string(kr.schwelle) + ", " + std::to_string(von) + ".." + std::to_string(bis));
                 EXPECT_EQ(k->Stats.FlankenRate, double(r.e) / ((bis - von) * k->Intervall * 24)) << r.e;
                 EXPECT_EQ(k->Stats.FlankenHoehe, r.p > 0 ? r.s / double(r.p) : -1.0) << r.p;
