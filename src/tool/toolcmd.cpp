@@ -159,7 +159,7 @@ std::string EineZeile(std::string_view s)
 
 // ---- command-line options --------------------------------------------------------
 
-struct TOptionSpec {
+struct TOptionDef {
     std::string_view Name;
     bool MitWert;
 };
@@ -183,7 +183,7 @@ struct TAufruf {
     }
 };
 
-TAufruf ParseOptionen(const std::vector<std::string> &args, std::size_t from, std::initializer_list<TOptionSpec> specs)
+TAufruf ParseOptionen(const std::vector<std::string> &args, std::size_t from, std::initializer_list<TOptionDef> defs)
 {
     TAufruf a;
     bool nurPositionen = false;
@@ -201,11 +201,11 @@ TAufruf ParseOptionen(const std::vector<std::string> &args, std::size_t from, st
             Aufruffehler("unknown option " + arg);
         const std::size_t gleich = arg.find('=');
         const std::string name = arg.substr(2, gleich == std::string::npos ? std::string::npos : gleich - 2);
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const TOptionSpec &s) { return s.Name == name; });
-        if (spec == specs.end())
+        const auto def = std::find_if(defs.begin(), defs.end(), [&](const TOptionDef &s) { return s.Name == name; });
+        if (def == defs.end())
             Aufruffehler("unknown option --" + name);
         std::string wert;
-        if (spec->MitWert) {
+        if (def->MitWert) {
             if (gleich != std::string::npos)
                 wert = arg.substr(gleich + 1);
             else if (i + 1 < args.size())
