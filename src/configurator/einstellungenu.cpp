@@ -2,6 +2,7 @@
 
 #include "rtl/errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -179,4 +180,31 @@ std::string SubEinstText(const TSubEinst &r)
     if (!r.Text.empty())
         return std::string(r.Text);
     return TR(r.Wort);
+}
+
+int SubEinstAnzahl(TEinstellung s)
+{
+    return static_cast<int>(std::count_if(SUBEINST.begin(), SUBEINST.end(),
+                                          [s](const TSubEinst &r) { return r.Einst == s; }));
+}
+
+const TSubEinst *SubEinstAn(TEinstellung s, int pos)
+{
+    int n = 0;
+    for (const TSubEinst &r : SUBEINST)
+        if (r.Einst == s && n++ == pos)
+            return &r;
+    return nullptr;
+}
+
+int SubEinstPosition(TEinstellung s, std::int32_t v)
+{
+    int n = 0, found = -1;
+    for (const TSubEinst &r : SUBEINST)
+        if (r.Einst == s) {
+            if (static_cast<std::int32_t>(r.Wert) == v)
+                found = n;
+            ++n;
+        }
+    return found;
 }

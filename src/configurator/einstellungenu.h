@@ -83,6 +83,13 @@ TEinstellung GetEinstFromID(std::string_view id);
 // The last page whose id equals id; esNix when none does.
 TEinstSeite GetSeiteFromID(std::string_view id);
 
+// The number of choice rows of s.
+int SubEinstAnzahl(TEinstellung s);
+// The choice row of s at position pos among s's rows; nullptr beyond them.
+const TSubEinst *SubEinstAn(TEinstellung s, int pos);
+// The position of the last choice row of s with value v; -1 when none.
+int SubEinstPosition(TEinstellung s, std::int32_t v);
+
 // The caption of choice row r: its fixed text, else TR of its word.
 std::string SubEinstText(const TSubEinst &r);
 

@@ -64,34 +64,6 @@ private:
     QWidget *FOwner;
 };
 
-int SubEinstAnzahl(TEinstellung s)
-{
-    return static_cast<int>(std::count_if(SUBEINST.begin(), SUBEINST.end(),
-                                          [s](const TSubEinst &r) { return r.Einst == s; }));
-}
-
-// The row of SUBEINST at position pos among s's rows; nullptr beyond them.
-const TSubEinst *SubEinstAn(TEinstellung s, int pos)
-{
-    int n = 0;
-    for (const TSubEinst &r : SUBEINST)
-        if (r.Einst == s && n++ == pos)
-            return &r;
-    return nullptr;
-}
-
-// The position of the last row of s with value v; -1 when none.
-int SubEinstPosition(TEinstellung s, std::int32_t v)
-{
-    int n = 0, found = -1;
-    for (const TSubEinst &r : SUBEINST)
-        if (r.Einst == s) {
-            if (static_cast<std::int32_t>(r.Wert) == v)
-                found = n;
-            ++n;
-        }
-    return found;
-}
 
 QSpinBox *ZahlFeld(int lo, int hi)
 {

@@ -654,11 +654,7 @@ struct TSteuerwerte {
             Wert[s] = EINSTEIG[s].Typ == etGanzzahl ? 0 : -1; // number fields start at 0
     }
 
-    static bool HatWahl(TEinstellung s, std::int32_t v)
-    {
-        return std::any_of(SUBEINST.begin(), SUBEINST.end(),
-                           [&](const TSubEinst &r) { return r.Einst == s && std::int32_t(r.Wert) == v; });
-    }
+    static bool HatWahl(TEinstellung s, std::int32_t v) { return SubEinstPosition(s, v) >= 0; }
 
     void Setze(TEinstellung s, std::int32_t v)
     {

@@ -129,4 +129,21 @@ TEST(Catalogue, ChoicesAreConsecutiveAndNumberSettingsHaveNone)
     EXPECT_EQ(SubEinstText(SUBEINST[55]), "Keiner");
 }
 
+// The window places a value on its choice by position; every choice row must
+// be found again at a position that holds its value, and a value that is no
+// choice must give no position.
+TEST(SubEinstPosition, EveryChoiceIsFoundAndOthersAreNot)
+{
+    for (const TSubEinst &r : SUBEINST) {
+        const int pos = SubEinstPosition(r.Einst, std::int32_t(r.Wert));
+        ASSERT_GE(pos, 0);
+        ASSERT_LT(pos, SubEinstAnzahl(r.Einst));
+        const TSubEinst *z = SubEinstAn(r.Einst, pos);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->Wert, r.Wert);
+    }
+    EXPECT_EQ(SubEinstPosition(eHochpass, 9999), -1);
+    EXPECT_EQ(SubEinstAn(eHochpass, SubEinstAnzahl(eHochpass)), nullptr);
+}
+
 } // namespace
