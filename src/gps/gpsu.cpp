@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -132,6 +133,200 @@ void GPXLesen(TPosDaten &P, char *Text, std::size_t Laenge, const std::string &H
         for (pugi::xml_node p = k.child("trkseg").child("trkpt"); p; p = p.next_sibling("trkpt"))
             FixLesen(P, p, false, Herkunft);
     }
+}
+
+// ---- interpolation ------------------------------------------------------------
+
+// The interpolation of K value sets over the same abscissae at once (the
+// latitudes and longitudes of a track): the terms of the abscissae are
+// computed once, and each value set goes through the same operations as it
+// would alone.
+template <std::size_t K>
+using TWerte = std::array<double, K>;
+
+// The parabola through (0, 0), (x1, y1), (x2, y2) at x.
+template <std::size_t K>
+TWerte<K> ParabelN(double x1, const TWerte<K> &y1, double x2, const TWerte<K> &y2, double x)
+{
+    TWerte<K> r;
+    const double d = x1 * x2 * x2 - x1 * x1 * x2;
+    if (std::fabs(d) < 1e-40) {
+        for (std::size_t k = 0; k < K; ++k)
+            r[k] = (y1[k] + y2[k]) / 2;
+        return r;
+    }
+    const double a = x * x1 * x1 - x * x * x1;
+    const double b = x * x * x2 - x * x2 * x2;
+    for (std::size_t k = 0; k < K; ++k)
+        r[k] = -(a * y2[k] + b * y1[k]) / d;
+    return r;
+}
+
+// The parabola through three points at x.
+template <std::size_t K>
+TWerte<K> Parabel3N(double x1, const TWerte<K> &y1, double x2, const TWerte<K> &y2, double x3, const TWerte<K> &y3,
+                    double x)
+{
+    TWerte<K> d1, d3;
+    for (std::size_t k = 0; k < K; ++k) {
+        d1[k] = y1[k] - y2[k];
+        d3[k] = y3[k] - y2[k];
+    }
+    TWerte<K> r = ParabelN<K>(x1 - x2, d1, x3 - x2, d3, x - x2);
+    for (std::size_t k = 0; k < K; ++k)
+        r[k] += y2[k];
+    return r;
+}
+
+template <std::size_t K>
+TWerte<K> Interpolate5N(const std::array<double, 5> &X, const std::array<TWerte<K>, 5> &Y, double x)
+{
+    const double lo = X[0] - (X[1] - X[0]);
+    const double hi = X[4] + (X[4] - X[3]);
+    if (x < lo)
+        x = lo;
+    if (x > hi)
+        x = hi;
+    TWerte<K> r;
+    if (x < X[0]) {
+        for (std::size_t k = 0; k < K; ++k)
+            r[k] = Y[0][k] + (x - X[0]) * (Y[1][k] - Y[0][k]) / (X[1] - X[0]);
+        return r;
+    }
+    if (x > X[4]) {
+        for (std::size_t k = 0; k < K; ++k)
+            r[k] = Y[4][k] + (x - X[4]) * (Y[4][k] - Y[3][k]) / (X[4] - X[3]);
+        return r;
+    }
+    const TWerte<K> a = Parabel3N<K>(X[0], Y[0], X[1], Y[1], X[2], Y[2], x);
+    const TWerte<K> b = Parabel3N<K>(X[1], Y[1], X[2], Y[2], X[3], Y[3], x);
+    const TWerte<K> c = Parabel3N<K>(X[2], Y[2], X[3], Y[3], X[4], Y[4], x);
+    return Parabel3N<K>(X[1], a, X[2], b, X[3], c, x);
+}
+
+// ---- number text ----------------------------------------------------------------
+
+constexpr std::uint64_t Zehnerpotenz[19] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull};
+
+// The 15 significant digits of |v| for 1e-4 <= |v| < 1e15, rounded exactly
+// (halves to even, as the general float-to-text form rounds): N with
+// 1e14 <= N < 1e15 and |v| ~ N * 10^(e - 14). The value is m * 2^q with an
+// integer m below 2^53, so N is the quotient of m * 10^(14 - e) by 2^-q:
+// at most 2^113, exact in 128 bits.
+bool Ziffern15(double v, std::uint64_t &N, int &e)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF)
+        return false;
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int q = biased - 1075; // |v| = m * 2^q
+    if (q >= 0 || q < -120)
+        return false;
+    const unsigned s = static_cast<unsigned>(-q);
+    // 2^(q+52) <= |v| < 2^(q+53): the decimal exponent is this or one more.
+    e = ((q + 52) * 78913) >> 18; // floor((q + 52) * log10(2))
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        const int k = 14 - e;
+        if (k < 0 || k > 18)
+            return false;
+        const unsigned __int128 p = static_cast<unsigned __int128>(m) * Zehnerpotenz[k];
+        std::uint64_t n = static_cast<std::uint64_t>(p >> s);
+        if (n >= Zehnerpotenz[15]) {
+            ++e;
+            continue;
+        }
+        if (n < Zehnerpotenz[14])
+            return false;
+        const unsigned __int128 rest = p & ((static_cast<unsigned __int128>(1) << s) - 1);
+        const unsigned __int128 halb = static_cast<unsigned __int128>(1) << (s - 1);
+        if (rest > halb || (rest == halb && (n & 1)))
+            ++n;
+        if (n == Zehnerpotenz[15]) {
+            n = Zehnerpotenz[14];
+            ++e;
+        }
+        N = n;
+        return true;
+    }
+    return false;
+}
+
+// The digits of n (below 1e16) as 16 characters, leading zeros included.
+void Ziffern16(std::uint64_t n, char *z)
+{
+    static constexpr char paare[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    auto acht = [&](std::uint32_t x, char *d) {
+        for (int k = 6; k >= 0; k -= 2) {
+            std::memcpy(d + k, paare + 2 * (x % 100), 2);
+            x /= 100;
+        }
+    };
+    acht(static_cast<std::uint32_t>(n / 100000000), z);
+    acht(static_cast<std::uint32_t>(n % 100000000), z + 8);
+}
+
+// DtoS for the magnitudes the general form writes with an exponent: its
+// digits, written out.
+std::size_t DtoSAusExponent(double Value, char *Out)
+{
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general, 15);
+    const char *e = std::find(buf, res.ptr, 'e');
+    if (e == res.ptr) {
+        const auto len = static_cast<std::size_t>(res.ptr - buf);
+        std::memcpy(Out, buf, len);
+        return len;
+    }
+    int exp = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), res.ptr, exp);
+    char ziffern[20];
+    int nz = 0;
+    const char *p = buf;
+    std::size_t len = 0;
+    if (*p == '-') {
+        Out[len++] = '-';
+        ++p;
+    }
+    for (; p < e; ++p)
+        if (*p != '.')
+            ziffern[nz++] = *p;
+    const int ganz = exp + 1; // digits before the decimal point
+    if (ganz <= 0) {
+        Out[len++] = '0';
+        Out[len++] = '.';
+        for (int k = 0; k < -ganz; ++k)
+            Out[len++] = '0';
+        for (int k = 0; k < nz; ++k)
+            Out[len++] = ziffern[k];
+    } else {
+        for (int k = 0; k < std::max(ganz, nz); ++k) {
+            if (k == ganz)
+                Out[len++] = '.';
+            Out[len++] = k < nz ? ziffern[k] : '0';
+        }
+    }
+    return len;
 }
 
 // ---- KML --------------------------------------------------------------------
@@ -285,6 +480,32 @@ int TPosDaten::GbyDate(int First, int Last, rtl::TDateTime Time) const
 void TPosDaten::GetPosByTime(double &Lat, double &Lon, rtl::TDateTime Time) const
 {
     const int n = static_cast<int>(Track.size());
+    PosBeiIndex(Lat, Lon, Time, n >= 2 ? GbyDate(0, n - 1, Time) : 0);
+}
+
+int TPosDaten::IndexAb(int &Hinweis, rtl::TDateTime Time) const
+{
+    const int last = static_cast<int>(Track.size()) - 1;
+    if (last < 1)
+        return 0;
+    if (Time < Track[0].time)
+        return 0;
+    if (Time >= Track[static_cast<std::size_t>(last)].time)
+        return last - 1;
+    // Inside the track: the i with time[i] <= Time < time[i+1], from the
+    // previous answer on in a few steps, else by GbyDate.
+    int h = Hinweis;
+    if (h >= 0 && h < last && Track[static_cast<std::size_t>(h)].time <= Time) {
+        for (int schritt = 0; schritt < 8 && h < last; ++schritt, ++h)
+            if (Time < Track[static_cast<std::size_t>(h) + 1].time)
+                return Hinweis = h;
+    }
+    return Hinweis = GbyDate(0, last, Time);
+}
+
+void TPosDaten::PosBeiIndex(double &Lat, double &Lon, rtl::TDateTime Time, int b) const
+{
+    const int n = static_cast<int>(Track.size());
     if (n == 0) {
         Lat = Lon = 0;
         return;
@@ -295,7 +516,6 @@ void TPosDaten::GetPosByTime(double &Lat, double &Lon, rtl::TDateTime Time) cons
         return;
     }
     const int last = n - 1;
-    int b = GbyDate(0, last, Time);
     if (n < 5) {
         // Linear between the fixes around Time, at most one interval beyond the ends.
         double x = Time;
@@ -321,15 +541,16 @@ void TPosDaten::GetPosByTime(double &Lat, double &Lon, rtl::TDateTime Time) cons
     b = std::max(b, 2);
     if (b + 2 >= last)
         b = last - 2;
-    std::array<double, 5> x{}, lat{}, lon{};
+    std::array<double, 5> x{};
+    std::array<TWerte<2>, 5> y{};
     for (std::size_t k = 0; k < 5; ++k) {
         const TGeoPos &g = Track[static_cast<std::size_t>(b - 2) + k];
         x[k] = g.time;
-        lat[k] = g.lat;
-        lon[k] = g.lon;
+        y[k] = {g.lat, g.lon};
     }
-    Lat = Interpolate5(x, lat, Time);
-    Lon = Interpolate5(x, lon, Time);
+    const TWerte<2> r = Interpolate5N<2>(x, y, Time);
+    Lat = r[0];
+    Lon = r[1];
 }
 
 void TPosDaten::AddKanal(const TKanal &Kanal, std::uint32_t Farbe, std::span<const rtl::TDateTime> Zeiten,
@@ -363,16 +584,24 @@ void TPosDaten::AddKanal(const TKanal &Kanal, std::uint32_t Farbe, std::span<con
     std::int64_t last = std::min<std::int64_t>(LastIndex, Kanal.Anz() - 1);
     last = std::min<std::int64_t>(last, static_cast<std::int64_t>(Zeiten.size()) - 1);
 
-    std::string text;
-    text.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(last + 1, 0, KMLPunkteJePlacemark)) * 52);
+    // The points of the current placemark, one per line.
+    std::vector<char> text(static_cast<std::size_t>(std::clamp<std::int64_t>(last + 1, 1, KMLPunkteJePlacemark)) * 52);
+    std::size_t fuellung = 0;
     std::size_t punkte = 0;
     bool voll = false; // the current placemark holds its 31999 points
     auto schreibe = [&]() {
-        if (!text.empty())
-            coords.text().set(text.data(), text.size());
-        text.clear();
+        if (fuellung > 0)
+            coords.text().set(text.data(), fuellung);
+        fuellung = 0;
     };
+    constexpr std::size_t TupelMax = 3 * DtoSMax + 3;
 
+    // The points' moments mostly grow, so in a track in time order the
+    // fixes around a point are found from those of the point before.
+    const bool geordnet = std::is_sorted(Track.begin(), Track.end(),
+                                         [](const TGeoPos &a, const TGeoPos &b) { return a.time < b.time; });
+    const int letzterFix = static_cast<int>(Track.size()) - 1;
+    int hinweis = 0;
     if (last >= 0) {
         const double t0 = Zeiten[0];
         // The boundary after k steps is t0 + k * step (not a running sum, so
@@ -382,7 +611,6 @@ void TPosDaten::AddKanal(const TKanal &Kanal, std::uint32_t Farbe, std::span<con
         double maxW = 0, minW = 0, summe = 0;
         std::int64_t anzahl = 0;
         rtl::TDateTime maxT = t0, minT = t0;
-        char buf[3 * DtoSMax + 4];
         for (std::int64_t i = 0; i <= last; ++i) {
             const auto ui = static_cast<std::size_t>(i);
             if (Kanal.GueltigFlags[ui] != 0)
@@ -420,18 +648,22 @@ void TPosDaten::AddKanal(const TKanal &Kanal, std::uint32_t Farbe, std::span<con
                 break;
             }
             double lat, lon;
-            GetPosByTime(lat, lon, zeit - Zeitverschiebung);
+            const rtl::TDateTime gps = zeit - Zeitverschiebung;
+            PosBeiIndex(lat, lon, gps, geordnet ? IndexAb(hinweis, gps) : GbyDate(0, letzterFix, gps));
             if (voll) {
                 coords = placemark();
                 voll = false;
             }
-            std::size_t len = DtoS(lon, buf);
-            buf[len++] = ',';
-            len += DtoS(lat, buf + len);
-            buf[len++] = ',';
-            len += DtoS(wert * Skalierung, buf + len);
-            buf[len++] = '\n';
-            text.append(buf, len);
+            if (text.size() - fuellung < TupelMax)
+                text.resize(std::max(2 * text.size(), fuellung + TupelMax));
+            char *p = text.data() + fuellung;
+            std::size_t len = DtoS(lon, p);
+            p[len++] = ',';
+            len += DtoS(lat, p + len);
+            p[len++] = ',';
+            len += DtoS(wert * Skalierung, p + len);
+            p[len++] = '\n';
+            fuellung += len;
             if (++punkte == KMLPunkteJePlacemark) {
                 schreibe();
                 punkte = 0;
@@ -515,33 +747,17 @@ double StoFl(std::string_view Text)
 
 double Interpolate(double x1, double y1, double x2, double y2, double x)
 {
-    const double d = x1 * x2 * x2 - x1 * x1 * x2;
-    if (std::fabs(d) < 1e-40)
-        return (y1 + y2) / 2;
-    return -((x * x1 * x1 - x * x * x1) * y2 + (x * x * x2 - x * x2 * x2) * y1) / d;
+    return ParabelN<1>(x1, {y1}, x2, {y2}, x)[0];
 }
 
 double Interpolate3(double x1, double y1, double x2, double y2, double x3, double y3, double x)
 {
-    return Interpolate(x1 - x2, y1 - y2, x3 - x2, y3 - y2, x - x2) + y2;
+    return Parabel3N<1>(x1, {y1}, x2, {y2}, x3, {y3}, x)[0];
 }
 
 double Interpolate5(const std::array<double, 5> &X, const std::array<double, 5> &Y, double x)
 {
-    const double lo = X[0] - (X[1] - X[0]);
-    const double hi = X[4] + (X[4] - X[3]);
-    if (x < lo)
-        x = lo;
-    if (x > hi)
-        x = hi;
-    if (x < X[0])
-        return Y[0] + (x - X[0]) * (Y[1] - Y[0]) / (X[1] - X[0]);
-    if (x > X[4])
-        return Y[4] + (x - X[4]) * (Y[4] - Y[3]) / (X[4] - X[3]);
-    const double a = Interpolate3(X[0], Y[0], X[1], Y[1], X[2], Y[2], x);
-    const double b = Interpolate3(X[1], Y[1], X[2], Y[2], X[3], Y[3], x);
-    const double c = Interpolate3(X[2], Y[2], X[3], Y[3], X[4], Y[4], x);
-    return Interpolate3(X[1], a, X[2], b, X[3], c, x);
+    return Interpolate5N<1>(X, {{{Y[0]}, {Y[1]}, {Y[2]}, {Y[3]}, {Y[4]}}}, x)[0];
 }
 
 std::size_t DtoS(double Value, char *Out)
@@ -550,42 +766,39 @@ std::size_t DtoS(double Value, char *Out)
         Out[0] = '0';
         return 1;
     }
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general, 15);
-    const char *e = std::find(buf, res.ptr, 'e');
-    if (e == res.ptr) {
-        const auto len = static_cast<std::size_t>(res.ptr - buf);
-        std::memcpy(Out, buf, len);
-        return len;
-    }
-    // The exponent form d.ddde±x, written out as a plain decimal.
-    int exp = 0;
-    std::from_chars(e + 1 + (e[1] == '+'), res.ptr, exp);
-    char ziffern[20];
-    int nz = 0;
-    const char *p = buf;
+    std::uint64_t n;
+    int e10;
+    const double betrag = std::fabs(Value);
+    if (!(betrag >= 1e-4 && betrag < 1e15 && Ziffern15(Value, n, e10)))
+        return DtoSAusExponent(Value, Out);
+    char z16[16];
+    Ziffern16(n, z16);
+    const char *z = z16 + 1; // the 15 digits
+    std::size_t nz = 15;
+    while (nz > 1 && z[nz - 1] == '0')
+        --nz;
     std::size_t len = 0;
-    if (*p == '-') {
+    if (Value < 0)
         Out[len++] = '-';
-        ++p;
-    }
-    for (; p < e; ++p)
-        if (*p != '.')
-            ziffern[nz++] = *p;
-    const int ganz = exp + 1; // digits before the decimal point
-    if (ganz <= 0) {
+    if (e10 < 0) {
         Out[len++] = '0';
         Out[len++] = '.';
-        for (int k = 0; k < -ganz; ++k)
+        for (int k = 0; k < -e10 - 1; ++k)
             Out[len++] = '0';
-        for (int k = 0; k < nz; ++k)
-            Out[len++] = ziffern[k];
-    } else {
-        for (int k = 0; k < std::max(ganz, nz); ++k) {
-            if (k == ganz)
-                Out[len++] = '.';
-            Out[len++] = k < nz ? ziffern[k] : '0';
-        }
+        std::memcpy(Out + len, z, nz);
+        return len + nz;
+    }
+    if (e10 == 15) { // rounded up to 1e15
+        std::memcpy(Out + len, "1000000000000000", 16);
+        return len + 16;
+    }
+    const auto ganz = static_cast<std::size_t>(e10 + 1);
+    std::memcpy(Out + len, z, ganz);
+    len += ganz;
+    if (nz > ganz) {
+        Out[len++] = '.';
+        std::memcpy(Out + len, z + ganz, nz - ganz);
+        len += nz - ganz;
     }
     return len;
 }

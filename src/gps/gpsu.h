@@ -111,6 +111,12 @@ public:
     void WriteKML(const std::string &FileName) const;
 
 private:
+    // GetPosByTime with the track index b that GbyDate(0, last, Time) gives.
+    void PosBeiIndex(double &Lat, double &Lon, rtl::TDateTime Time, int b) const;
+    // GbyDate(0, last, Time) for a track in time order, searched from the
+    // index of the previous call (Hinweis, updated).
+    int IndexAb(int &Hinweis, rtl::TDateTime Time) const;
+
     struct TKML;
     std::unique_ptr<TKML> FKML;
 };

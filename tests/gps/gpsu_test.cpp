@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <fstream>
 #include <sstream>
 
@@ -124,6 +127,11 @@ TEST(DtoS, PlainDecimalsOnly)
         {1e15, "1000000000000000"},                // would be 1E15
         {1.5e20, "150000000000000000000"},
         {123456789012345678.0, "123456789012346000"},
+        {12345678901234.25, "12345678901234.2"},  // an exact half: to the even digit
+        {12345678901234.75, "12345678901234.8"},
+        {999999999999999.9, "1000000000000000"},  // rounds up to 1e15
+        {9.9999999999999996, "10"},
+        {0.000099999999999999999, "0.0001"},
         {std::nan(""), "0"},
         {HUGE_VAL, "0"},
     };
@@ -139,6 +147,44 @@ TEST(DtoS, PlainDecimalsOnly)
     EXPECT_EQ(gross.size(), 309u);
     EXPECT_EQ(gross.substr(0, 15), "179769313486232");
     EXPECT_EQ(gross.find_first_not_of("0123456789"), std::string::npos);
+}
+
+// Across all magnitudes: the text of the general form with 15 significant
+// digits (printf's %.15g), only written out where that form has an exponent.
+TEST(DtoS, SameAsTheGeneralForm)
+{
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> exponent(-9, 18);
+    std::uniform_real_distribution<double> mantisse(1, 10);
+    auto signifikant = [](const std::string &t) {
+        std::string z;
+        for (char c : t.substr(0, t.find('e')))
+            if (c >= '0' && c <= '9')
+                z += c;
+        z.erase(0, std::min(z.find_first_not_of('0'), z.size()));
+        while (!z.empty() && z.back() == '0')
+            z.pop_back();
+        return z;
+    };
+    for (int i = 0; i < 300000; ++i) {
+        double v = mantisse(gen) * std::pow(10.0, std::floor(exponent(gen)));
+        if (i % 5 == 0)
+            v = std::nearbyint(v * 4) / 4; // quarters: exact halves in the 16th digit now and then
+        if (i % 3 == 0)
+            v = -v;
+        if (v == 0)
+            continue; // "0" for both signs, in the table above
+        char g[64];
+        std::snprintf(g, sizeof g, "%.15g", v);
+        const std::string text = DtoS(v);
+        if (!std::strchr(g, 'e')) {
+            ASSERT_EQ(text, g);
+            continue;
+        }
+        ASSERT_EQ(text.find_first_not_of("-0123456789."), std::string::npos) << text;
+        ASSERT_EQ(signifikant(text), signifikant(g)) << g << " vs " << text;
+        ASSERT_NEAR(std::strtod(text.c_str(), nullptr), std::strtod(g, nullptr), std::fabs(v) * 1e-15) << text;
+    }
 }
 
 // ---- interpolation ------------------------------------------------------------------
@@ -237,6 +283,22 @@ TEST(TPosDaten, CurvedTrack)
             EXPECT_NEAR(y, lat(k), 1e-10) << n << " fixes, fix " << k;
             EXPECT_NEAR(x, lon(k), 1e-10) << n << " fixes, fix " << k;
         }
+        // From five fixes on, the position is the five-point interpolation
+        // of latitude and longitude over the fixes around the moment.
+        if (n >= 5)
+            for (double sek = -12; sek < n * 10 + 12; sek += 3.7) {
+                double y, x;
+                p.GetPosByTime(y, x, t0 + sek * Sek);
+                const int b = std::clamp(p.GbyDate(0, n - 1, t0 + sek * Sek), 2, n - 3);
+                std::array<double, 5> zeiten{}, lats{}, lons{};
+                for (int k = 0; k < 5; ++k) {
+                    zeiten[k] = p.Track[b - 2 + k].time;
+                    lats[k] = p.Track[b - 2 + k].lat;
+                    lons[k] = p.Track[b - 2 + k].lon;
+                }
+                EXPECT_EQ(y, Interpolate5(zeiten, lats, t0 + sek * Sek)) << n << " " << sek;
+                EXPECT_EQ(x, Interpolate5(zeiten, lons, t0 + sek * Sek)) << n << " " << sek;
+            }
         // A quarter interval before the first fix: on the line through the first two.
         double y, x;
         p.GetPosByTime(y, x, t0 - 2.5 * Sek);

@@ -266,6 +266,48 @@ TEST(KMLDokument, ShiftScaleAndLastIndex)
     EXPECT_EQ(Placemarks(pos2.KMLText())[0].Punkte.size(), 6u);
 }
 
+// Every point of a line stands where GetPosByTime puts its moment: along a
+// curved track with two fixes at one moment, before and after the track,
+// across gaps in the log and back in time.
+TEST(KMLDokument, PointsWhereGetPosByTimeSays)
+{
+    const rtl::TDateTime t0 = Zeit(2024, 3, 1, 8, 0, 0);
+    TPosDaten pos("n");
+    for (int k = 0; k < 40; ++k) {
+        const int sek = k < 20 ? 10 * k : 10 * (k - 1); // fixes 19 and 20 share a moment
+        pos.AddPos(48 + 0.001 * std::sin(k / 3.0), 11 + 0.002 * std::cos(k / 5.0), t0 + sek * Sek);
+    }
+    std::vector<double> s;
+    for (double v = -30; v < 60; v += 0.7)
+        s.push_back(v);
+    for (double v = 185; v < 420; v += 1.3)  // a gap, then past the track's end
+        s.push_back(v);
+    s.push_back(100);  // back in time
+    s.push_back(101);
+    TTestLog log(t0, s);
+    const TKanal &k = log.Kanal("k", 0, std::vector<double>(s.size(), 1));
+    pos.AddKanal(k, 0, log.Doc.Zeiten, static_cast<std::int64_t>(s.size()) - 1, wa_avg, 3 * Sek, 1 * Sek, 1);
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_string(pos.KMLText().c_str()));
+    const std::vector<std::string> zeilen = rtl::SplitLines(
+        d.child("kml").child("Document").child("Placemark").child("LineString").child_value("coordinates"));
+    // With a step of 1 s each row after a step's boundary closes the step:
+    // the moments of the points, found as the steps are taken.
+    std::vector<rtl::TDateTime> momente;
+    double schritte = 0;
+    for (rtl::TDateTime t : log.Doc.Zeiten)
+        if (t >= log.Doc.Zeiten[0] + schritte * Sek) {
+            momente.push_back(t - 0.5 * Sek - 3 * Sek);
+            schritte += 1;
+        }
+    ASSERT_EQ(zeilen.size(), momente.size());
+    for (std::size_t i = 0; i < momente.size(); ++i) {
+        double lat, lon;
+        pos.GetPosByTime(lat, lon, momente[i]);
+        EXPECT_EQ(zeilen[i], DtoS(lon) + "," + DtoS(lat) + ",1") << i;
+    }
+}
+
 // Steps whose values are all at or below zero keep their own maximum and
 // its moment (the signed axis channels of a log).
 TEST(KMLDokument, NegativeValues)
