@@ -282,8 +282,8 @@ TEST(KMLDokument, PointsWhereGetPosByTimeSays)
         s.push_back(v);
     for (double v = 185; v < 420; v += 1.3)  // a gap, then past the track's end
         s.push_back(v);
-    s.push_back(100);  // back in time
-    s.push_back(101);
+    s.push_back(300);  // back in time, and still after the step boundary
+    s.push_back(301);
     TTestLog log(t0, s);
     const TKanal &k = log.Kanal("k", 0, std::vector<double>(s.size(), 1));
     pos.AddKanal(k, 0, log.Doc.Zeiten, static_cast<std::int64_t>(s.size()) - 1, wa_avg, 3 * Sek, 1 * Sek, 1);
@@ -301,6 +301,7 @@ TEST(KMLDokument, PointsWhereGetPosByTimeSays)
             schritte += 1;
         }
     ASSERT_EQ(zeilen.size(), momente.size());
+    ASSERT_LT(momente[momente.size() - 2], momente[momente.size() - 3]);
     for (std::size_t i = 0; i < momente.size(); ++i) {
         double lat, lon;
         pos.GetPosByTime(lat, lon, momente[i]);
