@@ -34,14 +34,17 @@ bool HatDokumenttyp(std::string_view s)
             ++j;
         return j < n ? s[j] : '\0';
     };
-    // Moves i past the next occurrence of the (ASCII) end mark.
+    // Moves i past the next occurrence of the end mark ("?>" or "-->").
     auto ueberspringe = [&](std::string_view ende) {
-        std::size_t passend = 0;
-        while (i < n && passend < ende.size()) {
+        char vorher[2] = {'\0', '\0'}; // the two characters before c
+        while (i < n) {
             const char c = s[i++];
             if (c == '\0')
                 continue;
-            passend = c == ende[passend] ? passend + 1 : (c == ende[0] ? 1 : 0);
+            if (c == ende.back() && vorher[1] == ende[ende.size() - 2] && (ende.size() < 3 || vorher[0] == ende[0]))
+                return;
+            vorher[0] = vorher[1];
+            vorher[1] = c;
         }
     };
     while (i < n) {

@@ -505,6 +505,7 @@ TEST(ReadFromGPX, DocumentTypesRefused)
         "<!DOCTYPE gpx>" + gpx,
         "<?xml version=\"1.0\"?>\n<!-- c -->\n<?pi x?>\n<!DOCTYPE gpx [<!ENTITY a \"b\">]>" + gpx,
         "<!ENTITY a \"b\">" + gpx,
+        "<!-- a comment ---><!DOCTYPE gpx [<!ENTITY a \"b\">]>" + gpx,
         "<!DOCTYPE gpx [<!ENTITY a \"b\">]><gpx><unclosed>",  // refused before the parser sees the fault
         utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE gpx [<!ENTITY a \"b\">]>" + gpx),
     };
@@ -521,6 +522,7 @@ TEST(ReadFromGPX, DocumentTypesRefused)
     // when they talk about document types; so is UTF-16.
     const std::string gelesen[] = {
         "<?xml version=\"1.0\"?><!-- no <!DOCTYPE here --><?x <!ENTITY?>" + gpx,
+        "<?x ?" "?><!---- - --->" + gpx,
         "\xEF\xBB\xBF" + gpx,
         utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + gpx),
     };
