@@ -91,13 +91,18 @@ public:
     // ---- the KML document -------------------------------------------------
 
     // Appends one channel: a Style (id "Stil" + the colour as six upper-case
-    // hex digits of $BBGGRR) and Placemarks with a LineString of one point
-    // per time step. Zeiten is the log's time axis; samples 0..LastIndex are
-    // used (LastIndex is limited to the samples and times there are). Per
-    // step of Zeitschritt days the point carries the minimum or maximum at
-    // its time or the mean at the middle of the step; its position is that
-    // of the point's time minus Zeitverschiebung (days); its height is the
-    // value times Skalierung (metres per unit). Invalid samples are left out.
+    // hex digits of $BBGGRR) and a Placemark with a LineString of one point
+    // per time step; after every 31999 points the following ones go to a
+    // new Placemark of the same kind. Zeiten is the log's time axis; samples
+    // 0..LastIndex are used (limited to the samples and times there are);
+    // invalid samples are left out. A step ends with the first valid sample
+    // at or after its boundary (the boundaries are Zeiten[0] plus whole
+    // steps of Zeitschritt days, one step per point, so after a gap every
+    // sample closes a step until they catch up). Its point carries the
+    // step's minimum or maximum at the moment of that sample, or the mean
+    // half a step before the closing sample; the position is the track's at
+    // that moment minus Zeitverschiebung (days), the height the value times
+    // Skalierung (metres per unit).
     void AddKanal(const TKanal &Kanal, std::uint32_t Farbe, std::span<const rtl::TDateTime> Zeiten,
                   std::int64_t LastIndex, TWertAuswahl WertAuswahl, double Zeitverschiebung,
                   double Zeitschritt, double Skalierung);
