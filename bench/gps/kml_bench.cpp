@@ -31,9 +31,10 @@ TKMLOptionen Optionen()
     return o;
 }
 
+// Reading a track of 10 000 and of 1 000 000 fixes: the time grows with the size.
 void BM_ReadGPX(benchmark::State &state)
 {
-    const std::string gpx = BenchGPXFile(Fixes);
+    const std::string gpx = BenchGPXFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TPosDaten pos("bench.txt");
         pos.ReadFromGPX(gpx);
@@ -41,7 +42,7 @@ void BM_ReadGPX(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * rtl::FileSize(gpx));
 }
-BENCHMARK(BM_ReadGPX)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadGPX)->Arg(Fixes)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_KMLDocument(benchmark::State &state)
 {

@@ -19,13 +19,13 @@ inline std::string BenchGPX(int Fixes)
                     "<gpx version=\"1.1\" creator=\"bench\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
                     "<trk><trkseg>\n";
     char z[200];
+    const rtl::TDateTime t0 = rtl::EncodeDateTime(2024, 3, 1, 8, 0, 0, 0);
     for (int i = 0; i < Fixes; ++i) {
-        const long s = 10L * i;
         const double lat = 48.137 + 0.0005 * std::sin(i / 50.0) + i * 1e-5;
         const double lon = 11.575 + 0.0005 * std::cos(i / 70.0) + i * 1.3e-5;
-        std::snprintf(z, sizeof z,
-                      "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>520.0</ele><time>2024-03-%02ldT%02ld:%02ld:%02ldZ</time></trkpt>\n",
-                      lat, lon, 1 + (8 * 3600 + s) / 86400, ((8 * 3600 + s) / 3600) % 24, (s / 60) % 60, s % 60);
+        const std::string zeit = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", t0 + i * 10 * rtl::OneSecond);
+        std::snprintf(z, sizeof z, "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>520.0</ele><time>%sZ</time></trkpt>\n",
+                      lat, lon, zeit.c_str());
         t += z;
     }
     t += "</trkseg></trk></gpx>\n";
