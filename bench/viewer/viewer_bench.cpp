@@ -81,23 +81,20 @@ void PaintGraphWhole(benchmark::State &state)
 }
 BENCHMARK(PaintGraphWhole)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// One zoom step: the new range, the statistics of the shown channels, the picture.
+// One zoom step as the screen takes it: the new range, then the one path
+// from the document to the picture (statistics of the shown channels, graph).
 void ZoomStep(benchmark::State &state)
 {
     App();
-    auto d = Log(4, 1000000);
+    TViewerDoc v(Log(4, 1000000));
     QImage img = gfx::NewBitmap(W, H);
     gfx::TCanvas c(img);
-    MakeStats(*d, false, W);
-    TGraphOptionen opt;
+    v.MakeStats(false, W);
     bool hinein = true;
     for (auto _ : state) {
-        TViewRange r = Bereich(*d);
-        RelZoom(r, hinein ? 0.75 : 1 / 0.75);
+        v.RelZoom(hinein ? 0.75 : 1 / 0.75);
         hinein = !hinein;
-        SetzeBereich(*d, r);
-        MakeStats(*d, false, W);
-        PaintGraph(*d, nullptr, c, {0, 0, W, H}, opt);
+        ZeichneGraph(v, c, {0, 0, W, H}, true);
         benchmark::DoNotOptimize(img.bits());
     }
 }
@@ -106,15 +103,13 @@ BENCHMARK(ZoomStep)->Unit(benchmark::kMillisecond);
 // The part of a zoom step that is the channels' statistics (computed by the channel).
 void ZoomStepStatsOnly(benchmark::State &state)
 {
-    auto d = Log(4, 1000000);
-    MakeStats(*d, false, W);
+    TViewerDoc v(Log(4, 1000000));
+    v.MakeStats(false, W);
     bool hinein = true;
     for (auto _ : state) {
-        TViewRange r = Bereich(*d);
-        RelZoom(r, hinein ? 0.75 : 1 / 0.75);
+        v.RelZoom(hinein ? 0.75 : 1 / 0.75);
         hinein = !hinein;
-        SetzeBereich(*d, r);
-        MakeStats(*d, false, W);
+        v.MakeStats(false, W);
     }
 }
 BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond);
