@@ -81,9 +81,29 @@ void PaintGraphWhole(benchmark::State &state)
 }
 BENCHMARK(PaintGraphWhole)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// One zoom step as the screen takes it: the new range, then the one path
-// from the document to the picture (statistics of the shown channels, graph).
+// One zoom step: the new range, the statistics of the shown channels, the picture.
 void ZoomStep(benchmark::State &state)
+{
+    App();
+    TViewerDoc v(Log(4, 1000000));
+    QImage img = gfx::NewBitmap(W, H);
+    gfx::TCanvas c(img);
+    v.MakeStats(false, W);
+    TGraphOptionen opt;
+    bool hinein = true;
+    for (auto _ : state) {
+        v.RelZoom(hinein ? 0.75 : 1 / 0.75);
+        hinein = !hinein;
+        v.MakeStats(false, W);
+        PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(ZoomStep)->Unit(benchmark::kMillisecond);
+
+// The same step as the screen takes it, through the one path from the
+// document to the picture (which also clears the picture first).
+void ZoomStepScreen(benchmark::State &state)
 {
     App();
     TViewerDoc v(Log(4, 1000000));
@@ -98,7 +118,7 @@ void ZoomStep(benchmark::State &state)
         benchmark::DoNotOptimize(img.bits());
     }
 }
-BENCHMARK(ZoomStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomStepScreen)->Unit(benchmark::kMillisecond);
 
 // The part of a zoom step that is the channels' statistics (computed by the channel).
 void ZoomStepStatsOnly(benchmark::State &state)
