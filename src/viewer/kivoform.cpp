@@ -178,7 +178,7 @@ void TKIVOForm::createActions()
     A_Print = neu("Drucken", false);
     A_Print->setVisible(false);
     A_Quit = neu(tr(wBeenden));
-    // commands of later work: present with their captions, disabled until they exist
+    // commands this build does not carry out: present with their captions, disabled
     A_CopyAll = neu(tr(wAllesKopieren), false);
     A_CopyImage = neu(tr(wGraphKopieren), false);
     A_CopyHisto = neu(tr(wHistogrammeKopieren), false);
@@ -490,8 +490,8 @@ void TKIVOForm::PopupMenu2Popup()
     A_TeslaGaus->setVisible(m.TeslaGausSichtbar);
     A_HFumrechnen->setVisible(m.HFumrechnenSichtbar);
     A_KEinheit->setVisible(m.KEinheitSichtbar);
-    // "µW/m² => mV/m" would be enabled for unit P (m.UWzuMVmAktiv); the
-    // conversion is not built yet, so the entry stays disabled
+    // "µW/m² => mV/m" would be enabled for unit P (m.UWzuMVmAktiv); this
+    // build has no such conversion, so the entry stays disabled
     ChangeUnitEntry->setEnabled(false);
 }
 
