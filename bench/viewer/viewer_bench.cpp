@@ -85,36 +85,51 @@ BENCHMARK(PaintGraphWhole)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 void ZoomStep(benchmark::State &state)
 {
     App();
-    auto d = Log(4, 1000000);
+    TViewerDoc v(Log(4, 1000000));
     QImage img = gfx::NewBitmap(W, H);
     gfx::TCanvas c(img);
-    MakeStats(*d, false, W);
+    v.MakeStats(false, W);
     TGraphOptionen opt;
     bool hinein = true;
     for (auto _ : state) {
-        TViewRange r = Bereich(*d);
-        RelZoom(r, hinein ? 0.75 : 1 / 0.75);
+        v.RelZoom(hinein ? 0.75 : 1 / 0.75);
         hinein = !hinein;
-        SetzeBereich(*d, r);
-        MakeStats(*d, false, W);
-        PaintGraph(*d, nullptr, c, {0, 0, W, H}, opt);
+        v.MakeStats(false, W);
+        PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
         benchmark::DoNotOptimize(img.bits());
     }
 }
 BENCHMARK(ZoomStep)->Unit(benchmark::kMillisecond);
 
+// The same step as the screen takes it, through the one path from the
+// document to the picture (which also clears the picture first).
+void ZoomStepScreen(benchmark::State &state)
+{
+    App();
+    TViewerDoc v(Log(4, 1000000));
+    QImage img = gfx::NewBitmap(W, H);
+    gfx::TCanvas c(img);
+    v.MakeStats(false, W);
+    bool hinein = true;
+    for (auto _ : state) {
+        v.RelZoom(hinein ? 0.75 : 1 / 0.75);
+        hinein = !hinein;
+        ZeichneGraph(v, c, {0, 0, W, H}, true);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(ZoomStepScreen)->Unit(benchmark::kMillisecond);
+
 // The part of a zoom step that is the channels' statistics (computed by the channel).
 void ZoomStepStatsOnly(benchmark::State &state)
 {
-    auto d = Log(4, 1000000);
-    MakeStats(*d, false, W);
+    TViewerDoc v(Log(4, 1000000));
+    v.MakeStats(false, W);
     bool hinein = true;
     for (auto _ : state) {
-        TViewRange r = Bereich(*d);
-        RelZoom(r, hinein ? 0.75 : 1 / 0.75);
+        v.RelZoom(hinein ? 0.75 : 1 / 0.75);
         hinein = !hinein;
-        SetzeBereich(*d, r);
-        MakeStats(*d, false, W);
+        v.MakeStats(false, W);
     }
 }
 BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond);

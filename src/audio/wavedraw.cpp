@@ -72,15 +72,14 @@ void DrawTriangle(gfx::TCanvas &Canvas, const rtl::TRect &B, int q, int p, int h
 
 } // namespace
 
-void DrawWave(TWaveFile &w, gfx::TCanvas &Canvas, rtl::TRect R, rtl::TDateTime VonZeit, rtl::TDateTime BisZeit,
-              bool Merken)
+rtl::TRect DrawWave(const TWaveFile &w, gfx::TCanvas &Canvas, rtl::TRect R, rtl::TDateTime VonZeit,
+                    rtl::TDateTime BisZeit, bool Knopf)
 {
     TCanvasState keep{Canvas};
 
     if (R.Right - R.Left < 20)
         R.Right = R.Left + 20;
-    if (Merken)
-        w.HotRect = R;
+    rtl::TRect hot = R;
 
     Canvas.Brush.Style = gfx::bsSolid;
     Canvas.Brush.Color = gfx::clBtnFace;
@@ -97,9 +96,10 @@ void DrawWave(TWaveFile &w, gfx::TCanvas &Canvas, rtl::TRect R, rtl::TDateTime V
 
     Canvas.Brush.Style = gfx::bsSolid;
     Canvas.DrawBevel(R, true, 1);
+    hot.Right = R.Right;
 
-    if (!Merken)
-        return;
+    if (!Knopf)
+        return hot;
     const int g = R.Bottom - R.Top + 2;
     rtl::TRect B{R.Left - g, R.Top - 1, R.Left, R.Bottom + 1};
     Canvas.Brush.Color = gfx::clBtnFace;
@@ -111,6 +111,6 @@ void DrawWave(TWaveFile &w, gfx::TCanvas &Canvas, rtl::TRect R, rtl::TDateTime V
     DrawTriangle(Canvas, B, q, p, h, +1, gfx::clBlack);
     DrawTriangle(Canvas, B, q, p, h, 0, gfx::RGB(0, 255, 0));
     Canvas.DrawBevel(B, true, 1);
-    w.HotRect.Left = B.Left;
-    w.HotRect.Right = R.Right;
+    hot.Left = B.Left;
+    return hot;
 }

@@ -32,16 +32,6 @@ TRIFFchunk ReadChunk(const std::string &FileName)
 }
 
 template <class Get>
-int Hit(std::size_t n, Get get, int X, int Y)
-{
-    int hit = -1;
-    for (std::size_t i = 0; i < n; ++i)
-        if (get(i) && get(i)->HotRectContains(X, Y))
-            hit = int(i);
-    return hit;
-}
-
-template <class Get>
 int Nearest(std::size_t n, Get get, rtl::TDateTime Zeit)
 {
     int best = -1;
@@ -125,23 +115,6 @@ void TWaveFile::MakeSummary()
     const double div = M < 0.1 ? 0.1 : M;
     for (double &v : Summary)
         v /= div;
-}
-
-bool TWaveFile::HotRectContains(int X, int Y) const
-{
-    if (HotRect == NoHotRect)
-        return false;
-    return X >= HotRect.Left && X <= HotRect.Right && Y >= HotRect.Top && Y <= HotRect.Bottom;
-}
-
-int HitWaveFile(std::span<const TWaveFile *const> Liste, int X, int Y)
-{
-    return Hit(Liste.size(), [&](std::size_t i) { return Liste[i]; }, X, Y);
-}
-
-int HitWaveFile(const TWaveFileList &Liste, int X, int Y)
-{
-    return Hit(Liste.size(), [&](std::size_t i) { return Liste[i].get(); }, X, Y);
 }
 
 int NearestWaveFile(std::span<const TWaveFile *const> Liste, rtl::TDateTime Zeit)

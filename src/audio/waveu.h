@@ -1,12 +1,12 @@
 // waveU: one audio comment beside a log: the recording's loudness envelope,
-// its time span, its file and where its strip was last drawn.
+// its time span and its file.
 //
-// The strip itself is painted by DrawWave (audio/wavedraw.h, paint layer).
+// The strip itself is painted by DrawWave (audio/wavedraw.h, paint layer),
+// which answers where it drew it; the window keeps that for its clicks.
 #pragma once
 
 #include "audio/riffu.h"
 #include "rtl/datetime.h"
-#include "rtl/types.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,31 +29,16 @@ public:
     std::vector<double> Summary;
     rtl::TDateTime Anfang = 0;
     rtl::TDateTime Ende = 0;
-    // Where the strip with its play button was last drawn on screen;
-    // (-1, -1, -1, -1) when it is not on screen.
-    rtl::TRect HotRect = NoHotRect;
     std::int32_t Zeile = -1;
     std::string WavName;
 
-    static constexpr rtl::TRect NoHotRect{-1, -1, -1, -1};
-
     void MakeSummary();
-
-    // True when (X, Y) lies in HotRect, its right and bottom edges included.
-    // A strip that is not on screen contains no point.
-    bool HotRectContains(int X, int Y) const;
 
 private:
     void Init();
 };
 
 using TWaveFileList = std::vector<std::unique_ptr<TWaveFile>>;
-
-// The index of the last audio comment whose strip contains (X, Y), edges
-// included; -1 when there is none. (A click on overlapping strips plays the
-// one drawn last, which lies on top.)
-int HitWaveFile(std::span<const TWaveFile *const> Liste, int X, int Y);
-int HitWaveFile(const TWaveFileList &Liste, int X, int Y);
 
 // The index of the audio comment nearest in time to Zeit: one whose span
 // Anfang..Ende holds Zeit is at distance 0, any other at the distance to its

@@ -12,19 +12,10 @@
 #include <string>
 #include <string_view>
 
-// Where the graph last drew a comment's label, in graph pixels; all -1 until drawn.
-struct TKommentarRect {
-    std::int32_t Left = -1;
-    std::int32_t Top = -1;
-    std::int32_t Right = -1;
-    std::int32_t Bottom = -1;
-    bool operator==(const TKommentarRect &) const = default;
-};
-
-// One comment of a log's comment list.
+// One comment of a log's comment list. (Where the graph drew its label is
+// screen data: the painter answers it to the window.)
 struct TDispKommentar {
     std::string Text;            // the stored form; empty = deleted
-    TKommentarRect LabelRect;    // set by the graph
     std::int32_t Position = -1;  // sample index; -1 = cleared
 };
 

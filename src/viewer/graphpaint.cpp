@@ -7,7 +7,9 @@
 #include "rtl/datetime.h"
 #include "rtl/numfmt.h"
 #include "rtl/strutils.h"
+#include "viewer/graphpointer.h"
 #include "viewer/kanalguiu.h"
+#include "viewer/viewerdoc.h"
 #include "viewer/viewmath.h"
 
 #include <algorithm>
@@ -102,214 +104,209 @@ bool KommentarZeilen(const std::string &text, std::vector<std::string> &zeilen)
     return false;
 }
 
-} // namespace
+// The drawing steps of PaintGraph, in the order they are painted (later ones
+// lie on top). Each leaves the canvas's pen, brush and font as the next step
+// expects them.
 
-TGraphErgebnis PaintGraph(TLogDocument &Doc, TWaveFileList *Audio, gfx::TCanvas &C, rtl::TRect R,
-                          const TGraphOptionen &Opt)
+// One row of 7 pixels per channel with its edge marks; answers the top of
+// the graph area below it.
+int FlankenStreifen(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &R)
 {
-    TGraphErgebnis erg;
-    const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
-    const int W = Rt - L;
-    const int von = Doc.VonIdx, bis = Doc.BisIdx;
+    const int L = R.Left, T = R.Top, Rt = R.Right, W = Rt - L;
     const int nK = int(Doc.Kanaele.size());
-    // 1. the empty display (also for a range outside the rows)
-    if (bis <= von || nK == 0 || von < 0 || bis >= Doc.Zeilen()) {
-        if (Opt.OnScreen) {
-            for (TDispKommentar &k : Doc.Kommentare)
-                k.LabelRect = TKommentarRect{};
-            if (Audio)
-                for (auto &w : *Audio)
-                    w->HotRect = TWaveFile::NoHotRect;
-        }
-        PaintLeer(C, R);
-        return erg;
-    }
-
-    // 2. edge strip
-    int G = T;
-    if (Opt.ShowEdges) {
-        G = T + 7 * nK;
-        C.Brush.Style = gfx::bsSolid;
-        C.Brush.Color = gfx::clWhite;
-        C.FillRect(L, T, Rt, G);
-        C.Pen.Width = 1;
-        C.Pen.Style = gfx::psSolid;
-        for (int k = 0; k < nK; ++k) {
-            const TKanal &kanal = *Doc.Kanaele[std::size_t(k)];
-            const auto &fl = kanal.Stats.Flanken;
-            const int m = int(fl.size()) - 1;
-            if (m <= 0)
+    const int G = T + 7 * nK;
+    C.Brush.Style = gfx::bsSolid;
+    C.Brush.Color = gfx::clWhite;
+    C.FillRect(L, T, Rt, G);
+    C.Pen.Width = 1;
+    C.Pen.Style = gfx::psSolid;
+    for (int k = 0; k < nK; ++k) {
+        const TKanal &kanal = *Doc.Kanaele[std::size_t(k)];
+        const auto &fl = kanal.Stats.Flanken;
+        const int m = int(fl.size()) - 1;
+        if (m <= 0)
+            continue;
+        C.Pen.Color = kanal.Farbe;
+        const int y0 = T + 7 * k, y1 = T + 7 * (k + 1);
+        for (int j = 0; j <= m; ++j) {
+            if (!fl[std::size_t(j)])
                 continue;
-            C.Pen.Color = kanal.Farbe;
-            const int y0 = T + 7 * k, y1 = T + 7 * (k + 1);
-            for (int j = 0; j <= m; ++j) {
-                if (!fl[std::size_t(j)])
-                    continue;
-                const int x = L + RndInt(double(j - 1) / m * W);
-                C.MoveTo(x, y0);
-                C.LineTo(x, y1);
-                if (k == Doc.AktKanal)
-                    for (int dx : {-2, -1, 1, 2}) {
-                        C.MoveTo(x + dx, y0);
-                        C.LineTo(x + dx, y1);
-                    }
-            }
+            const int x = L + RndInt(double(j - 1) / m * W);
+            C.MoveTo(x, y0);
+            C.LineTo(x, y1);
+            if (k == Doc.AktKanal)
+                for (int dx : {-2, -1, 1, 2}) {
+                    C.MoveTo(x + dx, y0);
+                    C.LineTo(x + dx, y1);
+                }
         }
     }
+    return G;
+}
 
-    // 3. title block
-    const int h = C.TextHeight("Tg");
+// The title lines centred at the bottom of R, h pixels each; answers the
+// bottom of the graph area above them.
+int TitelBlock(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &R, int h)
+{
     const std::vector<std::string> titel = rtl::CommaTextToList(Doc.Ueberschrift);
     const int nT = int(titel.size());
-    const int Gb = B - nT * h;
+    const int Gb = R.Bottom - nT * h;
     if (nT > 0) {
         C.Brush.Style = gfx::bsSolid;
         C.Brush.Color = gfx::clWhite;
-        C.FillRect(L, Gb, Rt, B);
+        C.FillRect(R.Left, Gb, R.Right, R.Bottom);
         C.Font.Color = gfx::clBlack;
         for (int i = 0; i < nT; ++i)
-            C.TextOut((L + Rt - C.TextWidth(titel[std::size_t(i)])) / 2, Gb + i * h, titel[std::size_t(i)]);
+            C.TextOut((R.Left + R.Right - C.TextWidth(titel[std::size_t(i)])) / 2, Gb + i * h,
+                      titel[std::size_t(i)]);
     }
-    const int H = Gb - G;
-    const rtl::TRect area{L, G, Rt, Gb};
+    return Gb;
+}
 
-    // 4. value range
-    erg.YMin = 0;
-    if (Doc.YManuell >= 1) {
-        erg.YMax = Doc.YManuell;
-    } else {
-        double m = 0.1;
-        for (int k = 0; k < nK; ++k)
-            if (Gezeigt(Doc, std::size_t(k))) {
-                const TKanalstats &s = Doc.Kanaele[std::size_t(k)]->Stats;
-                m = std::max({m, std::fabs(s.MinWert), std::fabs(s.MaxWert)});
-            }
-        erg.YMax = AutoYMax(m);
-    }
+// The top of the value axis: the manual top, else the automatic one for the
+// largest magnitude of the shown channels.
+double YObergrenze(const TLogDocument &Doc)
+{
+    if (Doc.YManuell >= 1)
+        return Doc.YManuell;
+    double m = 0.1;
+    for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k)
+        if (Gezeigt(Doc, k)) {
+            const TKanalstats &s = Doc.Kanaele[k]->Stats;
+            m = std::max({m, std::fabs(s.MinWert), std::fabs(s.MaxWert)});
+        }
+    return AutoYMax(m);
+}
 
-    // 5. limit bands of the selected channel's unit (else the first shown one)
-    char einheit = ' ';
-    if (!Opt.Schraffierung) {
-        int bk = -1;
-        if (Doc.AktKanal >= 0 && Doc.AktKanal < nK && Gezeigt(Doc, std::size_t(Doc.AktKanal)))
-            bk = Doc.AktKanal;
-        else
-            for (int k = 0; k < nK && bk < 0; ++k)
-                if (Gezeigt(Doc, std::size_t(k)))
-                    bk = k;
-        if (bk >= 0)
-            einheit = Doc.Kanaele[std::size_t(bk)]->Einheit();
-    }
-    SchraffiereHintergrund(C, erg.YMin, erg.YMax, einheit, area);
+// The unit whose limits band the background: the selected channel's when it
+// is shown, else the first shown one's; a blank for none or with Schraffierung.
+char BandEinheit(const TLogDocument &Doc, bool Schraffierung)
+{
+    if (Schraffierung)
+        return ' ';
+    const int nK = int(Doc.Kanaele.size());
+    int bk = -1;
+    if (Doc.AktKanal >= 0 && Doc.AktKanal < nK && Gezeigt(Doc, std::size_t(Doc.AktKanal)))
+        bk = Doc.AktKanal;
+    else
+        for (int k = 0; k < nK && bk < 0; ++k)
+            if (Gezeigt(Doc, std::size_t(k)))
+                bk = k;
+    return bk >= 0 ? Doc.Kanaele[std::size_t(bk)]->Einheit() : ' ';
+}
 
-    // 6. time grid
-    const double t0 = Doc.Zeiten[std::size_t(von)], t1 = Doc.Zeiten[std::size_t(bis)];
-    BeschrifteXAchse(C, t0, t1, area, 1);
-
-    // 7. value grid
+// 49 dotted and 9 solid horizontal lines.
+void WertGitter(gfx::TCanvas &C, const rtl::TRect &A)
+{
+    const int H = A.Bottom - A.Top;
     C.Pen.Width = 1;
     C.Pen.Color = gfx::clBlack;
     C.Pen.Style = gfx::psDot;
     for (int i = 1; i <= 49; ++i) {
-        const int y = Gb - (i * H) / 50;
-        C.MoveTo(L, y);
-        C.LineTo(Rt, y);
+        const int y = A.Bottom - (i * H) / 50;
+        C.MoveTo(A.Left, y);
+        C.LineTo(A.Right, y);
     }
     C.Pen.Style = gfx::psSolid;
     for (int i = 1; i <= 9; ++i) {
-        const int y = Gb - (i * H) / 10;
-        C.MoveTo(L, y);
-        C.LineTo(Rt, y);
+        const int y = A.Bottom - (i * H) / 10;
+        C.MoveTo(A.Left, y);
+        C.LineTo(A.Right, y);
     }
+}
 
-    // 8. value labels, left and right
-    {
-        const char *fmt = WertLabelFormat(erg.YMax, erg.YMin);
-        const int th = C.TextHeight("0.99");
-        C.Brush.Style = gfx::bsSolid;
-        C.Brush.Color = gfx::clWhite;
-        C.Font.Color = gfx::clBlack;
-        for (int i = 1; i <= 9; ++i) {
-            const double v = (erg.YMax - erg.YMin) * i / 10 + erg.YMin;
-            const std::string s = rtl::Format(fmt, {v});
-            const int y = Gb - (i * H) / 10 - th / 2;
-            C.TextOut(L, y, s);
-            C.TextOut(Rt - C.TextWidth(s), y, s);
-        }
+// The values of the 9 solid lines, at the left and the right edge.
+void WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, double YMax, double YMin)
+{
+    const int H = A.Bottom - A.Top;
+    const char *fmt = WertLabelFormat(YMax, YMin);
+    const int th = C.TextHeight("0.99");
+    C.Brush.Style = gfx::bsSolid;
+    C.Brush.Color = gfx::clWhite;
+    C.Font.Color = gfx::clBlack;
+    for (int i = 1; i <= 9; ++i) {
+        const double v = (YMax - YMin) * i / 10 + YMin;
+        const std::string s = rtl::Format(fmt, {v});
+        const int y = A.Bottom - (i * H) / 10 - th / 2;
+        C.TextOut(A.Left, y, s);
+        C.TextOut(A.Right - C.TextWidth(s), y, s);
     }
+}
 
-    // 9. curves
+// The curve of every shown channel over the visible range.
+void Kurven(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &A, double YMin, double YMax, bool OnScreen)
+{
     const bool peak = Doc.WertModus == wm_peak;
-    for (int k = 0; k < nK; ++k) {
-        if (!Gezeigt(Doc, std::size_t(k)))
+    for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k) {
+        if (!Gezeigt(Doc, k))
             continue;
-        TKanal &kanal = *Doc.Kanaele[std::size_t(k)];
-        C.Pen.Width = (k == Doc.AktKanal || !Opt.OnScreen) ? 2 : 1;
+        const TKanal &kanal = *Doc.Kanaele[k];
+        C.Pen.Width = (int(k) == Doc.AktKanal || !OnScreen) ? 2 : 1;
         C.Pen.Style = gfx::psSolid;
-        kanal.Params.Von = von;
-        kanal.Params.Bis = bis;
         C.Pen.Color = kanal.Farbe;
         if (peak) {
             C.Brush.Style = gfx::bsBDiagonal;
             C.Brush.Color = kanal.Farbe;
         }
-        PaintKanal(kanal, C, area, erg.YMin, erg.YMax, peak);
+        PaintKanal(kanal, Doc.VonIdx, Doc.BisIdx, C, A, YMin, YMax, peak);
         C.Brush.Style = gfx::bsSolid;
     }
     C.Pen.Width = 1;
+}
 
-    // 10. time labels
-    BeschrifteXAchse(C, t0, t1, area, 2);
-
-    // 11. legend
-    {
-        struct Zeile { std::string text; TColor farbe; bool fett; bool kursiv; };
-        std::vector<Zeile> zeilen;
-        for (int k = 0; k < nK; ++k)
-            if (Gezeigt(Doc, std::size_t(k)))
-                zeilen.push_back({Doc.Kanaele[std::size_t(k)]->Name(), Doc.Kanaele[std::size_t(k)]->Farbe,
-                                  k == Doc.AktKanal, false});
-        if (peak)
-            zeilen.push_back({"(" + TR(wspitzenwert) + ")", gfx::clBlack, false, true});
-        if (!zeilen.empty()) {
-            int w = 0;
-            for (const Zeile &z : zeilen) {
-                C.Font.Bold = z.fett;
-                C.Font.Italic = z.kursiv;
-                w = std::max(w, C.TextWidth(z.text));
-            }
-            C.Font.Bold = false;
-            C.Font.Italic = false;
-            const int c = int(zeilen.size());
-            C.Pen.Color = gfx::clBlack;
-            C.Pen.Width = 1;
-            C.Pen.Style = gfx::psSolid;
-            C.Brush.Style = gfx::bsSolid;
-            C.Brush.Color = gfx::clWhite;
-            C.Rectangle(Rt - w - 12, G + 4, Rt - 4, G + 12 + c * h);
-            C.Brush.Style = gfx::bsClear;
-            for (int k = 0; k < c; ++k) {
-                C.Font.Color = zeilen[std::size_t(k)].farbe;
-                C.Font.Bold = zeilen[std::size_t(k)].fett;
-                C.Font.Italic = zeilen[std::size_t(k)].kursiv;
-                C.TextOut(Rt - w - 8, G + 8 + k * h, zeilen[std::size_t(k)].text);
-            }
-            C.Font.Color = gfx::clBlack;
-            C.Font.Bold = false;
-            C.Font.Italic = false;
-            C.Brush.Style = gfx::bsSolid;
-        }
+// The names of the shown channels (and the peak note) in a framed box at the
+// top right of the graph area; h is the line height.
+void Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int h)
+{
+    struct Zeile { std::string text; TColor farbe; bool fett; bool kursiv; };
+    std::vector<Zeile> zeilen;
+    for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k)
+        if (Gezeigt(Doc, k))
+            zeilen.push_back({Doc.Kanaele[k]->Name(), Doc.Kanaele[k]->Farbe, int(k) == Doc.AktKanal, false});
+    if (Doc.WertModus == wm_peak)
+        zeilen.push_back({"(" + TR(wspitzenwert) + ")", gfx::clBlack, false, true});
+    if (zeilen.empty())
+        return;
+    int w = 0;
+    for (const Zeile &z : zeilen) {
+        C.Font.Bold = z.fett;
+        C.Font.Italic = z.kursiv;
+        w = std::max(w, C.TextWidth(z.text));
     }
+    C.Font.Bold = false;
+    C.Font.Italic = false;
+    const int c = int(zeilen.size());
+    C.Pen.Color = gfx::clBlack;
+    C.Pen.Width = 1;
+    C.Pen.Style = gfx::psSolid;
+    C.Brush.Style = gfx::bsSolid;
+    C.Brush.Color = gfx::clWhite;
+    C.Rectangle(Rt - w - 12, G + 4, Rt - 4, G + 12 + c * h);
+    C.Brush.Style = gfx::bsClear;
+    for (int k = 0; k < c; ++k) {
+        C.Font.Color = zeilen[std::size_t(k)].farbe;
+        C.Font.Bold = zeilen[std::size_t(k)].fett;
+        C.Font.Italic = zeilen[std::size_t(k)].kursiv;
+        C.TextOut(Rt - w - 8, G + 8 + k * h, zeilen[std::size_t(k)].text);
+    }
+    C.Font.Color = gfx::clBlack;
+    C.Font.Bold = false;
+    C.Font.Italic = false;
+    C.Brush.Style = gfx::bsSolid;
+}
 
-    // 12. comment labels
-    for (TDispKommentar &k : Doc.Kommentare) {
+// The label of every comment strictly inside the visible range; answers the
+// box of each record (NichtGezeichnet for those without a label).
+std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C, int L, int W, int G)
+{
+    const int von = Doc.VonIdx, bis = Doc.BisIdx;
+    std::vector<rtl::TRect> rechtecke(Doc.Kommentare.size(), NichtGezeichnet);
+    for (std::size_t i = 0; i < Doc.Kommentare.size(); ++i) {
+        const TDispKommentar &k = Doc.Kommentare[i];
         std::vector<std::string> zeilen;
         const int p = k.Position;
-        if (!(p > von && p < bis) || !KommentarZeilen(k.Text, zeilen)) {
-            if (Opt.OnScreen)
-                k.LabelRect = TKommentarRect{};
+        if (!(p > von && p < bis) || !KommentarZeilen(k.Text, zeilen))
             continue;
-        }
         const int x = L + RndInt(double(p - von) / double(bis - von) * W);
         int links = x - 4, rechts = x + 4;
         int y = G + 10;
@@ -330,31 +327,99 @@ TGraphErgebnis PaintGraph(TLogDocument &Doc, TWaveFileList *Audio, gfx::TCanvas 
         C.Rectangle(box);
         C.Brush.Style = gfx::bsClear;
         C.Font.Color = gfx::clBlack;
-        for (std::size_t i = 0; i < zeilen.size(); ++i)
-            C.TextOut(x - C.TextWidth(zeilen[i]) / 2, tops[i], zeilen[i]);
+        for (std::size_t z = 0; z < zeilen.size(); ++z)
+            C.TextOut(x - C.TextWidth(zeilen[z]) / 2, tops[z], zeilen[z]);
         C.Brush.Style = gfx::bsSolid;
         C.MoveTo(x - 4, box.Bottom);
         C.LineTo(x, box.Bottom + 4);
         C.LineTo(x + 4, box.Bottom);
-        if (Opt.OnScreen)
-            k.LabelRect = TKommentarRect{box.Left, box.Top, box.Right, box.Bottom};
+        rechtecke[i] = box;
     }
+    return rechtecke;
+}
 
-    // 13. audio strips
-    if (Audio) {
-        const double dt = t1 - t0;
-        auto zuX = [&](double t) { return L + (dt != 0 ? RndInt((t - t0) / dt * W) : 0); };
-        for (auto &wf : *Audio) {
-            if (wf->Ende < t0 || wf->Anfang > t1) {
-                if (Opt.OnScreen)
-                    wf->HotRect = TWaveFile::NoHotRect;
-                continue;
-            }
-            const double a = std::max(wf->Anfang, t0), e = std::min(wf->Ende, t1);
-            DrawWave(*wf, C, rtl::TRect{zuX(a), G + 50, zuX(e), G + 70}, a, e, Opt.OnScreen);
-        }
+// The strip of every audio comment that overlaps the visible times t0..t1,
+// placed by time; answers each strip's area (NichtGezeichnet when outside).
+std::vector<rtl::TRect> AudioStreifen(const TWaveFileList &Audio, gfx::TCanvas &C, int L, int W, int G, double t0,
+                                      double t1, bool OnScreen)
+{
+    std::vector<rtl::TRect> rechtecke(Audio.size(), NichtGezeichnet);
+    const double dt = t1 - t0;
+    auto zuX = [&](double t) { return L + (dt != 0 ? RndInt((t - t0) / dt * W) : 0); };
+    for (std::size_t i = 0; i < Audio.size(); ++i) {
+        const TWaveFile &wf = *Audio[i];
+        if (wf.Ende < t0 || wf.Anfang > t1)
+            continue;
+        const double a = std::max(wf.Anfang, t0), e = std::min(wf.Ende, t1);
+        rechtecke[i] = DrawWave(wf, C, rtl::TRect{zuX(a), G + 50, zuX(e), G + 70}, a, e, OnScreen);
     }
+    return rechtecke;
+}
+
+} // namespace
+
+TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, gfx::TCanvas &C, rtl::TRect R,
+                          const TGraphOptionen &Opt)
+{
+    TGraphErgebnis erg;
+    const int L = R.Left, T = R.Top, Rt = R.Right;
+    const int W = Rt - L;
+    const int von = Doc.VonIdx, bis = Doc.BisIdx;
+    // 1. the empty display (also for a range outside the rows)
+    if (bis <= von || Doc.Kanaele.empty() || von < 0 || bis >= Doc.Zeilen()) {
+        erg.KommentarRechtecke.assign(Doc.Kommentare.size(), NichtGezeichnet);
+        if (Audio)
+            erg.AudioRechtecke.assign(Audio->size(), NichtGezeichnet);
+        PaintLeer(C, R);
+        return erg;
+    }
+    // 2. edge strip
+    const int G = Opt.ShowEdges ? FlankenStreifen(Doc, C, R) : T;
+    // 3. title block
+    const int h = C.TextHeight("Tg");
+    const int Gb = TitelBlock(Doc, C, R, h);
+    const rtl::TRect area{L, G, Rt, Gb};
+    // 4. value range
+    erg.YMin = 0;
+    erg.YMax = YObergrenze(Doc);
+    // 5. limit bands
+    SchraffiereHintergrund(C, erg.YMin, erg.YMax, BandEinheit(Doc, Opt.Schraffierung), area);
+    // 6. time grid
+    const double t0 = Doc.Zeiten[std::size_t(von)], t1 = Doc.Zeiten[std::size_t(bis)];
+    BeschrifteXAchse(C, t0, t1, area, 1);
+    // 7. value grid
+    WertGitter(C, area);
+    // 8. value labels, left and right
+    WertBeschriftung(C, area, erg.YMax, erg.YMin);
+    // 9. curves
+    Kurven(Doc, C, area, erg.YMin, erg.YMax, Opt.OnScreen);
+    // 10. time labels
+    BeschrifteXAchse(C, t0, t1, area, 2);
+    // 11. legend
+    Legende(Doc, C, G, Rt, h);
+    // 12. comment labels
+    erg.KommentarRechtecke = KommentarLabels(Doc, C, L, W, G);
+    // 13. audio strips
+    if (Audio)
+        erg.AudioRechtecke = AudioStreifen(*Audio, C, L, W, G, t0, t1, Opt.OnScreen);
     return erg;
+}
+
+std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &C, rtl::TRect R, bool OnScreen)
+{
+    if (Doc.Log().VonIdx >= Doc.Log().BisIdx) {
+        C.Pen.Color = gfx::clBlack;
+        PaintLeer(C, R);
+        return std::nullopt;
+    }
+    C.Brush.Color = gfx::clWhite;
+    C.FillRect(R);
+    Doc.MakeStats(Doc.FlankenAnzeige(), R.Right - R.Left);
+    TGraphOptionen opt;
+    opt.OnScreen = OnScreen;
+    opt.ShowEdges = Doc.FlankenAnzeige();
+    opt.Schraffierung = Doc.Schraffierung();
+    return PaintGraph(Doc.Log(), &Doc.Audio(), C, R, opt);
 }
 
 } // namespace viewer

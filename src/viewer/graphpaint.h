@@ -1,37 +1,53 @@
 // The whole time graph of the viewer, drawn into any rectangle of any canvas:
 // edge strip, title block, limit bands, time and value grids with labels,
-// the curves, the legend, the comment labels and the audio strips.
+// the curves, the legend, the comment labels and the audio strips. The
+// painters only read the log; what they laid out comes back in the result.
 #pragma once
 
 #include "audio/waveu.h"
 #include "gfx/tcanvas.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class TLogDocument;
 
 namespace viewer {
 
+class TViewerDoc;
+
 using gfx::TColor;
 
-// What the graph shows besides the log, and what a paint leaves behind.
+// What the graph shows besides the log.
 struct TGraphOptionen {
-    bool OnScreen = true;       // the window's own buffer (label rectangles are written back)
+    bool OnScreen = true;       // the window's own buffer; copies get 2-pixel curves and no play buttons
     bool ShowEdges = false;     // the edge strip above the curves
     bool Schraffierung = false; // "Background white": no limit bands
 };
 
+// What a paint laid out. A rectangle that was not drawn is NichtGezeichnet
+// (graphpointer.h).
 struct TGraphErgebnis {
     double YMax = 0; // value axis of this paint
     double YMin = 0;
+    // The label box of every comment record, in list order.
+    std::vector<rtl::TRect> KommentarRechtecke;
+    // The strip with its play button of every audio comment, in list order.
+    std::vector<rtl::TRect> AudioRechtecke;
 };
 
-// Draws the graph of the document's visible range into R. Assumes the
-// statistics of the visible range are current. Sets each shown channel's
-// Params.Von/Bis to the visible range; on screen, writes the label rectangle
-// of every comment and the hot rectangle of every audio strip.
-TGraphErgebnis PaintGraph(TLogDocument &Doc, TWaveFileList *Audio, gfx::TCanvas &Canvas, rtl::TRect R,
+// Draws the graph of the log's visible range into R and answers what it laid
+// out. Assumes the statistics of the visible range are current (MakeStats).
+TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, gfx::TCanvas &Canvas, rtl::TRect R,
                           const TGraphOptionen &Opt);
+
+// The one path from the document to a picture of its graph (the screen and
+// every copy): with an empty view (VonIdx >= BisIdx) the empty display and
+// no result; otherwise R is cleared to white, the statistics of the visible
+// range are brought up to date for R's width and the graph is painted with
+// the document's view options.
+std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &Canvas, rtl::TRect R, bool OnScreen);
 
 // The limit bands of a unit letter (a blank: none) for the value range Lower..Upper.
 void SchraffiereHintergrund(gfx::TCanvas &Canvas, double Lower, double Upper, char Einheit, rtl::TRect R);

@@ -6,10 +6,12 @@ namespace viewer {
 
 bool TrifftRechteck(const rtl::TRect &r, int x, int y)
 {
+    if (r == NichtGezeichnet)
+        return false;
     return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom;
 }
 
-static int LetzterTreffer(const std::vector<rtl::TRect> &rects, int x, int y)
+int LetzterTreffer(const std::vector<rtl::TRect> &rects, int x, int y)
 {
     int hit = -1;
     for (int i = 0; i < int(rects.size()); ++i)

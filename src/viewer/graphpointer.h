@@ -27,8 +27,8 @@ struct TZeigerUmgebung {
     int AktKanal = -1;
     double YMax = 0;        // value axis of the last paint
     double YMin = 0;
-    std::vector<rtl::TRect> KommentarRechtecke; // label rectangle per comment record
-    std::vector<rtl::TRect> AudioRechtecke;     // hot rectangle per audio comment
+    std::vector<rtl::TRect> KommentarRechtecke; // label box per comment record (of the last paint)
+    std::vector<rtl::TRect> AudioRechtecke;     // strip with play button per audio comment
 };
 
 // What the window has to do after an event.
@@ -45,8 +45,16 @@ struct TZeigerAntwort {
     bool NeuerKommentar = false;  // the hook stroke: new comment at ZeigerPos
 };
 
-// True when (x, y) lies in r, its right and bottom edges included.
+// The rectangle of a comment label or an audio strip that is not on the
+// screen; it contains no point.
+inline constexpr rtl::TRect NichtGezeichnet{-1, -1, -1, -1};
+
+// True when (x, y) lies in r, its right and bottom edges included; never for
+// NichtGezeichnet.
 bool TrifftRechteck(const rtl::TRect &r, int x, int y);
+// The index of the last rectangle that contains (x, y), -1 when none does:
+// of overlapping labels or strips the one drawn last lies on top.
+int LetzterTreffer(const std::vector<rtl::TRect> &Rechtecke, int x, int y);
 
 class TGraphZeiger {
 public:

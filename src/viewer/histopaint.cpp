@@ -53,14 +53,19 @@ std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K)
     return z;
 }
 
-void PaintHisto(TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
+bool PanelMitStatistik(const TLogDocument &Doc, int k)
+{
+    return k >= 0 && k < int(Doc.Kanaele.size()) && Doc.Zeilen() >= 2;
+}
+
+void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
 {
     const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
     const int lh = C.TextHeight("Tg");
     C.Pen.Width = 1;
     C.Pen.Style = gfx::psSolid;
     C.Brush.Style = gfx::bsSolid;
-    if (k < 0 || k >= int(Doc.Kanaele.size()) || Doc.Zeilen() < 2) {
+    if (!PanelMitStatistik(Doc, k)) {
         C.Brush.Color = gfx::clWhite;
         C.FillRect(R);
         C.Pen.Color = gfx::clBlack;
@@ -70,9 +75,7 @@ void PaintHisto(TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
         C.LineTo(L, B);
         return;
     }
-    TKanal &K = *Doc.Kanaele[std::size_t(k)];
-    if (!K.StatsOK())
-        K.MakeStats();
+    const TKanal &K = *Doc.Kanaele[std::size_t(k)];
     const TKanalstats &S = K.Stats;
     if (S.Anzahl == 0) {
         C.Brush.Color = gfx::clWindow;

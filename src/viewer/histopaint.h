@@ -14,9 +14,12 @@ class TLogDocument;
 
 namespace viewer {
 
-// The statistics panel of channel k into R. Computes the channel's
-// statistics when they are not valid.
-void PaintHisto(TLogDocument &Doc, int k, gfx::TCanvas &Canvas, rtl::TRect R);
+// The statistics panel of channel k into R, from the channel's statistics as
+// they are (TViewerDoc::SichereStatistik brings them up to date first).
+void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &Canvas, rtl::TRect R);
+// Whether the panel of channel k shows its statistics: k is a channel and the
+// log has 2 rows or more. Otherwise PaintHisto crosses the panel out.
+bool PanelMitStatistik(const TLogDocument &Doc, int k);
 
 // The text rows of a channel's panel: label and figure, 7 rows, or 8 with a
 // peak mean. The statistics must be computed.

@@ -56,8 +56,13 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
 
 void PaintKanal(const TKanal &Kanal, gfx::TCanvas &Canvas, rtl::TRect R, double Lower, double Upper, bool Peak)
 {
+    PaintKanal(Kanal, Kanal.Params.Von, Kanal.Params.Bis, Canvas, R, Lower, Upper, Peak);
+}
+
+void PaintKanal(const TKanal &Kanal, std::int64_t von, std::int64_t bis, gfx::TCanvas &Canvas, rtl::TRect R,
+                double Lower, double Upper, bool Peak)
+{
     const int H = R.Bottom - R.Top, W = R.Right - R.Left;
-    const std::int64_t von = Kanal.Params.Von, bis = Kanal.Params.Bis;
     const std::int64_t n = bis - von;
     if (n <= 0 || H <= 0 || W <= 0)
         return;

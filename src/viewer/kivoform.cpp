@@ -2,21 +2,19 @@
 
 #include "app/aboutu.h"
 #include "app/applicationu.h"
-#include "app/inputu.h"
+#include "app/busycursor.h"
 #include "app/progressu.h"
 #include "app/translateu.h"
 #include "appcore/startfileu.h"
 #include "audio/playwaveu.h"
 #include "logdata/voklogreader.h"
 #include "multipoint/kivo_mpu.h"
-#include "rtl/datetime.h"
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
 #include "rtl/numfmt.h"
-#include "viewer/graphpaint.h"
-#include "viewer/histopaint.h"
+#include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
-#include "viewer/viewerdoc.h"
+#include "viewer/statusbox.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -24,169 +22,29 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using namespace viewer;
 
 namespace {
 
-constexpr int KanalZeilenHoehe = 28;
-constexpr int RolleKanal = Qt::UserRole + 1; // channel index of a channel node when built, else -1
-constexpr int RolleStat = Qt::UserRole + 2;  // true on a statistics node
-
-// A statistics node by its role, so that a channel named "STATUS" stays a channel.
-bool IstStat(const QModelIndex &i) { return i.data(RolleStat).toBool(); }
-bool IstStat(const QTreeWidgetItem *it) { return it && it->data(0, RolleStat).toBool(); }
-
-std::string Q2S(const QString &s) { return s.toStdString(); }
 QString S2Q(const std::string &s) { return QString::fromStdString(s); }
-
-class TQtViewerFragen : public TViewerFragen {
-public:
-    TSafeAnswer SpeichernFrage(QWidget *o) override { return Tsafeform::Ask(o); }
-    bool Eingabe(QWidget *, const std::string &c, const std::string &p, std::string &v) override
-    {
-        return InputDialog(c, p, v);
-    }
-    void Meldung(QWidget *o, const std::string &t) override { QMessageBox::information(o, "VIReru", S2Q(t)); }
-    bool DateiOeffnen(QWidget *o, const std::string &titel, const std::string &filter, std::string &datei) override
-    {
-        const QString f = QFileDialog::getOpenFileName(o, S2Q(titel), S2Q(datei), S2Q(filter));
-        if (f.isEmpty())
-            return false;
-        datei = Q2S(f);
-        return true;
-    }
-    bool DateiSpeichern(QWidget *o, const std::string &filter, const std::string &endung, std::string &datei) override
-    {
-        QFileDialog d(o);
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setNameFilter(S2Q(filter));
-        d.setDefaultSuffix(S2Q(endung));
-        d.selectFile(S2Q(datei));
-        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-            return false;
-        datei = Q2S(d.selectedFiles().first());
-        return true;
-    }
-};
 
 TKIVOForm *gViewer = nullptr;
 
 } // namespace
 
-std::unique_ptr<TViewerFragen> QtViewerFragen() { return std::make_unique<TQtViewerFragen>(); }
-
-// ---- the status line ----------------------------------------------------------
-
-class TStatusBox : public QWidget {
-public:
-    explicit TStatusBox(TKIVOForm *f) : QWidget(f), form(f) { setFixedHeight(21); }
-    TKIVOForm *form;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QImage img = gfx::NewBitmap(width(), height(), gfx::clBtnFace);
-        {
-            gfx::TCanvas c(img);
-            std::string zeit;
-            const TLogDocument &d = *form->Doc;
-            if (d.ZeigerPos >= 0 && d.ZeigerPos < d.Zeilen()) {
-                int y, mo, da, h, mi, s, ms;
-                rtl::DecodeDateTime(d.Zeiten[std::size_t(d.ZeigerPos)], y, mo, da, h, mi, s, ms);
-                zeit = Q2S(QLocale::system().toString(QDateTime(QDate(y, mo, da), QTime(h, mi, s, ms)),
-                                                      QLocale::ShortFormat));
-            }
-            StatusBoxPaint(d, c, {0, 0, width(), height()}, zeit);
-        }
-        QPainter(this).drawImage(0, 0, img);
-    }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        // StatusBar1Click: the time range command
-        if (form->A_vonbis->isEnabled())
-            form->A_vonbis->trigger();
-    }
-};
-
-// ---- the owner-drawn tree rows --------------------------------------------------
-
-class TKanalDelegate : public QStyledItemDelegate {
-public:
-    TKanalDelegate(TKIVOForm *f) : QStyledItemDelegate(f), form(f) {}
-    TKIVOForm *form;
-
-    QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &i) const override
-    {
-        const bool stat = IstStat(i);
-        return QSize(o.rect.width(), stat ? 10 * KanalZeilenHoehe : KanalZeilenHoehe);
-    }
-
-    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
-    {
-        const QString text = i.data(Qt::DisplayRole).toString();
-        const QRect qr = o.rect;
-        if (qr.width() <= 0 || qr.height() <= 0)
-            return;
-        QImage img = gfx::NewBitmap(qr.width(), qr.height());
-        TLogDocument &d = *form->Doc;
-        {
-            gfx::TCanvas c(img);
-            c.Font.SetSize(form->ChannelTree->font().pointSize() > 0 ? form->ChannelTree->font().pointSize() : 9);
-            const rtl::TRect r{0, 0, qr.width(), qr.height()};
-            if (IstStat(i)) {
-                bool ok = false;
-                const int k = text.mid(4).toInt(&ok);
-                c.Font.Bold = ok && k == d.AktKanal;
-                PaintHisto(d, ok ? k : -1, c, r);
-                c.Font.Bold = false;
-            } else {
-                const int k = i.data(RolleKanal).toInt();
-                if (k < 0 || k >= int(d.Kanaele.size())) {
-                    c.End();
-                    QStyledItemDelegate::paint(p, o, i);
-                    return;
-                }
-                int level = 0;
-                for (QModelIndex e = i.parent(); e.isValid(); e = e.parent())
-                    ++level;
-                const bool offen = o.state & QStyle::State_Open;
-                const QModelIndex erstes = form->ChannelTree->model()->index(0, 0, i);
-                const bool fett = (o.state & QStyle::State_Selected) ||
-                                  (erstes.isValid() && form->ChannelTree->selectionModel()->isSelected(erstes));
-                const int h = qr.height();
-                const int tx = (level + 1) * (h / 2) + 8;
-                c.Font.Bold = fett;
-                const int th = c.TextHeight(text.toStdString());
-                c.Font.Bold = false;
-                PaintKanalZeile(c, r, d.Kanaele[std::size_t(k)]->Farbe, level, offen, Q2S(text),
-                                {tx, (h - th) / 2}, fett);
-            }
-        }
-        p->drawImage(qr.topLeft(), img);
-    }
-};
-
 // ---- creation -----------------------------------------------------------------------
 
 TKIVOForm::TKIVOForm(QWidget *Parent, std::unique_ptr<TViewerFragen> F)
-    : QMainWindow(Parent), Doc(std::make_unique<TLogDocument>()), Fragen(F ? std::move(F) : QtViewerFragen())
+    : QMainWindow(Parent), Doc(std::uint32_t(QDateTime::currentMSecsSinceEpoch())),
+      Fragen(F ? std::move(F) : QtViewerFragen())
 {
     FormCreate();
 }
@@ -201,7 +59,6 @@ void TKIVOForm::FormCreate()
 {
     setWindowTitle("VIReru");
     resize(1432, 767);
-    Doc->Farbtabelle = MakeFarbtabelle(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
 
     auto *zentral = new QWidget(this);
     auto *vl = new QVBoxLayout(zentral);
@@ -214,17 +71,7 @@ void TKIVOForm::FormCreate()
     GroupBox1 = new QGroupBox(S2Q(TR(wKanaele)), Panel1);
     auto *gl = new QVBoxLayout(GroupBox1);
     gl->setContentsMargins(2, 2, 2, 2);
-    ChannelTree = new QTreeWidget(GroupBox1);
-    ChannelTree->setHeaderHidden(true);
-    ChannelTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ChannelTree->setIndentation(0);
-    ChannelTree->setRootIsDecorated(false);
-    ChannelTree->setUniformRowHeights(false);
-    ChannelTree->setItemDelegate(new TKanalDelegate(this));
-    ChannelTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    ChannelTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ChannelTree->installEventFilter(this);
-    ChannelTree->viewport()->installEventFilter(this);
+    ChannelTree = new TChannelTree(Doc, GroupBox1);
     gl->addWidget(ChannelTree);
     pl->addWidget(GroupBox1);
     Panel1->setMinimumWidth(120);
@@ -245,7 +92,7 @@ void TKIVOForm::FormCreate()
     Splitter->setStretchFactor(1, 1);
     Splitter->setSizes({250, 1432 - 250});
     vl->addWidget(Splitter, 1);
-    StatusBox = new TStatusBox(this);
+    StatusBox = new TStatusBox(Doc, this);
     vl->addWidget(StatusBox);
     setCentralWidget(zentral);
 
@@ -289,11 +136,27 @@ void TKIVOForm::FormCreate()
         if (!scrollbarBusy_)
             GraphScrollbarScroll();
     });
-    connect(ChannelTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *it) { treeExpanded(it, true); });
-    connect(ChannelTree, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *it) { treeExpanded(it, false); });
-    connect(ChannelTree, &QTreeWidget::itemSelectionChanged, this, [this] { treeSelectionChanged(); });
-    connect(ChannelTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *, int) { treeClick(); });
+
+    // the channel tree: expanding shows a channel, collapsing hides it
+    ChannelTree->OnKanalOffen = [this](int k, bool offen) {
+        if (Doc.ZeigeKanal(k, offen))
+            RepaintGraph();
+    };
+    ChannelTree->OnKanalGewaehlt = [this](int k) {
+        if (Doc.WaehleKanal(k))
+            RepaintGraph();
+    };
+    ChannelTree->OnStatistikKlick = [this](int k) {
+        if (Doc.WaehleKanal(k))
+            RepaintGraph();
+        if (A_Flankenkrit->isEnabled())
+            A_Flankenkrit->trigger();
+    };
+    // StatusBar1Click: the time range command
+    StatusBox->OnClick = [this] {
+        if (A_vonbis->isEnabled())
+            A_vonbis->trigger();
+    };
     qApp->installEventFilter(this);
     RepaintGraph();
 }
@@ -315,7 +178,7 @@ void TKIVOForm::createActions()
     A_Print = neu("Drucken", false);
     A_Print->setVisible(false);
     A_Quit = neu(tr(wBeenden));
-    // commands of later work: present with their captions, disabled until they exist
+    // commands this build does not carry out: present with their captions, disabled
     A_CopyAll = neu(tr(wAllesKopieren), false);
     A_CopyImage = neu(tr(wGraphKopieren), false);
     A_CopyHisto = neu(tr(wHistogrammeKopieren), false);
@@ -372,12 +235,17 @@ void TKIVOForm::createActions()
     connect(A_Save, &QAction::triggered, this, [this] { A_SaveExecute(); });
     connect(A_SaveAs, &QAction::triggered, this, [this] { A_SaveAsExecute(); });
     connect(A_Quit, &QAction::triggered, this, [this] { close(); });
-    connect(A_Edge, &QAction::triggered, this, [this] { RepaintGraph(); });
-    connect(A_schraffierung, &QAction::triggered, this, [this] { RepaintGraph(); });
+    // the check marks are the document's view options, however they change
+    connect(A_Edge, &QAction::toggled, this, [this](bool an) {
+        if (Doc.SetzeFlankenAnzeige(an))
+            RepaintGraph();
+    });
+    connect(A_schraffierung, &QAction::toggled, this, [this](bool an) {
+        if (Doc.SetzeSchraffierung(an))
+            RepaintGraph();
+    });
     connect(A_Viewall, &QAction::triggered, this, [this] {
-        TViewRange r = Bereich(*Doc);
-        ViewAll(r);
-        SetzeBereich(*Doc, r);
+        Doc.ViewAll();
         ScrollbarUpdate();
         RepaintGraph();
     });
@@ -394,7 +262,7 @@ void TKIVOForm::createActions()
     connect(A_GSMeinlesen, &QAction::triggered, this, [this] {
         std::string datei = OpenDialogFileName;
         if (Fragen->DateiOeffnen(this, "", "*", datei))
-            Fragen->Meldung(this, rtl::ExtractFileDir(Doc->DateiName) + "/" + rtl::ExtractFileName(datei));
+            Fragen->Meldung(this, rtl::ExtractFileDir(Doc.Log().DateiName) + "/" + rtl::ExtractFileName(datei));
     });
 }
 
@@ -481,26 +349,20 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
         delete mp;
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto progress = std::make_unique<TProgressForm>(this);
-    progress->setWindowTitle(S2Q(TR(wlade)));
-    progress->GroupBox1->setTitle(S2Q(TR(wlade) + " " + FileName));
-    progress->show();
-    progress->Update(0);
     std::unique_ptr<TLogDocument> neu;
-    try {
-        TProgressForm *p = progress.get();
-        neu = ReadVOKLog(FileName, Doc.get(), [p](std::int64_t i, std::int64_t n) {
+    {
+        TBusyCursor warten;
+        TProgressForm progress(this);
+        progress.setWindowTitle(S2Q(TR(wlade)));
+        progress.GroupBox1->setTitle(S2Q(TR(wlade) + " " + FileName));
+        progress.show();
+        progress.Update(0);
+        // a read error goes on to the error report; the previous log stays
+        neu = ReadVOKLog(FileName, &Doc.Log(), [&progress](std::int64_t i, std::int64_t n) {
             if (n > 0)
-                p->Update(double(i) / double(n));
+                progress.Update(double(i) / double(n));
         });
-    } catch (...) {
-        progress.reset();
-        QApplication::restoreOverrideCursor();
-        throw; // the previous log stays; the error report shows the message
     }
-    progress.reset();
-    QApplication::restoreOverrideCursor();
     if (!neu) {
         Fragen->Meldung(this, TR(wungueltigedatei));
         return;
@@ -510,28 +372,18 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
 
 void TKIVOForm::neuesDokument(std::unique_ptr<TLogDocument> d)
 {
-    Doc = std::move(d);
-    Audio.clear();
-    for (const TAudioLink &l : Doc->AudioLinks) {
-        if (l.Zeile < 0 || l.Zeile >= Doc->Zeilen())
-            continue;
-        try {
-            auto w = std::make_unique<TWaveFile>(Doc->Zeiten[std::size_t(l.Zeile)], l.Pfad);
-            w->Zeile = l.Zeile;
-            Audio.push_back(std::move(w));
-        } catch (const std::exception &) {
-            // a file that is not a readable WAV is treated as missing
-        }
-    }
+    Doc.Uebernimm(std::move(d));
+    // the labels and strips of the last paint belong to the old log
+    LetztesBild.KommentarRechtecke.clear();
+    LetztesBild.AudioRechtecke.clear();
     Zeiger = TGraphZeiger{};
-    Zeiger.ZeigerPos = Doc->ZeigerPos;
+    Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
     A_Save->setEnabled(true);
     A_SaveAs->setEnabled(true);
-    MakeStats(*Doc, true, std::max(GraphPaintbox->width(), 1));
+    Doc.MakeStats(true, std::max(GraphPaintbox->width(), 1));
     ToChannelTree();
     ScrollbarUpdate();
     RepaintGraph();
-    Doc->Geaendert = false;
     SetFileName();
 }
 
@@ -539,7 +391,7 @@ TSafeAnswer TKIVOForm::SpeichernFrage() { return Fragen->SpeichernFrage(this); }
 
 void TKIVOForm::File_OpenClick()
 {
-    if (Doc->Geaendert) {
+    if (Doc.Log().Geaendert) {
         const TSafeAnswer a = SpeichernFrage();
         if (a == sf_cancel)
             return;
@@ -559,50 +411,43 @@ void TKIVOForm::File_OpenClick()
         Oeffnen(datei);
 }
 
+// Runs a save of the document with the busy cursor and the progress window
+// (an empty log writes nothing, so it shows neither).
+void TKIVOForm::speichern(const std::function<void(const TFortschritt &)> &Speichern)
+{
+    if (Doc.Log().Zeilen() == 0) {
+        Speichern({});
+        return;
+    }
+    TBusyCursor warten;
+    TProgressForm progress(this);
+    progress.setWindowTitle(S2Q(TR(wspeichere)));
+    progress.GroupBox1->setTitle(S2Q(TR(wspeichere)));
+    progress.show();
+    progress.Update(0);
+    Speichern([&progress](std::int64_t i, std::int64_t n) { progress.LogProgress(i, n); });
+}
+
 void TKIVOForm::A_SaveExecute()
 {
-    if (Doc->Zeilen() == 0)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto progress = std::make_unique<TProgressForm>(this);
-    progress->setWindowTitle(S2Q(TR(wspeichere)));
-    progress->GroupBox1->setTitle(S2Q(TR(wspeichere)));
-    progress->show();
-    progress->Update(0);
-    try {
-        TProgressForm *p = progress.get();
-        LogSpeichern(*Doc, [p](std::int64_t i, std::int64_t n) { p->LogProgress(i, n); });
-    } catch (...) {
-        progress.reset();
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    progress.reset();
-    QApplication::restoreOverrideCursor();
+    speichern([this](const TFortschritt &f) { Doc.Speichern(f); });
 }
 
 void TKIVOForm::A_SaveAsExecute()
 {
-    std::string datei = Doc->DateiName.empty() ? SaveDialogFileName : Doc->DateiName;
+    std::string datei = Doc.Log().DateiName.empty() ? SaveDialogFileName : Doc.Log().DateiName;
     if (!Fragen->DateiSpeichern(this, "*.txt (*.txt);;VKL (*.vkl)", "txt", datei))
         return;
     SaveDialogFileName = datei;
-    const std::string alt = Doc->DateiName;
-    Doc->DateiName = datei;
-    try {
-        A_SaveExecute();
-        SetFileName();
-    } catch (...) {
-        Doc->DateiName = alt;
-        throw;
-    }
+    speichern([&](const TFortschritt &f) { Doc.SpeichernUnter(datei, f); });
+    SetFileName();
 }
 
-void TKIVOForm::SetFileName() { setWindowTitle(S2Q(FensterTitel(*Doc))); }
+void TKIVOForm::SetFileName() { setWindowTitle(S2Q(FensterTitel(Doc.Log()))); }
 
 void TKIVOForm::closeEvent(QCloseEvent *e)
 {
-    if (!Doc->Geaendert) {
+    if (!Doc.Log().Geaendert) {
         e->accept();
         return;
     }
@@ -627,107 +472,31 @@ void TKIVOForm::closeEvent(QCloseEvent *e)
 
 // ---- the channel tree ------------------------------------------------------------------
 
-int TKIVOForm::kanalVonItem(QTreeWidgetItem *it) const
-{
-    if (!it)
-        return -1;
-    const int k = it->data(0, RolleKanal).toInt();
-    return k >= 0 && k < int(Doc->Kanaele.size()) ? k : -1;
-}
-
-void TKIVOForm::ToChannelTree()
-{
-    treeBusy_ = true;
-    ChannelTree->clear();
-    const std::vector<TBaumKnoten> baum = KanalBaum(*Doc);
-    std::vector<QTreeWidgetItem *> items;
-    for (const TBaumKnoten &n : baum) {
-        const TKanal &k = *Doc->Kanaele[std::size_t(n.Kanal)];
-        QTreeWidgetItem *it = n.Eltern < 0 ? new QTreeWidgetItem(ChannelTree)
-                                           : new QTreeWidgetItem(items[std::size_t(n.Eltern)]);
-        it->setText(0, S2Q(k.Name()));
-        it->setData(0, RolleKanal, n.Kanal);
-        it->setToolTip(0, S2Q(k.Name() + " [" + k.EinheitName() + "]"));
-        auto *stat = new QTreeWidgetItem();
-        stat->setText(0, "STAT" + QString::number(n.Kanal));
-        stat->setData(0, RolleKanal, -1);
-        stat->setData(0, RolleStat, true);
-        it->insertChild(0, stat);
-        items.push_back(it);
-    }
-    for (std::size_t i = 0; i < baum.size(); ++i)
-        items[i]->setExpanded(baum[i].Offen);
-    treeBusy_ = false;
-    ChannelTree->scrollToTop();
-}
-
-void TKIVOForm::treeExpanded(QTreeWidgetItem *it, bool offen)
-{
-    if (treeBusy_)
-        return;
-    const int k = kanalVonItem(it);
-    if (offen)
-        ChannelTree->setCurrentItem(it);
-    if (k >= 0 && k < int(MaxKanaele)) {
-        Doc->Sichtbar[std::size_t(k)] = offen;
-        RepaintGraph();
-    }
-}
-
-void TKIVOForm::treeSelectionChanged()
-{
-    const auto sel = ChannelTree->selectedItems();
-    if (sel.isEmpty())
-        return;
-    QTreeWidgetItem *it = sel.first();
-    if (IstStat(it) && it->parent())
-        it = it->parent();
-    Doc->AktKanal = kanalVonItem(it);
-    RepaintGraph();
-}
-
-void TKIVOForm::treeClick()
-{
-    if (!A_Edge->isChecked())
-        return;
-    for (QTreeWidgetItemIterator i(ChannelTree); *i; ++i) {
-        QTreeWidgetItem *it = *i;
-        if (it->isSelected() && IstStat(it)) {
-            it->setSelected(false);
-            if (it->parent())
-                ChannelTree->setCurrentItem(it->parent());
-            Doc->AktKanal = it->text(0).mid(it->text(0).indexOf("STAT") + 4).toInt();
-            if (A_Flankenkrit->isEnabled())
-                A_Flankenkrit->trigger();
-            break;
-        }
-    }
-}
+void TKIVOForm::ToChannelTree() { ChannelTree->Aufbauen(); }
 
 void TKIVOForm::Kanal_loeschen(int i)
 {
-    Doc->Kanal_loeschen(i);
+    Doc.Kanal_loeschen(i);
     ToChannelTree();
     RepaintGraph();
 }
 
 void TKIVOForm::PopupMenu2Popup()
 {
-    if (Doc->AktKanal < 0 || Doc->AktKanal >= int(Doc->Kanaele.size()))
+    const int k = Doc.Log().AktKanal;
+    if (k < 0 || k >= Doc.KanalZahl())
         return;
-    const TKanalMenue m = KanalMenueFuer(Doc->Kanaele[std::size_t(Doc->AktKanal)]->Einheit());
+    const TKanalMenue m = KanalMenueFuer(Doc.Kanal(k).Einheit());
     A_TeslaGaus->setVisible(m.TeslaGausSichtbar);
     A_HFumrechnen->setVisible(m.HFumrechnenSichtbar);
     A_KEinheit->setVisible(m.KEinheitSichtbar);
-    // "µW/m² => mV/m" would be enabled for unit P (m.UWzuMVmAktiv); the
-    // conversion is not built yet, so the entry stays disabled
+    // "µW/m² => mV/m" would be enabled for unit P (m.UWzuMVmAktiv); this
+    // build has no such conversion, so the entry stays disabled
     ChangeUnitEntry->setEnabled(false);
 }
 
 bool TKIVOForm::eventFilter(QObject *o, QEvent *e)
 {
-    const bool taste = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
-                       e->type() == QEvent::ShortcutOverride;
     // key preview: the arrows reach the actions first, then go on to the focused control
     if (e->type() == QEvent::KeyPress) {
         QWidget *w = qobject_cast<QWidget *>(o);
@@ -739,25 +508,6 @@ bool TKIVOForm::eventFilter(QObject *o, QEvent *e)
             case Qt::Key_Up: A_Zoom_p->trigger(); break;
             case Qt::Key_Down: A_Zoom_m->trigger(); break;
             default: break;
-            }
-        }
-    }
-    // the channel tree takes no keys at all
-    if (taste && (o == ChannelTree || o == ChannelTree->viewport()))
-        return true;
-    // a click on the expand marker of a channel row opens or closes it
-    if (o == ChannelTree->viewport() && e->type() == QEvent::MouseButtonPress) {
-        auto *me = static_cast<QMouseEvent *>(e);
-        QTreeWidgetItem *it = ChannelTree->itemAt(me->position().toPoint());
-        if (it && !IstStat(it)) {
-            int level = 0;
-            for (QTreeWidgetItem *p = it->parent(); p; p = p->parent())
-                ++level;
-            const QRect r = ChannelTree->visualItemRect(it);
-            const int mx = r.left() + (level + 1) * (r.height() / 2);
-            if (me->position().x() >= mx - 8 && me->position().x() <= mx + 8) {
-                it->setExpanded(!it->isExpanded());
-                return true;
             }
         }
     }
@@ -790,21 +540,9 @@ void TKIVOForm::RepaintGraph_()
         GraphPaintbox->Bitmap = gfx::NewBitmap(w, h);
     {
         gfx::TCanvas c(GraphPaintbox->Bitmap);
-        if (Doc->VonIdx < Doc->BisIdx) {
-            c.Brush.Color = gfx::clWhite;
-            c.FillRect(0, 0, w, h);
-            MakeStats(*Doc, A_Edge->isChecked(), w);
-            TGraphOptionen opt;
-            opt.OnScreen = true;
-            opt.ShowEdges = A_Edge->isChecked();
-            opt.Schraffierung = A_schraffierung->isChecked();
-            const TGraphErgebnis e = PaintGraph(*Doc, &Audio, c, {0, 0, w, h}, opt);
-            YMax = e.YMax;
-            YMin = e.YMin;
+        if (std::optional<TGraphErgebnis> bild = ZeichneGraph(Doc, c, {0, 0, w, h}, true)) {
+            LetztesBild = std::move(*bild);
             ChannelTree->viewport()->update();
-        } else {
-            c.Pen.Color = gfx::clBlack;
-            PaintLeer(c, {0, 0, w, h});
         }
     }
     GraphPaintbox->update();
@@ -813,7 +551,7 @@ void TKIVOForm::RepaintGraph_()
 
 void TKIVOForm::ScrollbarUpdate()
 {
-    const TScrollbarWerte s = viewer::ScrollbarUpdate(Bereich(*Doc));
+    const TScrollbarWerte s = viewer::ScrollbarUpdate(Bereich(Doc.Log()));
     if (s.Gueltig) {
         scrollbarBusy_ = true;
         GraphScrollbar->setMinimum(s.Min);
@@ -834,47 +572,41 @@ void TKIVOForm::GraphScrollbarScroll()
 
 void TKIVOForm::ScrollToPos(long long c)
 {
-    TViewRange r = Bereich(*Doc);
-    if (viewer::ScrollToPos(r, c)) {
-        SetzeBereich(*Doc, r);
+    if (Doc.ScrollToPos(c))
         RepaintGraph();
-    }
 }
 
 void TKIVOForm::Scroll(double f)
 {
-    TViewRange r = Bereich(*Doc);
-    if (viewer::Scroll(r, f)) {
-        SetzeBereich(*Doc, r);
+    if (Doc.Scroll(f))
         RepaintGraph();
-    }
 }
 
 void TKIVOForm::RelZoomHere(long long a, double f)
 {
-    TViewRange r = Bereich(*Doc);
-    if (viewer::RelZoomHere(r, a, f)) {
-        SetzeBereich(*Doc, r);
+    if (Doc.RelZoomHere(a, f))
         RepaintGraph();
-    }
 }
 
-void TKIVOForm::RelZoom(double f) { RelZoomHere(Bereich(*Doc).Mitte(), f); }
+void TKIVOForm::RelZoom(double f)
+{
+    if (Doc.RelZoom(f))
+        RepaintGraph();
+}
 
 void TKIVOForm::A_SK_AutoExecute()
 {
-    Doc->YManuell = -1;
+    Doc.SetzeYAutomatisch();
     RepaintGraph();
     A_SK_Auto->setChecked(true);
 }
 
 void TKIVOForm::A_SK_ManuExecute()
 {
-    std::string text = rtl::IntToStr(Doc->YManuell >= 1 ? Doc->YManuell : viewer::Rnd(YMax));
+    std::string text = rtl::IntToStr(Doc.YManuellVorschlag(LetztesBild.YMax));
     // Cancel keeps the pre-filled text, which then becomes the manual top
     Fragen->Eingabe(this, TR(wskalierung), TR(wwertoben), text);
-    const std::int64_t v = rtl::StrToInt(text); // not a number: the conversion error, nothing changes
-    Doc->YManuell = std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    Doc.SetzeYManuell(rtl::StrToInt(text)); // not a number: the conversion error, nothing changes
     RepaintGraph();
     A_SK_Manu->setChecked(true);
 }
@@ -886,21 +618,19 @@ TZeigerUmgebung TKIVOForm::umgebung() const
     TZeigerUmgebung u;
     u.W = GraphPaintbox->width();
     u.Ht = GraphPaintbox->height();
-    u.KanalZahl = int(Doc->Kanaele.size());
-    u.EdgeStrip = A_Edge->isChecked();
-    u.AktKanal = Doc->AktKanal;
-    u.YMax = YMax;
-    u.YMin = YMin;
-    for (const TDispKommentar &k : Doc->Kommentare)
-        u.KommentarRechtecke.push_back({k.LabelRect.Left, k.LabelRect.Top, k.LabelRect.Right, k.LabelRect.Bottom});
-    for (const auto &w : Audio)
-        u.AudioRechtecke.push_back(w->HotRect);
+    u.KanalZahl = Doc.KanalZahl();
+    u.EdgeStrip = Doc.FlankenAnzeige();
+    u.AktKanal = Doc.Log().AktKanal;
+    u.YMax = LetztesBild.YMax;
+    u.YMin = LetztesBild.YMin;
+    u.KommentarRechtecke = LetztesBild.KommentarRechtecke;
+    u.AudioRechtecke = LetztesBild.AudioRechtecke;
     return u;
 }
 
 void TKIVOForm::antwort(const TZeigerAntwort &a)
 {
-    Doc->ZeigerPos = Zeiger.ZeigerPos;
+    Doc.SetzeZeigerPos(Zeiger.ZeigerPos);
     if (a.StartMoveTimer && !MouseMoveTimer->isActive())
         MouseMoveTimer->start();
     if (a.CursorSetzen) {
@@ -911,11 +641,7 @@ void TKIVOForm::antwort(const TZeigerAntwort &a)
         case zc_sizeall: GraphPaintbox->setCursor(Qt::SizeAllCursor); break;
         }
     }
-    if (a.SchwelleGesetzt && Doc->AktKanal >= 0 && Doc->AktKanal < int(Doc->Kanaele.size())) {
-        TKanal &k = *Doc->Kanaele[std::size_t(Doc->AktKanal)];
-        k.Params.SchwellenArt = fs_schwelle;
-        k.Params.Schwelle = a.Schwelle;
-        Doc->Geaendert = true;
+    if (a.SchwelleGesetzt && Doc.SetzeSchwelle(Doc.Log().AktKanal, a.Schwelle)) {
         // immediate feedback: the line across the control until the next repaint
         if (!GraphPaintbox->Bitmap.isNull()) {
             gfx::TCanvas c(GraphPaintbox->Bitmap);
@@ -929,44 +655,48 @@ void TKIVOForm::antwort(const TZeigerAntwort &a)
         RepaintGraph();
 }
 
+// The pointer machine moved the view: the document takes the new range.
+void TKIVOForm::bereichNachZeiger(const TViewRange &r) { Doc.SetzeBereich(r); }
+
 void TKIVOForm::GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y)
 {
-    Zeiger.ZeigerPos = Doc->ZeigerPos;
-    TViewRange r = Bereich(*Doc);
+    Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
+    TViewRange r = Bereich(Doc.Log());
     antwort(Zeiger.Down(r, umgebung(), b == Qt::LeftButton, x, y));
 }
 
 void TKIVOForm::GraphPaintBoxMouseMove(int x, int y)
 {
-    TViewRange r = Bereich(*Doc);
+    TViewRange r = Bereich(Doc.Log());
     const TZeigerAntwort a = Zeiger.Move(r, umgebung(), x, y);
-    SetzeBereich(*Doc, r);
+    bereichNachZeiger(r);
     antwort(a);
 }
 
 void TKIVOForm::GraphPaintBoxMouseUp(Qt::MouseButton, int x, int y)
 {
-    TViewRange r = Bereich(*Doc);
+    TViewRange r = Bereich(Doc.Log());
     const TZeigerAntwort a = Zeiger.Up(r, umgebung(), x, y);
-    SetzeBereich(*Doc, r);
+    bereichNachZeiger(r);
     antwort(a);
-    if (a.KommentarOeffnen >= 0 && a.KommentarOeffnen < int(Doc->Kommentare.size())) {
-        Doc->ZeigerPos = Doc->Kommentare[std::size_t(a.KommentarOeffnen)].Position;
-        Zeiger.ZeigerPos = Doc->ZeigerPos;
+    const auto &kommentare = Doc.Log().Kommentare;
+    if (a.KommentarOeffnen >= 0 && a.KommentarOeffnen < int(kommentare.size())) {
+        Doc.SetzeZeigerPos(kommentare[std::size_t(a.KommentarOeffnen)].Position);
+        Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
         if (A_Comment->isEnabled())
             A_Comment->trigger();
     }
-    if (a.AudioAbspielen >= 0 && a.AudioAbspielen < int(Audio.size()))
-        PlayWave(Audio[std::size_t(a.AudioAbspielen)]->WavName);
+    if (a.AudioAbspielen >= 0 && a.AudioAbspielen < int(Doc.Audio().size()))
+        PlayWave(Doc.Audio()[std::size_t(a.AudioAbspielen)]->WavName);
     if (a.NeuerKommentar && A_Comment->isEnabled())
         A_Comment->trigger();
 }
 
 void TKIVOForm::GraphPaintBoxMouseWheel(int x, int, int delta)
 {
-    TViewRange r = Bereich(*Doc);
+    TViewRange r = Bereich(Doc.Log());
     const TZeigerAntwort a = Zeiger.Wheel(r, umgebung(), x, delta);
-    SetzeBereich(*Doc, r);
+    bereichNachZeiger(r);
     antwort(a);
 }
 

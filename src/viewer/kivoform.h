@@ -1,17 +1,20 @@
 // TKIVOForm: the log viewer window. A channel tree with statistics panels on
-// the left, the time graph with its scroll bar on the right, a status line
-// at the bottom; the menus, the two pop-up menus and the actions. The window
-// owns the open log (TLogDocument) and its audio comments and keeps the
-// widgets in step with it; the rules live in the viewer's model and paint code.
+// the left (channeltree.h), the time graph with its scroll bar on the right,
+// a status line at the bottom (statusbox.h); the menus, the two pop-up menus
+// and the actions. The window owns the open log through its document
+// (viewer::TViewerDoc): it gathers input, calls one operation of the
+// document, keeps the widgets in step and asks for a repaint. The rules live
+// in the viewer's model and paint code.
 #pragma once
 
-#include "audio/waveu.h"
-#include "logdata/logdocument.h"
+#include "viewer/graphpaint.h"
 #include "viewer/graphpointer.h"
+#include "viewer/viewerdoc.h"
 #include "viewer/viewerfragen.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,9 +26,9 @@ class QMenu;
 class QScrollBar;
 class QSplitter;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
+class TChannelTree;
 class TNeuPaintbox;
+class TStatusBox;
 
 // Shows the one viewer window (created when first asked for). With a file:
 // opens it. Without: opens the start file given on the command line when one
@@ -42,10 +45,11 @@ public:
     ~TKIVOForm() override;
 
     // -- state --
-    std::unique_ptr<TLogDocument> Doc; // never null
-    TWaveFileList Audio;               // the audio comments of the open log
-    viewer::TGraphZeiger Zeiger;       // the pointer state of the graph
-    double YMax = 0, YMin = 0;         // value axis of the last paint
+    viewer::TViewerDoc Doc;        // the open log and its view
+    viewer::TGraphZeiger Zeiger;   // the pointer state of the graph
+    // What the last screen paint laid out: the value axis, and the label
+    // boxes and audio strips that the pointer can hit.
+    viewer::TGraphErgebnis LetztesBild;
     std::unique_ptr<TViewerFragen> Fragen;
 
     // -- commands --
@@ -83,12 +87,12 @@ public:
     // -- components --
     QWidget *Panel1 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
-    QTreeWidget *ChannelTree = nullptr;
+    TChannelTree *ChannelTree = nullptr;
     QSplitter *Splitter = nullptr;
     QWidget *RightPanel = nullptr;
     TNeuPaintbox *GraphPaintbox = nullptr;
     QScrollBar *GraphScrollbar = nullptr;
-    QWidget *StatusBox = nullptr; // the status line (painted by StatusBoxPaint)
+    TStatusBox *StatusBox = nullptr;
     QTimer *IdleTimer1 = nullptr;
     QTimer *MouseMoveTimer = nullptr;
     QMenu *M_Datei = nullptr, *M_Edit = nullptr, *M_Ansicht = nullptr, *M_YSkalierung = nullptr,
@@ -118,13 +122,10 @@ private:
     void createActions();
     void createMenus();
     void neuesDokument(std::unique_ptr<TLogDocument> d);
+    void speichern(const std::function<void(const TFortschritt &)> &Speichern);
     viewer::TZeigerUmgebung umgebung() const;
     void antwort(const viewer::TZeigerAntwort &a);
-    void treeExpanded(QTreeWidgetItem *it, bool offen);
-    void treeSelectionChanged();
-    void treeClick();
-    int kanalVonItem(QTreeWidgetItem *it) const;
-    bool treeBusy_ = false;
+    void bereichNachZeiger(const viewer::TViewRange &r);
     bool scrollbarBusy_ = false;
     int largeChange_ = 0;
 };

@@ -1,18 +1,15 @@
 #include "viewer/viewerdoc.h"
 
 #include "app/translateu.h"
+#include "rtl/errors.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace viewer {
 
 TViewRange Bereich(const TLogDocument &Doc) { return TViewRange{Doc.VonIdx, Doc.BisIdx, Doc.Zeilen() - 1}; }
-
-void SetzeBereich(TLogDocument &Doc, const TViewRange &r)
-{
-    Doc.VonIdx = r.Von;
-    Doc.BisIdx = r.Bis;
-}
 
 void MakeStats(TLogDocument &Doc, bool ShowEdges, int W)
 {
@@ -32,6 +29,192 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W)
         K.MakeStats();
     }
 }
+
+// ---- TViewerDoc ---------------------------------------------------------------
+
+TViewerDoc::TViewerDoc(std::uint32_t FarbSamen) : FLog(std::make_unique<TLogDocument>())
+{
+    FLog->Farbtabelle = MakeFarbtabelle(FarbSamen);
+}
+
+TViewerDoc::TViewerDoc(std::unique_ptr<TLogDocument> Log) : FLog(std::move(Log))
+{
+    if (!FLog)
+        throw rtl::EAssertionFailed("TViewerDoc: no log");
+    AudioAusLinks();
+}
+
+void TViewerDoc::AudioAusLinks()
+{
+    FAudio.clear();
+    for (const TAudioLink &l : FLog->AudioLinks) {
+        if (l.Zeile < 0 || l.Zeile >= FLog->Zeilen())
+            continue;
+        try {
+            auto w = std::make_unique<TWaveFile>(FLog->Zeiten[std::size_t(l.Zeile)], l.Pfad);
+            w->Zeile = l.Zeile;
+            FAudio.push_back(std::move(w));
+        } catch (const std::exception &) {
+            // a file that is not a readable WAV is treated as missing
+        }
+    }
+}
+
+void TViewerDoc::Uebernimm(std::unique_ptr<TLogDocument> Neu)
+{
+    if (!Neu)
+        throw rtl::EAssertionFailed("TViewerDoc: no log");
+    FLog = std::move(Neu);
+    AudioAusLinks();
+    FLog->Geaendert = false;
+}
+
+void TViewerDoc::Speichern(const TFortschritt &Fortschritt) { LogSpeichern(*FLog, Fortschritt); }
+
+void TViewerDoc::SpeichernUnter(const std::string &DateiName, const TFortschritt &Fortschritt)
+{
+    const std::string alt = FLog->DateiName;
+    FLog->DateiName = DateiName;
+    try {
+        Speichern(Fortschritt);
+    } catch (...) {
+        FLog->DateiName = alt;
+        throw;
+    }
+}
+
+bool TViewerDoc::ZeigeKanal(int k, bool Zeigen)
+{
+    if (k < 0 || k >= KanalZahl() || k >= int(MaxKanaele))
+        return false;
+    bool &s = FLog->Sichtbar[std::size_t(k)];
+    const bool geaendert = s != Zeigen;
+    s = Zeigen;
+    return geaendert;
+}
+
+bool TViewerDoc::WaehleKanal(int k)
+{
+    const int neu = k >= 0 && k < KanalZahl() ? k : -1;
+    const bool geaendert = FLog->AktKanal != neu;
+    FLog->AktKanal = neu;
+    return geaendert;
+}
+
+bool TViewerDoc::SetzeBereich(int Von, int Bis)
+{
+    const bool geaendert = FLog->VonIdx != Von || FLog->BisIdx != Bis;
+    FLog->VonIdx = Von;
+    FLog->BisIdx = Bis;
+    return geaendert;
+}
+
+template <class F> bool TViewerDoc::BereichAendern(F &&Aenderung)
+{
+    TViewRange r = Bereich(*FLog);
+    Aenderung(r);
+    return SetzeBereich(r);
+}
+
+bool TViewerDoc::ScrollToPos(long long c)
+{
+    return BereichAendern([&](TViewRange &r) { viewer::ScrollToPos(r, c); });
+}
+
+bool TViewerDoc::Scroll(double f)
+{
+    return BereichAendern([&](TViewRange &r) { viewer::Scroll(r, f); });
+}
+
+bool TViewerDoc::RelZoomHere(long long a, double f)
+{
+    return BereichAendern([&](TViewRange &r) { viewer::RelZoomHere(r, a, f); });
+}
+
+bool TViewerDoc::RelZoom(double f)
+{
+    return BereichAendern([&](TViewRange &r) { viewer::RelZoom(r, f); });
+}
+
+bool TViewerDoc::ViewAll()
+{
+    return BereichAendern([](TViewRange &r) { viewer::ViewAll(r); });
+}
+
+bool TViewerDoc::SetzeYManuell(std::int64_t v)
+{
+    const auto neu = std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    const bool geaendert = FLog->YManuell != neu;
+    FLog->YManuell = neu;
+    return geaendert;
+}
+
+bool TViewerDoc::SetzeYAutomatisch() { return SetzeYManuell(-1); }
+
+long long TViewerDoc::YManuellVorschlag(double YMaxLetztesBild) const
+{
+    return FLog->YManuell >= 1 ? FLog->YManuell : Rnd(YMaxLetztesBild);
+}
+
+bool TViewerDoc::SetzeFlankenAnzeige(bool An)
+{
+    const bool geaendert = FFlankenAnzeige != An;
+    FFlankenAnzeige = An;
+    return geaendert;
+}
+
+bool TViewerDoc::SetzeSchraffierung(bool An)
+{
+    const bool geaendert = FSchraffierung != An;
+    FSchraffierung = An;
+    return geaendert;
+}
+
+bool TViewerDoc::SetzeZeigerPos(int p)
+{
+    const bool geaendert = FLog->ZeigerPos != p;
+    FLog->ZeigerPos = p;
+    return geaendert;
+}
+
+void TViewerDoc::MakeStats(bool ShowEdges, int W) { viewer::MakeStats(*FLog, ShowEdges, W); }
+
+void TViewerDoc::SichereStatistik(int k)
+{
+    if (k < 0 || k >= KanalZahl())
+        return;
+    TKanal &K = *FLog->Kanaele[std::size_t(k)];
+    if (!K.StatsOK())
+        K.MakeStats();
+}
+
+// Every change of the log itself passes through here: the change is made
+// and the log counts as changed. An operation that raises leaves Geaendert
+// as it was.
+template <class F> void TViewerDoc::Aendern(F &&Aenderung)
+{
+    Aenderung(*FLog);
+    FLog->Geaendert = true;
+}
+
+bool TViewerDoc::SetzeSchwelle(int k, double Schwelle)
+{
+    if (k < 0 || k >= KanalZahl())
+        return false;
+    Aendern([&](TLogDocument &d) {
+        TKanalStatParams &p = d.Kanaele[std::size_t(k)]->Params;
+        p.SchwellenArt = fs_schwelle;
+        p.Schwelle = Schwelle;
+    });
+    return true;
+}
+
+void TViewerDoc::Kanal_loeschen(int i)
+{
+    Aendern([&](TLogDocument &d) { d.Kanal_loeschen(i); });
+}
+
+// ---- rules without a document -------------------------------------------------
 
 int FindeZeit(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime t, int first, int last)
 {

@@ -1,25 +1,117 @@
-// The viewer's operations on the open log that need no window: the
-// statistics of the visible range, the channel tree's structure, the
-// nearest row to a time, the adaptations of the channel menu and the window
-// caption.
+// The viewer's document: the open log, its view and every operation on
+// them, without a window. TViewerDoc is the only way to change what the
+// viewer shows: the window reads the log through Log() (const) and changes
+// it through the named operations below, then asks for a repaint.
+//
+// Beside it, the rules that need no window: the statistics of the visible
+// range, the channel tree's structure, the nearest row to a time, the
+// adaptations of the channel menu and the window caption.
 #pragma once
 
+#include "audio/waveu.h"
 #include "logdata/logdocument.h"
 #include "viewer/viewmath.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace viewer {
 
-// The document's visible range and back.
+// The document's visible range, with the last row index of the log.
 TViewRange Bereich(const TLogDocument &Doc);
-void SetzeBereich(TLogDocument &Doc, const TViewRange &r);
 
 // Prepares and computes the statistics of the visible range for a graph W
 // pixels wide: every channel with ShowEdges (the edge strip shows all of
 // them), else the shown ones. Nothing for an empty or invalid range.
 void MakeStats(TLogDocument &Doc, bool ShowEdges, int W);
+
+class TViewerDoc {
+public:
+    // An empty log; the channels 9..127 get colours drawn with FarbSamen.
+    explicit TViewerDoc(std::uint32_t FarbSamen);
+    // The given log (not null), its audio comments made from its links.
+    explicit TViewerDoc(std::unique_ptr<TLogDocument> Log);
+
+    const TLogDocument &Log() const { return *FLog; }
+    // Channel k of the log (0 <= k < number of channels).
+    const TKanal &Kanal(int k) const { return *FLog->Kanaele[std::size_t(k)]; }
+    int KanalZahl() const { return int(FLog->Kanaele.size()); }
+    // The audio comments of the log whose files could be read, in link order.
+    const TWaveFileList &Audio() const { return FAudio; }
+    // View options: the edge strip above the curves, a white background
+    // instead of the limit bands.
+    bool FlankenAnzeige() const { return FFlankenAnzeige; }
+    bool Schraffierung() const { return FSchraffierung; }
+
+    // ---- the log as a whole ----
+    // Takes a freshly read log (not null) in place of the open one: its audio
+    // comments are made from its links (a missing or unreadable file, or a
+    // row outside the log, is left out) and it counts as unchanged.
+    void Uebernimm(std::unique_ptr<TLogDocument> Neu);
+    // Saves under the log's file name (LogSpeichern).
+    void Speichern(const TFortschritt &Fortschritt);
+    // Saves under a new file name; when saving fails the old name comes back.
+    void SpeichernUnter(const std::string &DateiName, const TFortschritt &Fortschritt);
+
+    // ---- the view ----
+    // These change what is shown, never the log: Geaendert stays as it is.
+    // Each answers whether anything changed (a repaint is then due).
+
+    // Shows or hides channel k (0 <= k < channels, k < MaxKanaele; else nothing).
+    bool ZeigeKanal(int k, bool Zeigen);
+    // Selects channel k; anything that is not a channel index selects none (-1).
+    bool WaehleKanal(int k);
+    // The visible rows von..bis as given.
+    bool SetzeBereich(int Von, int Bis);
+    bool SetzeBereich(const TViewRange &r) { return SetzeBereich(r.Von, r.Bis); }
+    // The range operations of viewmath.h on the document's range.
+    bool ScrollToPos(long long c);
+    bool Scroll(double f);
+    bool RelZoomHere(long long a, double f);
+    bool RelZoom(double f);
+    bool ViewAll();
+    // Manual top of the value axis, brought into the 32-bit range; a value
+    // below 1 leaves the automatic top in effect.
+    bool SetzeYManuell(std::int64_t v);
+    // The automatic top (YManuell := -1).
+    bool SetzeYAutomatisch();
+    // What the manual-scale question offers: the manual top when there is
+    // one, else the top of the last paint rounded.
+    long long YManuellVorschlag(double YMaxLetztesBild) const;
+    bool SetzeFlankenAnzeige(bool An);
+    bool SetzeSchraffierung(bool An);
+    // The sample under the pointer (or of the comment being clicked).
+    bool SetzeZeigerPos(int p);
+
+    // The statistics of the visible range (see MakeStats above).
+    void MakeStats(bool ShowEdges, int W);
+    // Channel k's statistics, computed for its last parameters when they are
+    // not valid (a hidden channel's panel). Nothing for a bad index.
+    void SichereStatistik(int k);
+
+    // ---- the log ----
+    // These change the log and mark it changed (Geaendert); they all pass
+    // through one place (Aendern).
+
+    // The edge criterion of channel k becomes the threshold Schwelle
+    // (fs_schwelle). False, and nothing changes, for a bad index.
+    bool SetzeSchwelle(int k, double Schwelle);
+    // Removes channel i (TLogDocument::Kanal_loeschen); a bad index raises
+    // rtl::ERangeError and changes nothing.
+    void Kanal_loeschen(int i);
+
+private:
+    template <class F> void Aendern(F &&Aenderung);
+    template <class F> bool BereichAendern(F &&Aenderung);
+    void AudioAusLinks();
+
+    std::unique_ptr<TLogDocument> FLog; // never null
+    TWaveFileList FAudio;
+    bool FFlankenAnzeige = false;
+    bool FSchraffierung = false;
+};
 
 // The row between first and last (inclusive) whose time is nearest to t
 // (ties to the lower row); -1 for a bad range. Zeiten must be ascending.

@@ -42,7 +42,7 @@ int Count(const QImage &img, const TRect &r, TColor c)
 
 TColor At(const QImage &img, int x, int y) { return gfx::FromQRgb(img.pixel(x, y)); }
 
-TEST(WaveStrip, GeometryAndHotRect)
+TEST(WaveStrip, GeometryAndClickArea)
 {
     struct {
         TRect given;
@@ -57,16 +57,17 @@ TEST(WaveStrip, GeometryAndHotRect)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.given.Left << "," << c.given.Right);
         QImage img = gfx::NewBitmap(400, 60, Paper);
-        TWaveFile w = Recording({true, true});
+        const TWaveFile w = Recording({true, true});
+        TRect hot;
         {
             TCanvas cv(img);
-            DrawWave(w, cv, c.given, w.Anfang, w.Ende, true);
+            hot = DrawWave(w, cv, c.given, w.Anfang, w.Ende, true);
         }
         const TRect d = c.drawn;
         // The bevel shrinks the strip by one pixel; the button, as high as
         // the strip and two pixels wider than its inner height, sits to its left.
         const int g = d.Height();
-        EXPECT_EQ(w.HotRect, (TRect{d.Left + 1 - g + 1, d.Top, d.Right - 1, d.Bottom}));
+        EXPECT_EQ(hot, (TRect{d.Left + 1 - g + 1, d.Top, d.Right - 1, d.Bottom}));
         EXPECT_EQ(At(img, d.Right - 1, d.Top + d.Height() / 2), rtl::clBtnShadow) << "right edge";
         EXPECT_EQ(At(img, d.Right, d.Top + d.Height() / 2), Paper) << "nothing right of the strip";
         EXPECT_EQ(At(img, d.Left - g, d.Top + d.Height() / 2), Paper) << "nothing left of the button";
@@ -82,16 +83,16 @@ TEST(WaveStrip, GeometryAndHotRect)
     }
 }
 
-TEST(WaveStrip, WithoutMerkenNoButtonAndHotRectKept)
+TEST(WaveStrip, WithoutButtonTheClickAreaIsTheStrip)
 {
     QImage img = gfx::NewBitmap(200, 40, Paper);
-    TWaveFile w = Recording({true});
-    w.HotRect = {1, 2, 3, 4};
+    const TWaveFile w = Recording({true});
+    TRect hot;
     {
         TCanvas cv(img);
-        DrawWave(w, cv, {100, 10, 105, 30}, w.Anfang, w.Ende, false);
+        hot = DrawWave(w, cv, {100, 10, 105, 30}, w.Anfang, w.Ende, false);
     }
-    EXPECT_EQ(w.HotRect, (TRect{1, 2, 3, 4}));
+    EXPECT_EQ(hot, (TRect{100, 10, 119, 30}));
     EXPECT_EQ(Count(img, {0, 0, 100, 40}, Paper), 100 * 40);
     EXPECT_EQ(Count(img, {0, 0, 200, 40}, PlayGreen), 0);
     EXPECT_EQ(At(img, 119, 20), rtl::clBtnShadow); // widened to 20 all the same

@@ -227,44 +227,24 @@ TEST(WaveFileOpen, CutOffFileKeepsItsCompleteFrames)
     EXPECT_NEAR(Seconds(w), 1000.0 / 44100.0, 1e-6);
 }
 
-// ---- which strip a click or the pointer picks -----------------------------
+// ---- which recording the pointer picks ------------------------------------
 
 // A recording from day `from` to day `to` (whole and half days keep the
-// distances exact) whose strip was drawn at `hot`.
-TWaveFile Strip(rtl::TRect hot, double from = 0, double to = 0)
+// distances exact).
+TWaveFile Strip(double from, double to)
 {
     TWaveFile w(from, "/x/a.wav", TRIFFchunk::FromBytes(Wav({Fmt(1, 8000, 8)})));
     w.Ende = to;
-    w.HotRect = hot;
     return w;
-}
-
-TEST(WaveFileHit, EdgesIncludedLastHitWins)
-{
-    TWaveFile a = Strip({10, 50, 40, 70});
-    TWaveFile b = Strip({30, 50, 60, 70});
-    TWaveFile off = Strip(TWaveFile::NoHotRect);
-    const std::vector<const TWaveFile *> list = {&a, &b, &off};
-    struct {
-        int x, y, hit;
-    } cases[] = {
-        {10, 50, 0}, {9, 50, -1},  {29, 60, 0}, {30, 60, 1}, {40, 70, 1},
-        {60, 70, 1}, {61, 60, -1}, {45, 71, -1}, {45, 49, -1}, {-1, -1, -1},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(HitWaveFile(list, c.x, c.y), c.hit);
-    }
-    EXPECT_EQ(HitWaveFile(std::vector<const TWaveFile *>{}, 10, 50), -1);
 }
 
 TEST(WaveFileNearest, PicksTheStripNearestInTime)
 {
     // Three recordings over days 10..20, 30..35 and 30..40.
     TWaveFileList list;
-    list.push_back(std::make_unique<TWaveFile>(Strip({}, 10, 20)));
-    list.push_back(std::make_unique<TWaveFile>(Strip({}, 30, 35)));
-    list.push_back(std::make_unique<TWaveFile>(Strip({}, 30, 40)));
+    list.push_back(std::make_unique<TWaveFile>(Strip(10, 20)));
+    list.push_back(std::make_unique<TWaveFile>(Strip(30, 35)));
+    list.push_back(std::make_unique<TWaveFile>(Strip(30, 40)));
     struct {
         double day;
         int nearest;

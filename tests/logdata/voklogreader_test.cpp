@@ -211,7 +211,6 @@ TEST(ReadVOKLog, DataLines)
     ASSERT_EQ(d.Kommentare.size(), 2u);
     EXPECT_EQ(d.Kommentare[0].Text, "cA1B2");
     EXPECT_EQ(d.Kommentare[0].Position, 3);
-    EXPECT_EQ(d.Kommentare[0].LabelRect, (TKommentarRect{-1, -1, -1, -1}));
     EXPECT_EQ(d.Kommentare[1].Text, "hello big world");
     EXPECT_EQ(d.VonIdx, 0);
     EXPECT_EQ(d.BisIdx, 4);

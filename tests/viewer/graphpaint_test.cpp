@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/wavbytes.h"
+#include "viewer/graphpointer.h"
 #include "viewer/guiapp.h"
 
 #include <filesystem>
@@ -107,22 +109,86 @@ TEST(PaintGraph, CommentsAtTheEndsOfTheViewAreNotDrawn)
     d->NeuerKommentar(EncodeComment("Mitte"), 500);
     d->NeuerKommentar("Cam Ende", 900);         // at BisIdx
     d->NeuerKommentar("plain text", 400);       // a kind without label
-    Malen(*d, {});
-    EXPECT_EQ(d->Kommentare[0].LabelRect, TKommentarRect{});
-    EXPECT_EQ(d->Kommentare[2].LabelRect, TKommentarRect{});
-    EXPECT_EQ(d->Kommentare[3].LabelRect, TKommentarRect{});
-    const TKommentarRect r = d->Kommentare[1].LabelRect;
+    TGraphErgebnis e;
+    Malen(*d, {}, &e);
+    ASSERT_EQ(e.KommentarRechtecke.size(), 4u);
+    EXPECT_EQ(e.KommentarRechtecke[0], NichtGezeichnet);
+    EXPECT_EQ(e.KommentarRechtecke[2], NichtGezeichnet);
+    EXPECT_EQ(e.KommentarRechtecke[3], NichtGezeichnet);
+    const rtl::TRect r = e.KommentarRechtecke[1];
     EXPECT_EQ(r.Top, 6);
     EXPECT_LT(r.Left, 400); // centred on x = 400
     EXPECT_GT(r.Right, 400);
     EXPECT_EQ(r.Left + r.Right, 800);
-    // off screen the rectangles are left alone
-    d->VonIdx = 0;
-    d->BisIdx = 200;
+    // a copy lays the labels out as the screen does
     TGraphOptionen kopie;
     kopie.OnScreen = false;
-    Malen(*d, kopie);
-    EXPECT_EQ(d->Kommentare[1].LabelRect, r);
+    TGraphErgebnis k;
+    Malen(*d, kopie, &k);
+    EXPECT_EQ(k.KommentarRechtecke, e.KommentarRechtecke);
+    // scrolled away, the label is not drawn
+    d->VonIdx = 0;
+    d->BisIdx = 200;
+    Malen(*d, {}, &e);
+    EXPECT_EQ(e.KommentarRechtecke[1], NichtGezeichnet);
+}
+
+TEST(PaintGraph, AudioStripsAnswerWhereTheyWereDrawn)
+{
+    using namespace wavbytes;
+    auto d = Doc(1, 1000); // 100 ms apart from 45000.5
+    TWaveFileList audio;
+    const std::string stille(8000, char(128)); // one second at 8 kHz
+    for (double anfang : {d->Zeiten[500], d->Zeiten[999] + 1.0}) // in the view / a day after it
+        audio.push_back(std::make_unique<TWaveFile>(
+            anfang, "/x/a.wav", TRIFFchunk::FromBytes(Wav({Fmt(1, 8000, 8), Chunk("data", stille)}))));
+    for (bool bildschirm : {true, false}) {
+        TGraphOptionen opt;
+        opt.OnScreen = bildschirm;
+        QImage img = gfx::NewBitmap(800, 500);
+        gfx::TCanvas c(img);
+        MakeStats(*d, false, 800);
+        const TGraphErgebnis e = PaintGraph(*d, &audio, c, {0, 0, 800, 500}, opt);
+        ASSERT_EQ(e.AudioRechtecke.size(), 2u);
+        const rtl::TRect r = e.AudioRechtecke[0];
+        EXPECT_EQ(r.Top, 50) << bildschirm;
+        EXPECT_EQ(r.Bottom, 70) << bildschirm;
+        // at sample 500 of 0..999: x = 400; on screen the play button lies left of it
+        if (bildschirm)
+            EXPECT_LT(r.Left, 400);
+        else
+            EXPECT_EQ(r.Left, 400);
+        EXPECT_GT(r.Right, 400);
+        EXPECT_EQ(e.AudioRechtecke[1], NichtGezeichnet);
+    }
+}
+
+TEST(ZeichneGraph, PreparesTheStatisticsAndFollowsTheViewOptions)
+{
+    TViewerDoc v(Doc(1, 1000)); // values 5..11, no statistics computed yet
+    QImage img = gfx::NewBitmap(800, 500, 0x123456);
+    auto zeichne = [&] {
+        gfx::TCanvas c(img);
+        return ZeichneGraph(v, c, {0, 0, 800, 500}, true);
+    };
+    std::optional<TGraphErgebnis> e = zeichne();
+    ASSERT_TRUE(e.has_value());
+    EXPECT_DOUBLE_EQ(e->YMax, 20); // from the statistics of the visible range
+    EXPECT_EQ(Px(img, 401, 5), GWFARBEN[0]);
+    EXPECT_EQ(v.Kanal(0).Params.Spalten, 800);
+
+    v.SetzeFlankenAnzeige(true);
+    zeichne();
+    EXPECT_NE(Px(img, 401, 3), GWFARBEN[0]); // the edge strip of the one channel
+    EXPECT_EQ(Px(img, 401, 10), GWFARBEN[0]);
+    v.SetzeSchraffierung(true);
+    zeichne();
+    EXPECT_EQ(Px(img, 401, 10), gfx::clWhite); // no limit bands
+
+    v.SetzeBereich(500, 500); // an empty view: the crossed display and nothing laid out
+    EXPECT_FALSE(zeichne().has_value());
+    EXPECT_EQ(Px(img, 400, 250), gfx::clBlack);
+    EXPECT_EQ(Px(img, 400, 100), gfx::clWhite);
 }
 
 TEST(PaintGraph, TitleLinesShortenTheGraphArea)
@@ -215,24 +281,23 @@ TEST(PaintGraph, AwkwardLogsOpenAndDraw)
         std::unique_ptr<TLogDocument> d;
         ASSERT_NO_THROW(d = ReadVOKLog(p.string(), nullptr, {})) << f.name;
         ASSERT_TRUE(d) << f.name;
+        TViewerDoc v(std::move(d));
         for (bool edges : {false, true}) {
-            TGraphOptionen opt;
-            opt.ShowEdges = edges;
+            v.SetzeFlankenAnzeige(edges);
             QImage img = gfx::NewBitmap(1432, 767);
             gfx::TCanvas c(img);
             EXPECT_NO_THROW({
-                MakeStats(*d, edges, 1432);
-                PaintGraph(*d, nullptr, c, {0, 0, 1432, 767}, opt);
-                for (int k = 0; k < int(d->Kanaele.size()); ++k)
-                    PaintHisto(*d, k, c, {0, 0, 250, 280});
-                StatusBoxPaint(*d, c, {0, 0, 1432, 21}, "now");
-                TViewRange r = Bereich(*d);
-                RelZoom(r, 0.75);
-                RelZoom(r, 1.5);
-                Scroll(r, 0.3);
-                SetzeBereich(*d, r);
-                MakeStats(*d, edges, 1432);
-                PaintGraph(*d, nullptr, c, {0, 0, 1432, 767}, opt);
+                ZeichneGraph(v, c, {0, 0, 1432, 767}, true);
+                for (int k = 0; k < v.KanalZahl(); ++k) {
+                    if (PanelMitStatistik(v.Log(), k))
+                        v.SichereStatistik(k);
+                    PaintHisto(v.Log(), k, c, {0, 0, 250, 280});
+                }
+                StatusBoxPaint(v.Log(), c, {0, 0, 1432, 21}, "now");
+                v.RelZoom(0.75);
+                v.RelZoom(1.5);
+                v.Scroll(0.3);
+                ZeichneGraph(v, c, {0, 0, 1432, 767}, true);
             }) << f.name;
         }
     }

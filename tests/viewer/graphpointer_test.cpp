@@ -21,6 +21,34 @@ TZeigerUmgebung Umgebung()
     return u;
 }
 
+TEST(GraphZeiger, HitTestEdgesIncludedLastHitWinsNothingOffScreen)
+{
+    // two overlapping labels or strips and one that was not drawn
+    const std::vector<rtl::TRect> rechtecke = {{10, 50, 40, 70}, {30, 50, 60, 70}, NichtGezeichnet};
+    struct {
+        int x, y, hit;
+    } cases[] = {
+        {10, 50, 0}, {9, 50, -1},  {29, 60, 0}, {30, 60, 1}, {40, 70, 1},
+        {60, 70, 1}, {61, 60, -1}, {45, 71, -1}, {45, 49, -1}, {-1, -1, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LetzterTreffer(rechtecke, c.x, c.y), c.hit) << c.x << "," << c.y;
+    EXPECT_EQ(LetzterTreffer({}, 10, 50), -1);
+}
+
+TEST(GraphZeiger, ReleaseOnTheCornerOfAnUndrawnLabelOpensNothing)
+{
+    // a label held down and released at (-1, -1), outside the control: the
+    // records without a label lie there only in name
+    TViewRange r{0, 1000, 9999};
+    TZeigerUmgebung u = Umgebung();
+    u.KommentarRechtecke = {{100, 20, 160, 60}, NichtGezeichnet};
+    TGraphZeiger z;
+    z.Down(r, u, true, 120, 30);
+    EXPECT_EQ(z.MausHandler, mh_comment);
+    EXPECT_EQ(z.Up(r, u, -1, -1).KommentarOeffnen, -1);
+}
+
 TEST(GraphZeiger, ShortScrollDragWaitsForTheRelease)
 {
     TViewRange r{1000, 2000, 9999};

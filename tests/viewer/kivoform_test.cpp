@@ -3,7 +3,9 @@
 #include "app/translateu.h"
 #include "logdata/voklogreader.h"
 #include "rtl/errors.h"
+#include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
+#include "viewer/statusbox.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -80,7 +82,6 @@ protected:
     }
     void TearDown() override
     {
-        form->Doc->Geaendert = false;
         form.reset();
         fs::remove_all(dir);
     }
@@ -126,7 +127,7 @@ TEST_F(Viewer, OpensALogWithTheFirstChannelShown)
     EXPECT_FALSE(form->A_Save->isEnabled());
     const std::string f = Log("a.txt", 3, 2000);
     form->Oeffnen(f);
-    EXPECT_EQ(form->Doc->Kanaele.size(), 3u);
+    EXPECT_EQ(form->Doc.Log().Kanaele.size(), 3u);
     EXPECT_EQ(form->windowTitle().toStdString(), "VOK: " + f);
     EXPECT_TRUE(form->A_Save->isEnabled());
     EXPECT_TRUE(form->A_SaveAs->isEnabled());
@@ -135,44 +136,45 @@ TEST_F(Viewer, OpensALogWithTheFirstChannelShown)
     EXPECT_FALSE(Knoten(1)->isExpanded());
     EXPECT_FALSE(Knoten(2)->isExpanded());
     EXPECT_EQ(Knoten(0)->child(0)->text(0), "STAT0");
-    EXPECT_TRUE(form->Doc->Sichtbar[0]);
-    EXPECT_FALSE(form->Doc->Geaendert);
+    EXPECT_TRUE(form->Doc.Log().Sichtbar[0]);
+    EXPECT_FALSE(form->Doc.Log().Geaendert);
 
     // expanding shows, collapsing hides; a reopened log of three channels keeps this
     Knoten(2)->setExpanded(true);
-    EXPECT_TRUE(form->Doc->Sichtbar[2]);
+    EXPECT_TRUE(form->Doc.Log().Sichtbar[2]);
     Knoten(0)->setExpanded(false);
-    EXPECT_FALSE(form->Doc->Sichtbar[0]);
+    EXPECT_FALSE(form->Doc.Log().Sichtbar[0]);
     form->Oeffnen(Log("b.txt", 3, 500));
-    EXPECT_FALSE(form->Doc->Sichtbar[0]);
-    EXPECT_TRUE(form->Doc->Sichtbar[2]);
+    EXPECT_FALSE(form->Doc.Log().Sichtbar[0]);
+    EXPECT_TRUE(form->Doc.Log().Sichtbar[2]);
     EXPECT_TRUE(Knoten(2)->isExpanded());
     Zeichnen();
-    EXPECT_GT(form->YMax, 0);
+    EXPECT_GT(form->LetztesBild.YMax, 0);
 }
 
 TEST_F(Viewer, BadFilesKeepThePreviousLog)
 {
     const std::string gut = Log("gut.txt", 2, 300);
     form->Oeffnen(gut);
-    form->Doc->VonIdx = 10;
-    form->Doc->BisIdx = 200;
+    form->Doc.SetzeBereich(10, 200);
     const std::string leer = (dir / "leer.txt").string();
     std::ofstream(leer) << "no semicolon here\r\n";
     form->Oeffnen(leer);
     ASSERT_EQ(fragen->meldungen.size(), 1u);
     EXPECT_EQ(fragen->meldungen[0], TR(wungueltigedatei));
-    EXPECT_EQ(form->Doc->DateiName, gut);
-    EXPECT_EQ(form->Doc->VonIdx, 10); // the old log stays drawable
-    EXPECT_EQ(form->Doc->BisIdx, 200);
+    EXPECT_EQ(form->Doc.Log().DateiName, gut);
+    EXPECT_EQ(form->Doc.Log().VonIdx, 10); // the old log stays drawable
+    EXPECT_EQ(form->Doc.Log().BisIdx, 200);
 
     const std::string kaputt = Log("kaputt.txt", 2, 50, "01.02.2024 10:00:09;1,0;2,0;\r\n");
     EXPECT_THROW(form->Oeffnen(kaputt), rtl::EConvertError);
-    EXPECT_EQ(form->Doc->DateiName, gut);
-    EXPECT_EQ(form->Doc->Zeilen(), 300);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the busy cursor is gone after the error
+    EXPECT_EQ(form->Doc.Log().DateiName, gut);
+    EXPECT_EQ(form->Doc.Log().Zeilen(), 300);
     EXPECT_THROW(form->Oeffnen((dir / "x.VKL").string()), rtl::EInOutError);
     EXPECT_THROW(form->Oeffnen((dir / "fehlt.txt").string()), rtl::Exception);
-    EXPECT_EQ(form->Doc->DateiName, gut);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form->Doc.Log().DateiName, gut);
     Zeichnen();
 }
 
@@ -192,8 +194,8 @@ TEST_F(Viewer, MultipointFileGoesToItsOwnWindowAndTheLogStays)
     });
     form->Oeffnen(mp.string());
     EXPECT_TRUE(gesehen);
-    EXPECT_EQ(form->Doc->DateiName, gut);
-    EXPECT_EQ(form->Doc->Zeilen(), 300);
+    EXPECT_EQ(form->Doc.Log().DateiName, gut);
+    EXPECT_EQ(form->Doc.Log().Zeilen(), 300);
 }
 
 TEST_F(Viewer, AwkwardLogsOpenDrawAndNavigateInTheWindow)
@@ -203,7 +205,7 @@ TEST_F(Viewer, AwkwardLogsOpenDrawAndNavigateInTheWindow)
     };
     for (auto f : faelle) {
         form->Oeffnen(Log(f.name, f.kanaele, f.zeilen));
-        EXPECT_EQ(form->Doc->Zeilen(), f.zeilen) << f.name;
+        EXPECT_EQ(form->Doc.Log().Zeilen(), f.zeilen) << f.name;
         for (QTreeWidgetItemIterator it(form->ChannelTree); *it; ++it)
             (*it)->setExpanded(true);
         Zeichnen();
@@ -216,7 +218,7 @@ TEST_F(Viewer, AwkwardLogsOpenDrawAndNavigateInTheWindow)
         form->GraphPaintBoxMouseMove(50, 50);
         Zeichnen();
         form->StatusBox->grab();
-        EXPECT_LE(form->Doc->VonIdx, form->Doc->BisIdx) << f.name;
+        EXPECT_LE(form->Doc.Log().VonIdx, form->Doc.Log().BisIdx) << f.name;
     }
 }
 
@@ -227,106 +229,125 @@ TEST_F(Viewer, CloseQuestionOnlyWithChanges)
     EXPECT_EQ(fragen->speichernGefragt, 0);
     EXPECT_FALSE(form->isVisible());
     form->show();
-    form->Doc->Geaendert = true;
+    form->Doc.SetzeSchwelle(0, 5); // an edit of the log
     fragen->speichern = sf_cancel;
     form->close();
     EXPECT_EQ(fragen->speichernGefragt, 1);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Doc->Geaendert);
-    EXPECT_EQ(form->Doc->Zeilen(), 100);
+    EXPECT_TRUE(form->Doc.Log().Geaendert);
+    EXPECT_EQ(form->Doc.Log().Zeilen(), 100);
     fragen->speichern = sf_no;
     form->close();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->Doc->Zeilen(), 100); // hidden, the log stays loaded
+    EXPECT_EQ(form->Doc.Log().Zeilen(), 100); // hidden, the log stays loaded
 }
 
 TEST_F(Viewer, SaveAsWritesAndReadsBack)
 {
     form->Oeffnen(Log("a.txt", 2, 100));
-    form->Doc->Geaendert = true;
+    form->Doc.SetzeSchwelle(0, 5); // an edit of the log
     const std::string ziel = (dir / "neu.txt").string();
     fragen->datei = ziel;
     form->A_SaveAsExecute();
-    EXPECT_FALSE(form->Doc->Geaendert);
+    EXPECT_FALSE(form->Doc.Log().Geaendert);
     EXPECT_EQ(form->windowTitle().toStdString(), "VOK: " + ziel);
     auto zurueck = ReadVOKLog(ziel, nullptr, {});
     ASSERT_TRUE(zurueck);
     EXPECT_EQ(zurueck->Zeilen(), 100);
     // a .vkl name is refused and the previous name comes back
     fragen->datei = (dir / "neu.vkl").string();
-    form->Doc->Geaendert = true;
+    form->Doc.SetzeSchwelle(0, 5); // an edit of the log
     EXPECT_THROW(form->A_SaveAsExecute(), rtl::EInOutError);
-    EXPECT_EQ(form->Doc->DateiName, ziel);
-    EXPECT_TRUE(form->Doc->Geaendert);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form->Doc.Log().DateiName, ziel);
+    EXPECT_TRUE(form->Doc.Log().Geaendert);
     EXPECT_FALSE(fs::exists(dir / "neu.vkl"));
 }
 
 TEST_F(Viewer, OpenCommandAsksBeforeReplacingAChangedLog)
 {
     form->Oeffnen(Log("a.txt", 2, 100));
-    form->Doc->Geaendert = true;
+    form->Doc.SetzeSchwelle(0, 5); // an edit of the log
     fragen->datei = Log("b.txt", 3, 100);
     fragen->speichern = sf_cancel;
     form->File_OpenClick();
-    EXPECT_EQ(form->Doc->Kanaele.size(), 2u);
+    EXPECT_EQ(form->Doc.Log().Kanaele.size(), 2u);
     fragen->speichern = sf_no;
     form->File_OpenClick();
-    EXPECT_EQ(form->Doc->Kanaele.size(), 3u);
+    EXPECT_EQ(form->Doc.Log().Kanaele.size(), 3u);
 }
 
 TEST_F(Viewer, DeletingAChannelMovesTheLastIntoItsPlace)
 {
     form->Oeffnen(Log("a.txt", 4, 100));
-    form->Doc->Sichtbar[3] = true;
+    form->Doc.ZeigeKanal(3, true);
     form->Kanal_loeschen(1);
-    ASSERT_EQ(form->Doc->Kanaele.size(), 3u);
-    EXPECT_EQ(form->Doc->Kanaele[1]->Name(), "K3");
-    EXPECT_EQ(form->Doc->Kanaele[2]->Name(), "K2");
-    EXPECT_TRUE(form->Doc->Sichtbar[3]); // flags stay with their indices
-    EXPECT_TRUE(form->Doc->Geaendert);
+    ASSERT_EQ(form->Doc.Log().Kanaele.size(), 3u);
+    EXPECT_EQ(form->Doc.Kanal(1).Name(), "K3");
+    EXPECT_EQ(form->Doc.Kanal(2).Name(), "K2");
+    EXPECT_TRUE(form->Doc.Log().Sichtbar[3]); // flags stay with their indices
+    EXPECT_TRUE(form->Doc.Log().Geaendert);
     EXPECT_EQ(form->ChannelTree->topLevelItemCount(), 3);
+}
+
+TEST_F(Viewer, ClickOnAStatisticsPanelSelectsItsChannelWhenEdgesAreShown)
+{
+    form->Oeffnen(Log("a.txt", 3, 500));
+    Knoten(2)->setExpanded(true);
+    for (bool kanten : {false, true}) {
+        form->A_Edge->setChecked(kanten);
+        EXPECT_EQ(form->Doc.FlankenAnzeige(), kanten);
+        form->ChannelTree->setCurrentItem(Knoten(0));
+        EXPECT_EQ(form->Doc.Log().AktKanal, 0);
+        QTreeWidgetItem *stat = Knoten(2)->child(0);
+        ASSERT_TRUE(TChannelTree::IstStatistik(stat));
+        form->ChannelTree->setCurrentItem(stat);
+        emit form->ChannelTree->itemClicked(stat, 0);
+        EXPECT_EQ(form->Doc.Log().AktKanal, 2) << kanten;
+        // with the edge display the channel's own node takes the selection
+        EXPECT_EQ(stat->isSelected(), !kanten);
+        EXPECT_EQ(form->ChannelTree->currentItem(), kanten ? Knoten(2) : stat);
+    }
 }
 
 TEST_F(Viewer, ZoomKeysScrollAndManualScale)
 {
     form->Oeffnen(Log("a.txt", 1, 20000));
-    form->Doc->VonIdx = 4500;
-    form->Doc->BisIdx = 5500;
+    form->Doc.SetzeBereich(4500, 5500);
     form->A_Zoom_p->trigger();
-    EXPECT_EQ(form->Doc->VonIdx, 4625);
-    EXPECT_EQ(form->Doc->BisIdx, 5375);
+    EXPECT_EQ(form->Doc.Log().VonIdx, 4625);
+    EXPECT_EQ(form->Doc.Log().BisIdx, 5375);
     form->A_Viewall->trigger();
-    EXPECT_EQ(form->Doc->BisIdx, 19999);
+    EXPECT_EQ(form->Doc.Log().BisIdx, 19999);
     form->A_Zoom_m->trigger();
-    EXPECT_EQ(form->Doc->BisIdx, 19998);
+    EXPECT_EQ(form->Doc.Log().BisIdx, 19998);
     Zeichnen();
     // manual scale: Cancel keeps the automatic top of the last paint
     fragen->eingabe.clear();
     form->A_SK_Manu->trigger();
-    EXPECT_EQ(form->Doc->YManuell, int(form->YMax));
+    EXPECT_EQ(form->Doc.Log().YManuell, int(form->LetztesBild.YMax));
     EXPECT_TRUE(form->A_SK_Manu->isChecked());
     fragen->eingabe = "abc";
     EXPECT_THROW(form->A_SK_ManuExecute(), rtl::EConvertError);
     form->A_SK_Auto->trigger();
-    EXPECT_EQ(form->Doc->YManuell, -1);
+    EXPECT_EQ(form->Doc.Log().YManuell, -1);
     EXPECT_TRUE(form->A_SK_Auto->isChecked());
 }
 
 TEST_F(Viewer, ArrowKeysReachTheActionsFirstAndTheTreeTakesNoKeys)
 {
     form->Oeffnen(Log("a.txt", 2, 20000));
-    form->Doc->VonIdx = 4500;
-    form->Doc->BisIdx = 5500;
+    form->Doc.SetzeBereich(4500, 5500);
     form->activateWindow();
     form->GraphPaintbox->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), form->GraphPaintbox);
     QKeyEvent hoch(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(form->GraphPaintbox, &hoch);
-    EXPECT_EQ(form->Doc->VonIdx, 4625); // once, not once per parent
+    EXPECT_EQ(form->Doc.Log().VonIdx, 4625); // once, not once per parent
     QKeyEvent links(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
     QApplication::sendEvent(form->GraphPaintbox, &links);
-    EXPECT_EQ(form->Doc->VonIdx, 4625 - 225);
+    EXPECT_EQ(form->Doc.Log().VonIdx, 4625 - 225);
     // the tree swallows keys: the selection does not move
     form->ChannelTree->setFocus();
     QApplication::processEvents();
@@ -334,7 +355,7 @@ TEST_F(Viewer, ArrowKeysReachTheActionsFirstAndTheTreeTakesNoKeys)
     QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(form->ChannelTree, &runter);
     EXPECT_EQ(form->ChannelTree->currentItem(), vorher);
-    EXPECT_GT(form->Doc->BisIdx - form->Doc->VonIdx, 750); // but the preview still zoomed out
+    EXPECT_GT(form->Doc.Log().BisIdx - form->Doc.Log().VonIdx, 750); // but the preview still zoomed out
 }
 
 TEST_F(Viewer, ThresholdDragInTheEdgeStripChangesTheLog)
@@ -344,11 +365,11 @@ TEST_F(Viewer, ThresholdDragInTheEdgeStripChangesTheLog)
     Zeichnen();
     form->GraphPaintBoxMouseDown(Qt::LeftButton, 300, 5);
     form->GraphPaintBoxMouseMove(300, 200);
-    const TKanal &k = *form->Doc->Kanaele[0];
+    const TKanal &k = form->Doc.Kanal(0);
     EXPECT_EQ(k.Params.SchwellenArt, fs_schwelle);
     const int ht = form->GraphPaintbox->height();
-    EXPECT_NEAR(k.Params.Schwelle, double(ht - 200) / (ht - 21) * form->YMax, 1e-9);
-    EXPECT_TRUE(form->Doc->Geaendert);
+    EXPECT_NEAR(k.Params.Schwelle, double(ht - 200) / (ht - 21) * form->LetztesBild.YMax, 1e-9);
+    EXPECT_TRUE(form->Doc.Log().Geaendert);
     form->GraphPaintBoxMouseUp(Qt::LeftButton, 300, 200);
     Zeichnen();
 }
@@ -356,16 +377,15 @@ TEST_F(Viewer, ThresholdDragInTheEdgeStripChangesTheLog)
 TEST_F(Viewer, ScrollDragMovesTheView)
 {
     form->Oeffnen(Log("a.txt", 1, 20000));
-    form->Doc->VonIdx = 5000;
-    form->Doc->BisIdx = 6000;
+    form->Doc.SetzeBereich(5000, 6000);
     Zeichnen();
     const int w = form->GraphPaintbox->width();
     form->GraphPaintBoxMouseDown(Qt::LeftButton, w / 2, 300);
     form->GraphPaintBoxMouseMove(w / 2 - w / 10, 300);
     form->GraphPaintBoxMouseUp(Qt::LeftButton, w / 2 - w / 10, 300);
     const int verschiebung = int(std::nearbyint(double(w / 10) / w * 1000)); // the view follows the hand
-    EXPECT_EQ(form->Doc->VonIdx, 5000 + verschiebung);
-    EXPECT_EQ(form->Doc->BisIdx, 6000 + verschiebung);
+    EXPECT_EQ(form->Doc.Log().VonIdx, 5000 + verschiebung);
+    EXPECT_EQ(form->Doc.Log().BisIdx, 6000 + verschiebung);
 }
 
 } // namespace

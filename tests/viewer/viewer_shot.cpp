@@ -4,6 +4,7 @@
 // display on), drag (a threshold drag in the edge strip), select=K,
 // wait (keeps the window open 3 s for a screen grab).
 #include "app/translateu.h"
+#include "viewer/channeltree.h"
 #include "viewer/kivoform.h"
 #include "viewer/neupaintboxu.h"
 
@@ -55,11 +56,11 @@ int main(int argc, char **argv)
         } else if (s.rfind("select=", 0) == 0) {
             const int k = std::atoi(s.c_str() + 7);
             for (QTreeWidgetItemIterator it(f.ChannelTree); *it; ++it)
-                if ((*it)->text(0) == QString::fromStdString(f.Doc->Kanaele[std::size_t(k)]->Name()))
+                if ((*it)->text(0) == QString::fromStdString(f.Doc.Kanal(k).Name()))
                     f.ChannelTree->setCurrentItem(*it);
         } else if (s == "drag") {
             malen();
-            const int y0 = 3 + 7 * f.Doc->AktKanal;
+            const int y0 = 3 + 7 * f.Doc.Log().AktKanal;
             f.GraphPaintBoxMouseDown(Qt::LeftButton, 400, y0);
             f.GraphPaintBoxMouseMove(400, f.GraphPaintbox->height() / 2);
             f.GraphPaintBoxMouseUp(Qt::LeftButton, 400, f.GraphPaintbox->height() / 2);

@@ -1,8 +1,16 @@
 #include "viewer/viewerdoc.h"
 
 #include "app/translateu.h"
+#include "rtl/errors.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <unistd.h>
 
 using namespace viewer;
 
@@ -21,6 +29,146 @@ std::unique_ptr<TLogDocument> Doc(int kanaele, int zeilen)
     d->VonIdx = 0;
     d->BisIdx = zeilen - 1;
     return d;
+}
+
+// Every operation of the document on a fresh log of 4 channels and 1000
+// rows (view 100..200, channel 0 shown and selected): what it changes, and
+// that only the operations on the log itself mark the log changed.
+TEST(TViewerDoc, OperationsChangeWhatTheySayAndOnlyLogEditsMarkTheLog)
+{
+    struct Fall {
+        const char *name;
+        std::function<bool(TViewerDoc &)> op; // answers "changed" (or "done" for the threshold)
+        bool antwort;
+        bool logGeaendert;
+        std::function<bool(const TViewerDoc &)> wirkung;
+    };
+    const Fall faelle[] = {
+        {"show 2", [](TViewerDoc &v) { return v.ZeigeKanal(2, true); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().Sichtbar[2]; }},
+        {"hide 0", [](TViewerDoc &v) { return v.ZeigeKanal(0, false); }, true, false,
+         [](const TViewerDoc &v) { return !v.Log().Sichtbar[0]; }},
+        {"show 0 again", [](TViewerDoc &v) { return v.ZeigeKanal(0, true); }, false, false,
+         [](const TViewerDoc &v) { return v.Log().Sichtbar[0]; }},
+        {"show a channel that is not there", [](TViewerDoc &v) { return v.ZeigeKanal(4, true); }, false, false,
+         [](const TViewerDoc &v) { return !v.Log().Sichtbar[4]; }},
+        {"show -1", [](TViewerDoc &v) { return v.ZeigeKanal(-1, true); }, false, false,
+         [](const TViewerDoc &v) { return v.Log().Sichtbar[0] && !v.Log().Sichtbar[1]; }},
+        {"select 3", [](TViewerDoc &v) { return v.WaehleKanal(3); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().AktKanal == 3; }},
+        {"select no channel", [](TViewerDoc &v) { return v.WaehleKanal(9); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().AktKanal == -1; }},
+        {"range", [](TViewerDoc &v) { return v.SetzeBereich(10, 50); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().VonIdx == 10 && v.Log().BisIdx == 50; }},
+        {"zoom in", [](TViewerDoc &v) { return v.RelZoom(0.75); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().VonIdx == 112 && v.Log().BisIdx == 188; }},
+        {"zoom around 100", [](TViewerDoc &v) { return v.RelZoomHere(100, 2); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().VonIdx == 90 && v.Log().BisIdx == 300; }},
+        {"scroll right", [](TViewerDoc &v) { return v.Scroll(0.3); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().VonIdx == 130 && v.Log().BisIdx == 230; }},
+        {"scroll to the start", [](TViewerDoc &v) { return v.ScrollToPos(0); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().VonIdx == 0 && v.Log().BisIdx == 100; }},
+        {"whole log", [](TViewerDoc &v) { return v.ViewAll(); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().VonIdx == 0 && v.Log().BisIdx == 999; }},
+        {"manual top", [](TViewerDoc &v) { return v.SetzeYManuell(50); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().YManuell == 50; }},
+        {"manual top beyond 32 bits", [](TViewerDoc &v) { return v.SetzeYManuell(1LL << 40); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().YManuell == INT_MAX; }},
+        {"manual top below 32 bits", [](TViewerDoc &v) { return v.SetzeYManuell(-(1LL << 40)); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().YManuell == INT_MIN; }},
+        {"automatic top", [](TViewerDoc &v) { return v.SetzeYAutomatisch(); }, false, false,
+         [](const TViewerDoc &v) { return v.Log().YManuell == -1; }},
+        {"edge display", [](TViewerDoc &v) { return v.SetzeFlankenAnzeige(true); }, true, false,
+         [](const TViewerDoc &v) { return v.FlankenAnzeige(); }},
+        {"white background", [](TViewerDoc &v) { return v.SetzeSchraffierung(true); }, true, false,
+         [](const TViewerDoc &v) { return v.Schraffierung(); }},
+        {"pointer", [](TViewerDoc &v) { return v.SetzeZeigerPos(42); }, true, false,
+         [](const TViewerDoc &v) { return v.Log().ZeigerPos == 42; }},
+        {"threshold", [](TViewerDoc &v) { return v.SetzeSchwelle(1, 12.5); }, true, true,
+         [](const TViewerDoc &v) {
+             return v.Kanal(1).Params.SchwellenArt == fs_schwelle && v.Kanal(1).Params.Schwelle == 12.5 &&
+                    v.Kanal(0).Params.SchwellenArt != fs_schwelle;
+         }},
+        {"threshold of no channel", [](TViewerDoc &v) { return v.SetzeSchwelle(4, 12.5); }, false, false,
+         [](const TViewerDoc &v) { return v.Kanal(3).Params.SchwellenArt != fs_schwelle; }},
+        {"delete channel 1", [](TViewerDoc &v) { v.Kanal_loeschen(1); return true; }, true, true,
+         [](const TViewerDoc &v) { return v.KanalZahl() == 3 && v.Kanal(1).Name() == "K3"; }},
+    };
+    for (const Fall &f : faelle) {
+        auto d = Doc(4, 1000);
+        d->VonIdx = 100;
+        d->BisIdx = 200;
+        d->Sichtbar[0] = true;
+        d->AktKanal = 0;
+        TViewerDoc v(std::move(d));
+        EXPECT_EQ(f.op(v), f.antwort) << f.name;
+        EXPECT_EQ(v.Log().Geaendert, f.logGeaendert) << f.name;
+        EXPECT_TRUE(f.wirkung(v)) << f.name;
+    }
+}
+
+TEST(TViewerDoc, AFailedLogEditChangesNothing)
+{
+    TViewerDoc v(Doc(2, 10));
+    EXPECT_THROW(v.Kanal_loeschen(2), rtl::ERangeError);
+    EXPECT_THROW(v.Kanal_loeschen(-1), rtl::ERangeError);
+    EXPECT_EQ(v.KanalZahl(), 2);
+    EXPECT_FALSE(v.Log().Geaendert);
+}
+
+TEST(TViewerDoc, ManualScaleOffersTheManualTopElseTheLastPaintsTop)
+{
+    const struct { std::int64_t manuell; double yMax; long long vorschlag; } faelle[] = {
+        {-1, 50, 50}, {0, 12.5, 12}, {0, 13.5, 14}, {7, 50, 7}, {1, 200, 1},
+    };
+    for (auto f : faelle) {
+        TViewerDoc v(Doc(1, 10));
+        v.SetzeYManuell(f.manuell);
+        EXPECT_EQ(v.YManuellVorschlag(f.yMax), f.vorschlag) << f.manuell << " " << f.yMax;
+    }
+}
+
+TEST(TViewerDoc, TakingALogMakesItsAudioCommentsAndCountsItUnchanged)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("viewerdoc_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string wav = DZ_TEST_DATA "/audio/tone_44k_s16_stereo.wav";
+    const std::string text = (dir / "kein.wav").string();
+    std::ofstream(text) << "no RIFF here";
+    auto d = Doc(1, 10);
+    d->AudioLinks = {{3, "a.wav", wav}, {10, "b.wav", wav}, {4, "kein.wav", text}, {-1, "c.wav", wav}, {6, "d.wav", wav}};
+    d->Geaendert = true;
+    TViewerDoc v(Doc(1, 5));
+    v.SetzeSchwelle(0, 1); // the old log was changed
+    v.Uebernimm(std::move(d));
+    EXPECT_FALSE(v.Log().Geaendert);
+    EXPECT_EQ(v.Log().Zeilen(), 10);
+    // a row outside the log, a file that is no recording and a cleared link are left out
+    ASSERT_EQ(v.Audio().size(), 2u);
+    EXPECT_EQ(v.Audio()[0]->Zeile, 3);
+    EXPECT_EQ(v.Audio()[0]->Anfang, v.Log().Zeiten[3]);
+    EXPECT_EQ(v.Audio()[1]->Zeile, 6);
+    fs::remove_all(dir);
+}
+
+TEST(TViewerDoc, SaveUnderANewNameKeepsTheOldNameWhenItFails)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("viewerdoc_save_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto d = Doc(1, 10);
+    d->DateiName = (dir / "alt.txt").string();
+    TViewerDoc v(std::move(d));
+    v.SetzeSchwelle(0, 3);
+    EXPECT_THROW(v.SpeichernUnter((dir / "neu.VKL").string(), {}), rtl::EInOutError);
+    EXPECT_EQ(v.Log().DateiName, (dir / "alt.txt").string());
+    EXPECT_TRUE(v.Log().Geaendert);
+    v.SpeichernUnter((dir / "neu.txt").string(), {});
+    EXPECT_EQ(v.Log().DateiName, (dir / "neu.txt").string());
+    EXPECT_FALSE(v.Log().Geaendert);
+    EXPECT_TRUE(fs::exists(dir / "neu.txt"));
+    fs::remove_all(dir);
 }
 
 TEST(FindeZeit, NearestRowTiesGoToTheLowerRow)

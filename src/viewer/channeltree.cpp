@@ -1,0 +1,212 @@
+#include "viewer/channeltree.h"
+
+#include "gfx/tcanvas.h"
+#include "viewer/histopaint.h"
+#include "viewer/viewerdoc.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+using viewer::TViewerDoc;
+
+namespace {
+
+constexpr int RolleKanal = Qt::UserRole + 1; // channel index of the node
+constexpr int RolleStat = Qt::UserRole + 2;  // true on a statistics node
+
+// A statistics node by its role, so that a channel named "STATUS" stays a channel.
+bool IstStat(const QModelIndex &i) { return i.data(RolleStat).toBool(); }
+
+// Draws the rows: a channel row in the channel's colour with its expand
+// marker and name, a statistics node as the channel's panel.
+class TKanalDelegate : public QStyledItemDelegate {
+public:
+    TKanalDelegate(TChannelTree *t, TViewerDoc &d) : QStyledItemDelegate(t), tree(t), doc(d) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        const int h = TChannelTree::KanalZeilenHoehe;
+        return QSize(o.rect.width(), IstStat(i) ? 10 * h : h);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        const QRect qr = o.rect;
+        if (qr.width() <= 0 || qr.height() <= 0)
+            return;
+        const int k = i.data(RolleKanal).toInt();
+        const bool stat = IstStat(i);
+        if (!stat && (k < 0 || k >= doc.KanalZahl())) {
+            QStyledItemDelegate::paint(p, o, i);
+            return;
+        }
+        QImage img = gfx::NewBitmap(qr.width(), qr.height());
+        {
+            gfx::TCanvas c(img);
+            c.Font.SetSize(tree->font().pointSize() > 0 ? tree->font().pointSize() : 9);
+            const rtl::TRect r{0, 0, qr.width(), qr.height()};
+            if (stat)
+                paintPanel(c, r, k);
+            else
+                paintKanal(c, r, o, i, k);
+        }
+        p->drawImage(qr.topLeft(), img);
+    }
+
+private:
+    void paintPanel(gfx::TCanvas &c, const rtl::TRect &r, int k) const
+    {
+        if (viewer::PanelMitStatistik(doc.Log(), k))
+            doc.SichereStatistik(k);
+        c.Font.Bold = k == doc.Log().AktKanal;
+        viewer::PaintHisto(doc.Log(), k, c, r);
+        c.Font.Bold = false;
+    }
+
+    void paintKanal(gfx::TCanvas &c, const rtl::TRect &r, const QStyleOptionViewItem &o, const QModelIndex &i,
+                    int k) const
+    {
+        const QString text = i.data(Qt::DisplayRole).toString();
+        int level = 0;
+        for (QModelIndex e = i.parent(); e.isValid(); e = e.parent())
+            ++level;
+        const bool offen = o.state & QStyle::State_Open;
+        const QModelIndex erstes = tree->model()->index(0, 0, i);
+        const bool fett =
+            (o.state & QStyle::State_Selected) || (erstes.isValid() && tree->selectionModel()->isSelected(erstes));
+        const int h = r.Bottom - r.Top;
+        const int tx = (level + 1) * (h / 2) + 8;
+        c.Font.Bold = fett;
+        const int th = c.TextHeight(text.toStdString());
+        c.Font.Bold = false;
+        viewer::PaintKanalZeile(c, r, doc.Kanal(k).Farbe, level, offen, text.toStdString(), {tx, (h - th) / 2},
+                                fett);
+    }
+
+    TChannelTree *tree;
+    TViewerDoc &doc;
+};
+
+} // namespace
+
+TChannelTree::TChannelTree(TViewerDoc &D, QWidget *Parent) : QTreeWidget(Parent), Doc(D)
+{
+    setHeaderHidden(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIndentation(0);
+    setRootIsDecorated(false);
+    setUniformRowHeights(false);
+    setItemDelegate(new TKanalDelegate(this, Doc));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    installEventFilter(this);
+    viewport()->installEventFilter(this);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *it) { expandiert(it, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *it) { expandiert(it, false); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { auswahlGeaendert(); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *, int) { geklickt(); });
+}
+
+bool TChannelTree::IstStatistik(const QTreeWidgetItem *it) { return it && it->data(0, RolleStat).toBool(); }
+
+int TChannelTree::Kanal(const QTreeWidgetItem *it) const
+{
+    if (!it)
+        return -1;
+    const int k = it->data(0, RolleKanal).toInt();
+    return k >= 0 && k < Doc.KanalZahl() ? k : -1;
+}
+
+void TChannelTree::Aufbauen()
+{
+    aufbau_ = true;
+    clear();
+    const std::vector<viewer::TBaumKnoten> baum = viewer::KanalBaum(Doc.Log());
+    std::vector<QTreeWidgetItem *> items;
+    for (const viewer::TBaumKnoten &n : baum) {
+        const TKanal &k = Doc.Kanal(n.Kanal);
+        QTreeWidgetItem *it =
+            n.Eltern < 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(items[std::size_t(n.Eltern)]);
+        it->setText(0, QString::fromStdString(k.Name()));
+        it->setData(0, RolleKanal, n.Kanal);
+        it->setToolTip(0, QString::fromStdString(k.Name() + " [" + k.EinheitName() + "]"));
+        auto *stat = new QTreeWidgetItem();
+        stat->setText(0, "STAT" + QString::number(n.Kanal));
+        stat->setData(0, RolleKanal, n.Kanal);
+        stat->setData(0, RolleStat, true);
+        it->insertChild(0, stat);
+        items.push_back(it);
+    }
+    for (std::size_t i = 0; i < baum.size(); ++i)
+        items[i]->setExpanded(baum[i].Offen);
+    aufbau_ = false;
+    scrollToTop();
+}
+
+void TChannelTree::expandiert(QTreeWidgetItem *it, bool offen)
+{
+    if (aufbau_)
+        return;
+    const int k = Kanal(it);
+    if (offen)
+        setCurrentItem(it);
+    if (k >= 0 && OnKanalOffen)
+        OnKanalOffen(k, offen);
+}
+
+void TChannelTree::auswahlGeaendert()
+{
+    const auto sel = selectedItems();
+    if (sel.isEmpty())
+        return;
+    QTreeWidgetItem *it = sel.first();
+    if (IstStatistik(it) && it->parent())
+        it = it->parent();
+    if (OnKanalGewaehlt)
+        OnKanalGewaehlt(Kanal(it));
+}
+
+void TChannelTree::geklickt()
+{
+    if (!Doc.FlankenAnzeige())
+        return;
+    for (QTreeWidgetItemIterator i(this); *i; ++i) {
+        QTreeWidgetItem *it = *i;
+        if (it->isSelected() && IstStatistik(it)) {
+            it->setSelected(false);
+            if (it->parent())
+                setCurrentItem(it->parent());
+            if (OnStatistikKlick)
+                OnStatistikKlick(it->data(0, RolleKanal).toInt());
+            break;
+        }
+    }
+}
+
+bool TChannelTree::eventFilter(QObject *o, QEvent *e)
+{
+    // the tree takes no keys at all (the window's key preview has seen them)
+    const bool taste = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
+                       e->type() == QEvent::ShortcutOverride;
+    if (taste && (o == this || o == viewport()))
+        return true;
+    // a click on the expand marker of a channel row opens or closes it
+    if (o == viewport() && e->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(e);
+        QTreeWidgetItem *it = itemAt(me->position().toPoint());
+        if (it && !IstStatistik(it)) {
+            int level = 0;
+            for (QTreeWidgetItem *p = it->parent(); p; p = p->parent())
+                ++level;
+            const QRect r = visualItemRect(it);
+            const int mx = r.left() + (level + 1) * (r.height() / 2);
+            if (me->position().x() >= mx - 8 && me->position().x() <= mx + 8) {
+                it->setExpanded(!it->isExpanded());
+                return true;
+            }
+        }
+    }
+    return QTreeWidget::eventFilter(o, e);
+}
