@@ -98,13 +98,13 @@ protected:
         fs::create_directories(Dir);
         ::setenv("DOZEVUZ_CONFIG_DIR", (Dir / "config").c_str(), 1);
         Language = l_en;
-        ASSERT_EQ(VoreinstStart(), "");
+        ASSERT_EQ(Speicher.VoreinstStart(), "");
     }
     void TearDown() override { fs::remove_all(Dir); }
 
     std::unique_ptr<TVUVIreF> Make(bool intern)
     {
-        auto w = std::make_unique<TVUVIreF>(intern);
+        auto w = std::make_unique<TVUVIreF>(Speicher, intern);
         auto f = std::make_unique<TFakeFragen>();
         Fragen = f.get();
         w->SetFragen(std::move(f));
@@ -128,6 +128,7 @@ protected:
     }
 
     fs::path Dir;
+    TVoreinstSpeicher Speicher;
     TFakeFragen *Fragen = nullptr;
 };
 
@@ -216,7 +217,7 @@ TEST_F(Configurator, PresetApplyChangeSaveAndWriteTheFile)
     ASSERT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->itemText(2).toStdString(), "Tripod, 5 min");
     EXPECT_EQ(combo->currentIndex(), 2);
-    const TVoreinst &mine = Voreinst.back();
+    const TVoreinst &mine = Speicher.Voreinst().back();
     EXPECT_EQ(mine.Seite, esGereinstellungen);
     EXPECT_EQ(mine.Werte[eAPO], 3);
     EXPECT_EQ(mine.Werte[eMesMagFlussd], 1);
@@ -248,7 +249,7 @@ TEST_F(Configurator, CancelledNameSavesNothingButMarksTheStore)
     w->BitBtn3Click(); // cancelled
     Fragen->Names.push_back("");
     w->BitBtn3Click(); // empty name
-    EXPECT_EQ(Voreinst.size(), 2u);
+    EXPECT_EQ(Speicher.Voreinst().size(), 2u);
     EXPECT_TRUE(w->VoreinstGeaendert());
     w->show();
     w->close();
@@ -261,14 +262,14 @@ TEST_F(Configurator, DeletedPresetLeavesTheListAndIsNotStored)
     v.Seite = esGereinstellungen;
     v.Name = "old";
     v.ID1 = 5;
-    VoreinstEinfuegen(v);
+    Speicher.VoreinstEinfuegen(v);
     auto w = Make(false);
     QComboBox *combo = w->PresetCombo(esGereinstellungen);
     combo->setCurrentIndex(2);
     w->PresetLoeschenClick(esGereinstellungen);
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->currentIndex(), -1);
-    EXPECT_EQ(Voreinst[2].Seite, esNix);
+    EXPECT_EQ(Speicher.Voreinst()[2].Seite, esNix);
     // Nothing selected: delete does nothing.
     w->PresetLoeschenClick(esGereinstellungen);
     EXPECT_EQ(combo->count(), 2);
