@@ -3,6 +3,7 @@
 #include "app/atomicfileu.h"
 #include "app/translateu.h"
 #include "app/userconfigu.h"
+#include "rtl/casefold.h"
 #include "rtl/commatext.h"
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
@@ -167,7 +168,7 @@ std::string TVoreinstSpeicher::VoreinstText() const
         if (v.Seite == esNix)
             continue;
         const std::string line = VoreinstToString(v);
-        if (!gefaltet.insert(rtl::UpperCase(line)).second)
+        if (!gefaltet.insert(rtl::FoldCase(line)).second)
             continue; // equal to a line before it but for letter case
         text += line;
         text += '\n';

@@ -58,7 +58,7 @@ public:
     void VoreinstLaden(const std::string &FileName);
     // The text StoreVoreinst writes: the line of every preset not deleted,
     // each followed by a line feed; lines that differ only in letter case
-    // once.
+    // (Unicode case folding, in every script) once.
     std::string VoreinstText() const;
     // Writes VoreinstText to "DOZevuz.ini" in the settings folder (creating
     // the folder) by atomic replacement.

@@ -202,6 +202,32 @@ TEST_F(Presets, EqualityAndInsertion)
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
 }
 
+TEST_F(Presets, LinesThatDifferOnlyInLetterCaseAreStoredOnce)
+{
+    const struct {
+        const char *A, *B;
+        bool Once;
+    } cases[] = {
+        {"ab", "AB", true},
+        {"\xC3\xA4" "b", "\xC3\x84" "B", true},                     // äb, ÄB
+        {"\xC5\x82\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\x93" "D\xC5\xB9", true}, // łódź, ŁÓDŹ
+        {"\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", "\xCE\xA9\xCE\x9C\xCE\x88\xCE\x93\xCE\x91", true}, // ωμέγα, ΩΜΈΓΑ
+        {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\x98\xD0\xA0", true}, // мир, МИР
+        {"\xC3\xA4" "b", "ab", false},
+        {"\xC3\x9F", "SS", false}, // ß has no one-letter capital
+    };
+    for (const auto &c : cases) {
+        S.VoreinstStart();
+        TVoreinst a = Geraet(c.A, 1), b = Geraet(c.B, 1);
+        S.VoreinstEinfuegen(a);
+        S.VoreinstEinfuegen(b); // the names differ: both are kept in memory
+        ASSERT_EQ(S.Voreinst().size(), 4u) << c.A;
+        const std::string text = S.VoreinstText();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.Once ? 3 : 4) << c.A << " / " << c.B << "\n" << text;
+        EXPECT_NE(text.find(VoreinstToString(a)), std::string::npos) << "the first one's spelling is kept";
+    }
+}
+
 TEST_F(Presets, StartWithoutStoreHoldsTheFactoryPresets)
 {
     EXPECT_EQ(S.VoreinstStart(), "");
