@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     };
     faces.OpenMultipoint = [](const std::string &File) { OpenMultipointFile(File); };
     faces.OpenConfigurator = [&voreinst](bool Intern) { ShowConfigurator(voreinst, Intern); };
-    faces.SaveConfigNoDialog = [&voreinst](const std::string &Path) { SaveConfigurationNoDialog(voreinst, Path); };
+    faces.SaveConfigNoDialog = [](const std::string &Path) { SetConfiguratorSettime(Path); };
     faces.FocusConfigurator = [] { FocusConfigurator(); };
 
     // 4. The launcher, the main window. The command line may open the file

@@ -253,6 +253,7 @@ void TVUVIreF::FormCreate()
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
@@ -674,13 +675,9 @@ void TVUVIreF::BitBtn2Click()
 
 void TVUVIreF::Timer1Timer()
 {
-    try {
-        BitBtn2Click();
-    } catch (...) {
-        // A failed write is reported once, not again every second.
-        Timer1->stop();
-        throw;
-    }
+    // One write per showing; a failed write is reported once.
+    Timer1->stop();
+    BitBtn2Click();
 }
 
 void TVUVIreF::Timer2Timer()
@@ -704,6 +701,13 @@ void TVUVIreF::showEvent(QShowEvent *e)
         Timer1->start();
 }
 
+void TVUVIreF::hideEvent(QHideEvent *e)
+{
+    // The settime path acts only while the window is shown.
+    Timer1->stop();
+    QDialog::hideEvent(e);
+}
+
 void TVUVIreF::closeEvent(QCloseEvent *e)
 {
     try {
@@ -723,11 +727,13 @@ void TVUVIreF::reject()
 
 namespace {
 TVUVIreF *Fenster = nullptr;
+std::string SettimePfad; // of the option s/"settime", for the window to come
 
 TVUVIreF *FensterHolen(TVoreinstSpeicher &Speicher, bool intern)
 {
     if (!Fenster) {
         Fenster = new TVUVIreF(Speicher, intern);
+        Fenster->SetSettimePfad(SettimePfad);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
             // The program may end with the window still open: closing it
             // first keeps a preset saved in this run.
@@ -749,11 +755,11 @@ void ShowConfigurator(TVoreinstSpeicher &Speicher, bool intern)
     f->activateWindow();
 }
 
-void SaveConfigurationNoDialog(TVoreinstSpeicher &Speicher, const std::string &path)
+void SetConfiguratorSettime(const std::string &path)
 {
-    TVUVIreF *f = FensterHolen(Speicher, false);
-    f->SetSettimePfad(path);
-    ShowConfigurator(Speicher, f->Intern());
+    SettimePfad = path;
+    if (Fenster)
+        Fenster->SetSettimePfad(path);
 }
 
 void FocusConfigurator()

@@ -58,9 +58,8 @@ public:
 
     void SetFragen(std::unique_ptr<TConfiguratorFragen> f);
     // The path of the option s/"settime": BitBtn2 then writes there without a
-    // dialog, and showing the window starts Timer1, which presses BitBtn2
-    // every second.
-    // When the window is already shown, Timer1 starts at once.
+    // dialog, and about a second after the window is shown Timer1 presses
+    // BitBtn2 once. When the window is already shown, Timer1 starts at once.
     void SetSettimePfad(const std::string &Pfad);
     const std::string &SettimePfad() const { return FSettimePfad; }
     bool Intern() const { return FKonfiguration.Intern(); }
@@ -82,7 +81,7 @@ public:
     void BitBtn3Click();
     void PresetLoeschenClick(TEinstSeite p);
     void PresetComboChange(TEinstSeite p);
-    // Presses BitBtn2; stops itself when writing fails and hands the error on.
+    // Presses BitBtn2 (once: the timer is a single shot).
     void Timer1Timer();
     void Timer2Timer();
 
@@ -118,6 +117,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void reject() override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -157,11 +157,10 @@ int UhrIntervall(int Millisekunde);
 // The one configurator window of the program: created at the first call with
 // the given presets and internal mode, then shown and raised.
 void ShowConfigurator(TVoreinstSpeicher &Speicher, bool intern);
-// Option s/"settime": shows the configurator (created if needed; it keeps the
-// internal mode of whichever call created it, so call ShowConfigurator(intern)
-// first when that matters) and has it write CONFIG.VOK to path, without a
-// dialog, one second after it is shown and then every second.
-void SaveConfigurationNoDialog(TVoreinstSpeicher &Speicher, const std::string &path);
+// Option s/"settime": the configurator, whenever it is shown (now or once it
+// is created), writes CONFIG.VOK to path without a dialog about a second
+// later. Neither creates nor shows the window.
+void SetConfiguratorSettime(const std::string &path);
 // Shows and raises the configurator when it exists; nothing otherwise.
 void FocusConfigurator();
 // The window, when it has been created (else nullptr).

@@ -33,7 +33,7 @@ int main(int argc, char **argv)
                 sa->verticalScrollBar()->setValue(sa->verticalScrollBar()->maximum());
         });
     if (argc > 4 && QString(argv[4]).endsWith(".VOK")) {
-        SaveConfigurationNoDialog(voreinst, argv[4]);
+        SetConfiguratorSettime(argv[4]);
         QTimer::singleShot(1500, [] { QApplication::quit(); });
     } else if (argc > 4) {
         const QString file = argv[4];

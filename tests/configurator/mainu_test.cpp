@@ -348,6 +348,15 @@ TEST_F(Configurator, SettimeWritesWithoutDialogAboutASecondAfterShowing)
     EXPECT_EQ(ReadAll(target).size(), 8u * 16);
     EXPECT_EQ(Fragen->Proposed, ""); // no dialog
     EXPECT_FALSE(w->isVisible());
+    // Once per showing: the hidden window writes nothing more.
+    EXPECT_FALSE(w->Timer1->isActive());
+    fs::remove(target);
+    Wait(1500);
+    EXPECT_FALSE(fs::exists(target));
+    // Shown again, it writes again.
+    w->show();
+    Wait(1500);
+    EXPECT_TRUE(fs::exists(target));
 
     // The path given while the window is already shown starts the timer too.
     auto v = Make(false);
@@ -355,6 +364,29 @@ TEST_F(Configurator, SettimeWritesWithoutDialogAboutASecondAfterShowing)
     EXPECT_FALSE(v->Timer1->isActive());
     v->SetSettimePfad((Dir / "second.VOK").string());
     EXPECT_TRUE(v->Timer1->isActive());
+}
+
+TEST_F(Configurator, SettimeAloneNeitherOpensTheWindowNorWrites)
+{
+    // The program's one window lives on after this test: it gets a store
+    // that does too.
+    static TVoreinstSpeicher speicher;
+    speicher.VoreinstStart();
+    const fs::path target = Dir / "CONFIG.VOK";
+    ASSERT_EQ(ConfiguratorWindow(), nullptr);
+    SetConfiguratorSettime(target.string());
+    Wait(1500);
+    EXPECT_EQ(ConfiguratorWindow(), nullptr);
+    EXPECT_FALSE(fs::exists(target));
+
+    // Opened later (the option t, or the user), it writes there.
+    ShowConfigurator(speicher, false);
+    ASSERT_NE(ConfiguratorWindow(), nullptr);
+    EXPECT_EQ(ConfiguratorWindow()->SettimePfad(), target.string());
+    Wait(1500);
+    EXPECT_EQ(ReadAll(target).size(), 8u * 16);
+    EXPECT_FALSE(ConfiguratorWindow()->isVisible());
+    SetConfiguratorSettime("");
 }
 
 TEST_F(Configurator, HiddenSwitchingBoxesKeepTheirLogic)
