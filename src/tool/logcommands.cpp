@@ -210,7 +210,12 @@ int Stats(const std::vector<std::string> &args, std::string &Aus)
     for (std::size_t i = 0; i < d->Kanaele.size(); ++i) {
         const TKanal &k = *d->Kanaele[i];
         const TKanalstats &s = k.Stats;
-        const bool kriterium = s.StatParams.Schwelle >= 0;
+        // A channel has its criterion once it has valid samples (a threshold
+        // not chosen yet is then mean + deviation, negative for a negative
+        // signal); without them a negative threshold means none chosen.
+        const bool kriterium = s.Anzahl > 0 || s.StatParams.Schwelle >= 0;
+        // -1 is what the statistics hold when no peak followed an edge.
+        const bool spitzen = s.FlankenHoehe != -1;
         std::vector<std::size_t> marken;
         for (std::size_t m = 0; m < s.Flanken.size(); ++m)
             if (s.Flanken[m])
@@ -226,7 +231,7 @@ int Stats(const std::vector<std::string> &args, std::string &Aus)
             Aus += ",\"min\":" + JsonZahl(alsFloat(s.MinWert)) + ",\"max\":" + JsonZahl(alsFloat(s.MaxWert)) +
                    ",\"mean\":" + JsonZahl(s.Mittelwert) + ",\"sd\":" + JsonZahl(s.SAbweichung) +
                    ",\"p95\":" + JsonZahl(alsFloat(s.Perzentil95)) + ",\"edges_per_hour\":" + JsonZahl(s.FlankenRate) +
-                   ",\"peak_mean\":" + (s.FlankenHoehe < 0 ? std::string("null") : JsonZahl(s.FlankenHoehe));
+                   ",\"peak_mean\":" + (spitzen ? JsonZahl(s.FlankenHoehe) : std::string("null"));
             Aus += ",\"criterion\":";
             if (kriterium)
                 Aus += "{\"kind\":" + JsonText(KriteriumName(s.StatParams.SchwellenArt)) +
@@ -251,7 +256,7 @@ int Stats(const std::vector<std::string> &args, std::string &Aus)
             Aus += "sd: " + ZahlText(s.SAbweichung) + "\n";
             Aus += "p95: " + ZahlText(alsFloat(s.Perzentil95)) + "\n";
             Aus += "edges_per_hour: " + ZahlText(s.FlankenRate) + "\n";
-            Aus += "peak_mean: " + (s.FlankenHoehe < 0 ? std::string("none") : ZahlText(s.FlankenHoehe)) + "\n";
+            Aus += "peak_mean: " + (spitzen ? ZahlText(s.FlankenHoehe) : std::string("none")) + "\n";
             Aus += "criterion: " + (kriterium ? KriteriumName(s.StatParams.SchwellenArt) : std::string("none")) + "\n";
             Aus += "threshold: " + (kriterium ? ZahlText(s.StatParams.Schwelle) : std::string("none")) + "\n";
             if (c > 0) {
