@@ -45,8 +45,9 @@ int main(int argc, char *argv[])
         Language = l_en;
     }
     InitProgressU();
-    // The preset list, before any window; a damaged store never stops the start.
-    const std::string presetFehler = VoreinstStart();
+    // The preset store, before any window; a damaged store never stops the start.
+    TVoreinstSpeicher voreinst;
+    const std::string presetFehler = voreinst.VoreinstStart();
 
     // 2. and 3. The application object with the program icon.
     TDOZevuzApp app(argc, argv);
@@ -73,8 +74,8 @@ int main(int argc, char *argv[])
         }
     };
     faces.OpenMultipoint = [](const std::string &File) { OpenMultipointFile(File); };
-    faces.OpenConfigurator = [](bool Intern) { ShowConfigurator(Intern); };
-    faces.SaveConfigNoDialog = [](const std::string &Path) { SaveConfigurationNoDialog(Path); };
+    faces.OpenConfigurator = [&voreinst](bool Intern) { ShowConfigurator(voreinst, Intern); };
+    faces.SaveConfigNoDialog = [](const std::string &Path) { SetConfiguratorSettime(Path); };
     faces.FocusConfigurator = [] { FocusConfigurator(); };
 
     // 4. The launcher, the main window. The command line may open the file

@@ -1,6 +1,7 @@
 // The stats command against the reader alone, on the same generated log of
 // 1 000 000 rows x 4 channels: what the command adds to reading.
 #include "logdata/voklogreader.h"
+#include "tool/logcommands.h"
 #include "tool/toolcmd.h"
 
 #include "loggen.h"

@@ -18,8 +18,8 @@ struct TFaces {
     std::function<void(bool intern)> OpenConfigurator;
     // Shows the viewer with its own open dialog.
     std::function<void()> OpenViewerDialog;
-    // The command-line option s / settime: the configurator writes its file
-    // to path without a dialog.
+    // The command-line option s / settime: whenever the configurator is
+    // shown, it writes its file to path without a dialog.
     std::function<void(const std::string &path)> SaveConfigNoDialog;
     // Optional: give the viewer / the configurator the focus when they exist
     // (used when the launcher is first shown after a start option). Empty

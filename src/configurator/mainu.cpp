@@ -1,7 +1,6 @@
 #include "configurator/mainu.h"
 
 #include "configurator/configvok.h"
-#include "configurator/voreinstu.h"
 
 #include "app/inputu.h"
 #include "app/translateu.h"
@@ -32,7 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <random>
+#include <utility>
 
 namespace {
 
@@ -85,6 +84,26 @@ QSpinBox *UhrFeld(int hi)
     sp->setRange(0, hi);
     sp->setMinimumWidth(sp->fontMetrics().horizontalAdvance("000") + 36);
     return sp;
+}
+
+void ZeitFelderEin(bool an, QDateEdit *d, QSpinBox *h, QSpinBox *m, QSpinBox *s)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{d, h, m, s})
+        w->setEnabled(an);
+}
+
+// Shows t in a date field and three clock fields, unless they show it
+// already: a field being typed in keeps its text.
+void ZeigeZeit(TDateTimeValue t, QDateEdit *d, QSpinBox *h, QSpinBox *m, QSpinBox *s)
+{
+    if (TVUVIreF::GetZeit(d, h, m, s) != GanzeSekunden(t))
+        TVUVIreF::SetZeit(t, d, h, m, s);
+}
+
+void ZeigeWert(QSpinBox *sp, int v)
+{
+    if (sp->value() != v)
+        sp->setValue(v);
 }
 
 QDateEdit *DatumFeld()
@@ -152,7 +171,8 @@ std::unique_ptr<TConfiguratorFragen> QtConfiguratorFragen(QWidget *Owner)
 
 int UhrIntervall(int Millisekunde) { return std::clamp(1000 - Millisekunde, 900, 1100); }
 
-TVUVIreF::TVUVIreF(bool Intern, QWidget *Parent) : QDialog(Parent), FIntern(Intern)
+TVUVIreF::TVUVIreF(TVoreinstSpeicher &Speicher, bool Intern, QWidget *Parent)
+    : QDialog(Parent), FKonfiguration(Speicher, Intern, JetztLokal())
 {
     FFragen = QtConfiguratorFragen(this);
     FormCreate();
@@ -214,9 +234,9 @@ void TVUVIreF::FormCreate()
     haupt->addWidget(TastenPanel);
 
     BaueTimerSheet();
-    BaueSeite(esGereinstellungen);
-    if (FIntern)
-        BaueSeite(esIntern);
+    for (const TEinstSeite p : {esGereinstellungen, esIntern})
+        if (FKonfiguration.SeiteGezeigt(p))
+            BaueSeite(p);
 
     PageControl->setCurrentIndex(1);
     BitBtn1->setText(T(wAbbrechen));
@@ -233,21 +253,15 @@ void TVUVIreF::FormCreate()
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     Timer2->start();
     // The clock shows the time from the start, not only after the first tick.
-    SetZeit(JetztLokal(), Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
-}
-
-void TVUVIreF::ZeitFelderEin(bool an, QDateEdit *d, QSpinBox *h, QSpinBox *m, QSpinBox *s)
-{
-    d->setEnabled(an);
-    h->setEnabled(an);
-    m->setEnabled(an);
-    s->setEnabled(an);
+    ZeigeEinstellungen();
+    ZeigeUhr();
 }
 
 void TVUVIreF::BaueTimerSheet()
@@ -284,7 +298,6 @@ void TVUVIreF::BaueTimerSheet()
     tSyncSDC = new QCheckBox("Time Sync from SD Card");
     zg->addWidget(tSyncSDC, 2, 0, 1, 2);
     zg->setColumnStretch(1, 1);
-    ZeitFelderEin(false, Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
     lay->addWidget(ZeitBox);
 
     EinschaltBox = new QGroupBox(T(wEinschalten));
@@ -296,7 +309,6 @@ void TVUVIreF::BaueTimerSheet()
     eg->addWidget(Einschalt_Zeit, 1, 0);
     zeitZeile(eg, 1, Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
     eg->setColumnStretch(1, 1);
-    ZeitFelderEin(false, Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
     EinschaltBox->setVisible(false);
     lay->addWidget(EinschaltBox);
 
@@ -334,30 +346,42 @@ void TVUVIreF::BaueTimerSheet()
     ag->addWidget(Ausschalt_zeit, 5, 0);
     zeitZeile(ag, 5, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek);
     ag->setColumnStretch(1, 1);
-    ZeitFelderEin(false, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek);
     AusschaltBox->setVisible(false);
-    AusschaltBox->setEnabled(false);
     lay->addWidget(AusschaltBox);
     lay->addStretch(1);
 
-    connect(manuellbutton, &QRadioButton::toggled, this,
-            [this](bool an) { ZeitFelderEin(an, Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek); });
-    connect(Einschalt_Zeit, &QRadioButton::toggled, this, [this](bool an) {
-        ZeitFelderEin(an, Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
-        AusschaltBox->setEnabled(an);
-    });
-    connect(Ausschalt_zeit, &QRadioButton::toggled, this,
-            [this](bool an) { ZeitFelderEin(an, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek); });
-
-    // The switch-off time follows the switch-on time and the chosen duration.
-    auto neu = [this] { AusschaltZeitBerechnen(); };
-    for (QRadioButton *b : {Ausschalt_Normal, Ausschalt_24h, Ausschalt_36h, Ausschalt_nh, Ausschalt_nd, Ausschalt_zeit})
-        connect(b, &QRadioButton::toggled, this, neu);
-    for (QSpinBox *sp : {Ausschalt_nh_edit, Ausschalt_nd_edit, Einschalt_Std, Einschalt_Min, Einschalt_Sek, Zeit_Std,
-                         Zeit_Min, Zeit_Sek})
-        connect(sp, &QSpinBox::valueChanged, this, neu);
-    for (QDateEdit *d : {Einschalt_Datum, Zeit_Datum})
-        connect(d, &QDateEdit::dateChanged, this, neu);
+    // Every field hands its value to the configuration.
+    TKonfiguration *k = &FKonfiguration;
+    const auto feld = [this](auto *w, auto signal, std::function<void()> eingabe) {
+        connect(w, signal, this, [this, eingabe] { UhrEingabe(eingabe); });
+    };
+    feld(vomPCButton, &QRadioButton::toggled, [this, k] { k->SetzeZeitVomPC(vomPCButton->isChecked()); });
+    feld(tSyncSDC, &QCheckBox::toggled, [this, k] { k->SetzeZeitSync(tSyncSDC->isChecked()); });
+    feld(Einschalt_Zeit, &QRadioButton::toggled, [this, k] { k->SetzeEinschaltenNachZeit(Einschalt_Zeit->isChecked()); });
+    feld(Ausschalt_nh_edit, &QSpinBox::valueChanged, [this, k] { k->SetzeAusschaltStunden(Ausschalt_nh_edit->value()); });
+    feld(Ausschalt_nd_edit, &QSpinBox::valueChanged, [this, k] { k->SetzeAusschaltTage(Ausschalt_nd_edit->value()); });
+    const std::pair<QRadioButton *, TAusschaltArt> arten[] = {
+        {Ausschalt_Normal, aa_normal}, {Ausschalt_24h, aa_24h}, {Ausschalt_36h, aa_36h},
+        {Ausschalt_nh, aa_stunden},    {Ausschalt_nd, aa_tage}, {Ausschalt_zeit, aa_zeit},
+    };
+    // A choice among several reports when it is checked; the button it
+    // replaces reports first, while the group is between the two.
+    for (const auto &[b, art] : arten)
+        connect(b, &QRadioButton::toggled, this, [this, k, art = art](bool an) {
+            if (an)
+                UhrEingabe([k, art] { k->SetzeAusschaltArt(art); });
+        });
+    // A date and time in four fields.
+    const auto zeitFelder = [k, &feld](QDateEdit *d, QSpinBox *h, QSpinBox *m, QSpinBox *sek,
+                                       void (TKonfiguration::*setze)(TDateTimeValue)) {
+        const auto eingabe = [k, d, h, m, sek, setze] { (k->*setze)(GetZeit(d, h, m, sek)); };
+        feld(d, &QDateEdit::dateChanged, eingabe);
+        for (QSpinBox *sp : {h, m, sek})
+            feld(sp, &QSpinBox::valueChanged, eingabe);
+    };
+    zeitFelder(Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek, &TKonfiguration::SetzeZeit);
+    zeitFelder(Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek, &TKonfiguration::SetzeEinschaltzeit);
+    zeitFelder(Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek, &TKonfiguration::SetzeAusschaltzeit);
 
     // A click on a duration's field or label chooses that duration.
     for (QWidget *w : {static_cast<QWidget *>(Ausschalt_nh_edit), static_cast<QWidget *>(Ausschalt_nh_lb),
@@ -379,24 +403,6 @@ bool TVUVIreF::eventFilter(QObject *o, QEvent *e)
             Ausschalt_nd->setChecked(true);
     }
     return QDialog::eventFilter(o, e);
-}
-
-void TVUVIreF::AusschaltZeitBerechnen()
-{
-    const TDateTimeValue start = GetZeit(Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
-    TDateTimeValue ende;
-    if (Ausschalt_24h->isChecked())
-        ende = start + 1;
-    else if (Ausschalt_36h->isChecked())
-        ende = start + 1.5;
-    else if (Ausschalt_nh->isChecked())
-        ende = start + Ausschalt_nh_edit->value() / 24.0;
-    else if (Ausschalt_nd->isChecked())
-        ende = start + Ausschalt_nd_edit->value();
-    else
-        return;
-    if (ende > 0)
-        SetZeit(ende, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek);
 }
 
 void TVUVIreF::BaueSeite(TEinstSeite p)
@@ -452,10 +458,6 @@ void TVUVIreF::BaueSeite(TEinstSeite p)
     lay->addWidget(scroll, 1);
 
     EinstSeiteComboAktualisieren(combo, p);
-    if (combo->count() > 0) {
-        combo->setCurrentIndex(0);
-        PresetComboChange(p);
-    }
 }
 
 void TVUVIreF::MachControls(QWidget *Parent, TEinstellung s)
@@ -540,17 +542,94 @@ void TVUVIreF::EinstSeiteComboAktualisieren(QComboBox *Combo, TEinstSeite p)
     PresetCombos[SeiteIdx(p)] = Combo;
     const QSignalBlocker block(Combo);
     Combo->clear();
-    for (const std::string &name : VoreinstNamen(p))
+    for (const std::string &name : FKonfiguration.Speicher().VoreinstNamen(p))
         Combo->addItem(Q(name));
-    Combo->setCurrentIndex(-1);
+    Combo->setCurrentIndex(FKonfiguration.VoreinstAuswahl(p));
+}
+
+void TVUVIreF::ZeigeVoreinstAuswahl(TEinstSeite p)
+{
+    if (QComboBox *combo = PresetCombos[SeiteIdx(p)]) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(FKonfiguration.VoreinstAuswahl(p));
+    }
+}
+
+void TVUVIreF::ZeigeEinstellung(TEinstellung s)
+{
+    QWidget *c = Controls[s];
+    if (!c)
+        return;
+    const bool vorher = std::exchange(FZeigt, true);
+    if (auto *sp = dynamic_cast<QSpinBox *>(c))
+        ZeigeWert(sp, FKonfiguration.Wert(s));
+    else if (auto *rg = dynamic_cast<TRadioGroup *>(c))
+        rg->SetItemIndex(FKonfiguration.Auswahl(s));
+    else if (auto *cb = dynamic_cast<QComboBox *>(c))
+        cb->setCurrentIndex(FKonfiguration.Auswahl(s));
+    FZeigt = vorher;
+}
+
+void TVUVIreF::ZeigeEinstellungen()
+{
+    for (std::size_t i = 0; i < EinstCount; ++i)
+        ZeigeEinstellung(static_cast<TEinstellung>(i));
+    for (const TEinstSeite p : {esGereinstellungen, esIntern})
+        ZeigeVoreinstAuswahl(p);
+}
+
+void TVUVIreF::ZeigeUhr()
+{
+    const TKonfiguration &k = FKonfiguration;
+    const bool vorher = std::exchange(FZeigt, true);
+    (k.ZeitVomPC() ? vomPCButton : manuellbutton)->setChecked(true);
+    ZeigeZeit(k.Zeit(), Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
+    ZeitFelderEin(!k.ZeitVomPC(), Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
+    tSyncSDC->setChecked(k.ZeitSync());
+
+    (k.EinschaltenNachZeit() ? Einschalt_Zeit : Einschalt_Schalter)->setChecked(true);
+    ZeigeZeit(k.Einschaltzeit(), Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
+    ZeitFelderEin(k.EinschaltenNachZeit(), Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
+
+    AusschaltBox->setEnabled(k.EinschaltenNachZeit());
+    QRadioButton *const arten[] = {Ausschalt_Normal, Ausschalt_24h, Ausschalt_36h,
+                                   Ausschalt_nh,     Ausschalt_nd,  Ausschalt_zeit};
+    arten[k.AusschaltArt()]->setChecked(true);
+    ZeigeWert(Ausschalt_nh_edit, k.AusschaltStunden());
+    ZeigeWert(Ausschalt_nd_edit, k.AusschaltTage());
+    ZeigeZeit(k.Ausschaltzeit(), Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek);
+    ZeitFelderEin(k.AusschaltArt() == aa_zeit, Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek);
+    FZeigt = vorher;
+}
+
+void TVUVIreF::UhrEingabe(const std::function<void()> &Eingabe)
+{
+    if (FZeigt)
+        return;
+    Eingabe();
+    ZeigeUhr();
 }
 
 void TVUVIreF::EinstellungGeaendert(TEinstellung s)
 {
-    if (QComboBox *combo = PresetCombos[SeiteIdx(EinstSeite(s))]) {
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(-1);
-    }
+    if (FZeigt)
+        return;
+    QWidget *c = Controls[s];
+    if (auto *sp = dynamic_cast<QSpinBox *>(c))
+        FKonfiguration.SetzeWert(s, sp->value());
+    else if (auto *rg = dynamic_cast<TRadioGroup *>(c))
+        FKonfiguration.SetzeAuswahl(s, rg->ItemIndex());
+    else if (auto *cb = dynamic_cast<QComboBox *>(c))
+        FKonfiguration.SetzeAuswahl(s, cb->currentIndex());
+    ZeigeEinstellung(s);
+    ZeigeVoreinstAuswahl(EinstSeite(s));
+}
+
+void TVUVIreF::SetzeEinstellung(TEinstellung s, std::int32_t v)
+{
+    FKonfiguration.SetzeWert(s, v);
+    ZeigeEinstellung(s);
+    ZeigeVoreinstAuswahl(EinstSeite(s));
 }
 
 void TVUVIreF::PresetComboChange(TEinstSeite p)
@@ -558,117 +637,36 @@ void TVUVIreF::PresetComboChange(TEinstSeite p)
     QComboBox *combo = PresetCombos[SeiteIdx(p)];
     if (!combo)
         return;
-    const int idx = VoreinstIndex(p, combo->currentIndex());
-    if (idx < 0)
-        return;
-    const TVoreinst v = Voreinst[static_cast<std::size_t>(idx)];
-    for (std::size_t i = 0; i < EinstCount; ++i) {
-        const auto s = static_cast<TEinstellung>(i);
-        if (p == esAll || EinstSeite(s) == p)
-            SetzeEinstellung(s, v.Werte[s]);
-    }
-}
-
-std::int32_t TVUVIreF::HoleEinstellung(TEinstellung s) const
-{
-    QWidget *c = Controls[s];
-    if (!c)
-        return -1;
-    int pos = -1;
-    if (auto *rg = dynamic_cast<TRadioGroup *>(c))
-        pos = rg->ItemIndex();
-    else if (auto *cb = dynamic_cast<QComboBox *>(c))
-        pos = cb->currentIndex();
-    else if (auto *sp = dynamic_cast<QSpinBox *>(c))
-        return sp->value();
-    if (pos < 0)
-        return -1;
-    const TSubEinst *r = SubEinstAn(s, pos);
-    return r ? static_cast<std::int32_t>(r->Wert) : -1;
-}
-
-void TVUVIreF::SetzeEinstellung(TEinstellung s, std::int32_t v)
-{
-    QWidget *c = Controls[s];
-    if (!c)
-        return;
-    if (auto *sp = dynamic_cast<QSpinBox *>(c)) {
-        sp->setValue(std::clamp<std::int32_t>(v, sp->minimum(), sp->maximum()));
-        return;
-    }
-    const int pos = SubEinstPosition(s, v);
-    if (auto *rg = dynamic_cast<TRadioGroup *>(c))
-        rg->SetItemIndex(pos);
-    else if (auto *cb = dynamic_cast<QComboBox *>(c)) {
-        if (pos < cb->count())
-            cb->setCurrentIndex(pos);
-    }
+    FKonfiguration.WaehleVoreinst(p, combo->currentIndex());
+    ZeigeEinstellungen();
 }
 
 void TVUVIreF::BitBtn3Click()
 {
-    FVoreinstGeaendert = true;
     std::string name;
-    if (!FFragen->Eingabe(TR(wBezeichnung), TR(wBezeichnungeingeben), name) || name.empty())
-        return;
-    static std::mt19937 zufall{std::random_device{}()};
-    TVoreinst v;
-    v.Seite = esGereinstellungen;
-    v.Name = name;
-    v.ID1 = std::uniform_int_distribution<std::int32_t>(1, 2147483646)(zufall);
-    v.ID2 = std::uniform_int_distribution<std::int32_t>(0, 2147483646)(zufall);
-    for (std::size_t i = 0; i < EinstCount; ++i) {
-        const auto s = static_cast<TEinstellung>(i);
-        if (EinstSeite(s) == esGereinstellungen && Controls[s])
-            v.Werte[s] = HoleEinstellung(s);
-    }
-    VoreinstEinfuegen(v);
-    if (QComboBox *combo = PresetCombos[SeiteIdx(esGereinstellungen)]) {
-        EinstSeiteComboAktualisieren(combo, esGereinstellungen);
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(combo->count() - 1);
-    }
+    if (!FFragen->Eingabe(TR(wBezeichnung), TR(wBezeichnungeingeben), name))
+        name.clear();
+    if (FKonfiguration.NeueVoreinst(name))
+        if (QComboBox *combo = PresetCombos[SeiteIdx(esGereinstellungen)])
+            EinstSeiteComboAktualisieren(combo, esGereinstellungen);
 }
 
 void TVUVIreF::PresetLoeschenClick(TEinstSeite p)
 {
     QComboBox *combo = PresetCombos[SeiteIdx(p)];
-    if (!combo)
-        return;
-    const int idx = VoreinstIndex(p, combo->currentIndex());
-    if (idx < 0)
-        return;
-    Voreinst[static_cast<std::size_t>(idx)].Seite = esNix;
-    EinstSeiteComboAktualisieren(combo, p);
+    if (combo && FKonfiguration.VoreinstLoeschen(p, combo->currentIndex()))
+        EinstSeiteComboAktualisieren(combo, p);
 }
 
 void TVUVIreF::BitBtn2Click()
 {
-    TConfigVOK c;
-    c.Intern = FIntern;
-    for (std::size_t i = eMesMagFlussd; i < EinstCount; ++i) {
-        const auto s = static_cast<TEinstellung>(i);
-        const std::int32_t v = HoleEinstellung(s);
-        if (v >= 0)
-            c.Werte[s] = v;
-    }
-    if (Einschalt_Zeit->isChecked()) {
-        c.StartLog(GetZeit(Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek));
-        if (!Ausschalt_Normal->isChecked())
-            c.StopLog(GetZeit(Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek));
-    }
-    c.ZeitSync = tSyncSDC->isChecked();
-    c.ZeitVomPC = vomPCButton->isChecked();
-    auto zeit = [this] {
-        return vomPCButton->isChecked() ? JetztLokal() : GetZeit(Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
-    };
-    c.Zeit = zeit();
+    TConfigVOK c = FKonfiguration.ConfigVOK(JetztLokal());
     if (!FSettimePfad.empty()) {
         c.SaveToFile(FSettimePfad);
     } else {
         std::string name = "CONFIG.VOK";
         if (FFragen->SpeicherDatei(name)) {
-            c.Zeit = zeit();
+            c.Zeit = FKonfiguration.UhrZeit(JetztLokal());
             c.SaveToFile(name);
         }
     }
@@ -677,19 +675,15 @@ void TVUVIreF::BitBtn2Click()
 
 void TVUVIreF::Timer1Timer()
 {
-    try {
-        BitBtn2Click();
-    } catch (...) {
-        // A failed write is reported once, not again every second.
-        Timer1->stop();
-        throw;
-    }
+    // One write per showing; a failed write is reported once.
+    Timer1->stop();
+    BitBtn2Click();
 }
 
 void TVUVIreF::Timer2Timer()
 {
-    if (vomPCButton->isChecked())
-        SetZeit(JetztLokal(), Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
+    if (FKonfiguration.UhrTick(JetztLokal()))
+        ZeigeUhr();
     Timer2->setInterval(UhrIntervall(QTime::currentTime().msec()));
 }
 
@@ -707,15 +701,20 @@ void TVUVIreF::showEvent(QShowEvent *e)
         Timer1->start();
 }
 
+void TVUVIreF::hideEvent(QHideEvent *e)
+{
+    // The settime path acts only while the window is shown.
+    Timer1->stop();
+    QDialog::hideEvent(e);
+}
+
 void TVUVIreF::closeEvent(QCloseEvent *e)
 {
-    if (FVoreinstGeaendert) {
-        try {
-            StoreVoreinst();
-        } catch (const std::exception &err) {
-            // Closing is always allowed; the old store stays as it was.
-            FFragen->Fehler(err.what());
-        }
+    try {
+        FKonfiguration.BeimSchliessen();
+    } catch (const std::exception &err) {
+        // Closing is always allowed; the old store stays as it was.
+        FFragen->Fehler(err.what());
     }
     e->accept();
 }
@@ -728,11 +727,13 @@ void TVUVIreF::reject()
 
 namespace {
 TVUVIreF *Fenster = nullptr;
+std::string SettimePfad; // of the option s/"settime", for the window to come
 
-TVUVIreF *FensterHolen(bool intern)
+TVUVIreF *FensterHolen(TVoreinstSpeicher &Speicher, bool intern)
 {
     if (!Fenster) {
-        Fenster = new TVUVIreF(intern);
+        Fenster = new TVUVIreF(Speicher, intern);
+        Fenster->SetSettimePfad(SettimePfad);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
             // The program may end with the window still open: closing it
             // first keeps a preset saved in this run.
@@ -746,19 +747,19 @@ TVUVIreF *FensterHolen(bool intern)
 }
 } // namespace
 
-void ShowConfigurator(bool intern)
+void ShowConfigurator(TVoreinstSpeicher &Speicher, bool intern)
 {
-    TVUVIreF *f = FensterHolen(intern);
+    TVUVIreF *f = FensterHolen(Speicher, intern);
     f->show();
     f->raise();
     f->activateWindow();
 }
 
-void SaveConfigurationNoDialog(const std::string &path)
+void SetConfiguratorSettime(const std::string &path)
 {
-    TVUVIreF *f = FensterHolen(false);
-    f->SetSettimePfad(path);
-    ShowConfigurator(f->Intern());
+    SettimePfad = path;
+    if (Fenster)
+        Fenster->SetSettimePfad(path);
 }
 
 void FocusConfigurator()

@@ -1,13 +1,18 @@
 // The configurator window: the meter's clock, the settings pages built from
-// the catalogue, presets per page, and writing CONFIG.VOK.
+// the catalogue, presets per page, and writing CONFIG.VOK. It shows and edits
+// one TKonfiguration: every input goes to the configuration, and the
+// controls show what it holds.
 #pragma once
 
 #include "configurator/einstellungenu.h"
+#include "configurator/konfiguration.h"
 #include "configurator/quarodateu.h"
+#include "configurator/voreinstu.h"
 
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,34 +51,37 @@ class TRadioGroup;
 
 class TVUVIreF : public QDialog {
 public:
-    // Intern: the internal page is built and the internal settings are written.
-    explicit TVUVIreF(bool Intern, QWidget *Parent = nullptr);
+    // Intern: the internal page is built and the internal settings are
+    // written. The presets come from Speicher, which outlives the window.
+    TVUVIreF(TVoreinstSpeicher &Speicher, bool Intern, QWidget *Parent = nullptr);
     ~TVUVIreF() override;
 
     void SetFragen(std::unique_ptr<TConfiguratorFragen> f);
     // The path of the option s/"settime": BitBtn2 then writes there without a
-    // dialog, and showing the window starts Timer1, which presses BitBtn2
-    // every second.
-    // When the window is already shown, Timer1 starts at once.
+    // dialog, and about a second after the window is shown Timer1 presses
+    // BitBtn2 once. When the window is already shown, Timer1 starts at once.
     void SetSettimePfad(const std::string &Pfad);
     const std::string &SettimePfad() const { return FSettimePfad; }
-    bool Intern() const { return FIntern; }
+    bool Intern() const { return FKonfiguration.Intern(); }
 
-    // The value shown by s's control; -1 when s has no control or nothing is selected.
-    std::int32_t HoleEinstellung(TEinstellung s) const;
-    // Shows v in s's control (no item when v is none of its choices).
+    // What the window shows and edits.
+    const TKonfiguration &Konfiguration() const { return FKonfiguration; }
+
+    // The value of s's control; -1 when s has no control or nothing is selected.
+    std::int32_t HoleEinstellung(TEinstellung s) const { return FKonfiguration.Wert(s); }
+    // Puts v into s's control (no item when v is none of its choices).
     void SetzeEinstellung(TEinstellung s, std::int32_t v);
     QWidget *Control(TEinstellung s) const { return Controls[s]; }
     QComboBox *PresetCombo(TEinstSeite p) const { return PresetCombos[SeiteIdx(p)]; }
     QScrollArea *ScrollBox(TEinstSeite p) const { return ScrollBoxes[SeiteIdx(p)]; }
-    bool VoreinstGeaendert() const { return FVoreinstGeaendert; }
+    bool VoreinstGeaendert() const { return FKonfiguration.VoreinstGeaendert(); }
 
     // Handlers, public so that the launcher's tests and ours can press them.
     void BitBtn2Click();
     void BitBtn3Click();
     void PresetLoeschenClick(TEinstSeite p);
     void PresetComboChange(TEinstSeite p);
-    // Presses BitBtn2; stops itself when writing fails and hands the error on.
+    // Presses BitBtn2 (once: the timer is a single shot).
     void Timer1Timer();
     void Timer2Timer();
 
@@ -109,6 +117,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void reject() override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -119,12 +128,21 @@ private:
     void MachControls(QWidget *Parent, TEinstellung s);
     void FuelleControl(QWidget *Control, QLabel *Label, TEinstellung s);
     void EinstSeiteComboAktualisieren(QComboBox *Combo, TEinstSeite p);
+    // A control of s changed its value: the configuration takes it.
     void EinstellungGeaendert(TEinstellung s);
-    void AusschaltZeitBerechnen();
-    void ZeitFelderEin(bool an, QDateEdit *d, QSpinBox *h, QSpinBox *m, QSpinBox *s);
+    // A field of the timer tab changed: Eingabe hands it to the configuration.
+    void UhrEingabe(const std::function<void()> &Eingabe);
 
-    bool FIntern;
-    bool FVoreinstGeaendert = false;
+    // The controls show the configuration.
+    void ZeigeEinstellung(TEinstellung s);
+    void ZeigeEinstellungen();
+    void ZeigeVoreinstAuswahl(TEinstSeite p);
+    void ZeigeUhr();
+
+    TKonfiguration FKonfiguration;
+    // Set while the controls are filled from the configuration: their change
+    // signals are then no input.
+    bool FZeigt = false;
     std::string FSettimePfad;
     std::unique_ptr<TConfiguratorFragen> FFragen;
     std::array<QWidget *, EinstCount> Controls {};
@@ -137,13 +155,12 @@ private:
 int UhrIntervall(int Millisekunde);
 
 // The one configurator window of the program: created at the first call with
-// the given internal mode, then shown and raised.
-void ShowConfigurator(bool intern);
-// Option s/"settime": shows the configurator (created if needed; it keeps the
-// internal mode of whichever call created it, so call ShowConfigurator(intern)
-// first when that matters) and has it write CONFIG.VOK to path, without a
-// dialog, one second after it is shown and then every second.
-void SaveConfigurationNoDialog(const std::string &path);
+// the given presets and internal mode, then shown and raised.
+void ShowConfigurator(TVoreinstSpeicher &Speicher, bool intern);
+// Option s/"settime": the configurator, whenever it is shown (now or once it
+// is created), writes CONFIG.VOK to path without a dialog about a second
+// later. Neither creates nor shows the window.
+void SetConfiguratorSettime(const std::string &path);
 // Shows and raises the configurator when it exists; nothing otherwise.
 void FocusConfigurator();
 // The window, when it has been created (else nullptr).

@@ -3,101 +3,20 @@
 #include "app/atomicfileu.h"
 #include "app/translateu.h"
 #include "app/userconfigu.h"
+#include "rtl/casefold.h"
+#include "rtl/commatext.h"
 #include "rtl/errors.h"
+#include "rtl/fileutils.h"
+#include "rtl/strutils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sys/stat.h>
-
-std::vector<TVoreinst> Voreinst;
+#include <unordered_set>
 
 namespace {
-
-bool IstTrenner(char c) { return static_cast<unsigned char>(c) <= ' ' || c == ','; }
-
-bool GleichOhneGross(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-// One item of a line: bare, or in double quotes with inner quotes doubled when
-// it holds a blank, a control character, a comma or a double quote.
-std::string ItemText(std::string_view item)
-{
-    bool quote = false;
-    for (char c : item)
-        if (IstTrenner(c) || c == '"')
-            quote = true;
-    if (!quote)
-        return std::string(item);
-    std::string out = "\"";
-    for (char c : item) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
-// The items of a line: split at commas and at blanks outside double quotes.
-std::vector<std::string> LineItems(std::string_view s)
-{
-    std::vector<std::string> items;
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    auto skipBlanks = [&] {
-        while (i < n && static_cast<unsigned char>(s[i]) <= ' ')
-            ++i;
-    };
-    skipBlanks();
-    while (i < n) {
-        std::string item;
-        if (s[i] == '"') {
-            ++i;
-            while (i < n) {
-                if (s[i] == '"') {
-                    if (i + 1 < n && s[i + 1] == '"') {
-                        item += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += s[i++];
-            }
-        }
-        while (i < n && !IstTrenner(s[i]))
-            item += s[i++];
-        items.push_back(std::move(item));
-        skipBlanks();
-        if (i < n && s[i] == ',') {
-            ++i;
-            skipBlanks();
-        }
-    }
-    return items;
-}
-
-bool DateiDa(const std::string &name)
-{
-    struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
 
 TVoreinst Werkseinstellung(std::int32_t id2, std::int32_t einheit, const char *suffix)
 {
@@ -125,46 +44,42 @@ bool EinstellungAufSeite(TEinstellung s, TEinstSeite p)
     return EinstSeite(s) == p;
 }
 
-std::string VoreinstToString(const TVoreinst &v)
+std::vector<std::pair<std::string, std::string>> VoreinstEintraege(const TVoreinst &v)
 {
-    // key, whole item text
     std::vector<std::pair<std::string, std::string>> items;
     if (!v.Name.empty())
-        items.emplace_back("NAME", "NAME=" + v.Name);
-    items.emplace_back("PAGE", "PAGE=" + std::string(EINSTSID[SeiteIdx(v.Seite)]));
-    items.emplace_back("ID1", "ID1=" + std::to_string(v.ID1));
-    items.emplace_back("ID2", "ID2=" + std::to_string(v.ID2));
+        items.emplace_back("NAME", v.Name);
+    items.emplace_back("PAGE", std::string(EINSTSID[SeiteIdx(v.Seite)]));
+    items.emplace_back("ID1", std::to_string(v.ID1));
+    items.emplace_back("ID2", std::to_string(v.ID2));
     for (std::size_t i = 0; i < EinstCount; ++i) {
         const auto s = static_cast<TEinstellung>(i);
         if (!EinstellungAufSeite(s, v.Seite))
             continue;
-        const std::string key(EINSTEIG[s].ID);
-        std::string item = key + "=" + GetSubEinstID(s, v.Werte[s]);
-        // Two settings share an id: the later one's item takes the earlier one's place.
-        bool replaced = false;
-        for (auto &[k, text] : items)
-            if (k == key) {
-                text = item;
-                replaced = true;
-                break;
-            }
-        if (!replaced)
-            items.emplace_back(key, std::move(item));
+        std::string key(EINSTEIG[s].ID);
+        std::string wert = GetSubEinstID(s, v.Werte[s]);
+        const auto gleich = std::find_if(items.begin(), items.end(), [&](const auto &it) { return it.first == key; });
+        if (gleich != items.end())
+            gleich->second = std::move(wert);
+        else
+            items.emplace_back(std::move(key), std::move(wert));
     }
-    std::string line;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        line += ItemText(items[i].second);
-    }
-    return line;
+    return items;
+}
+
+std::string VoreinstToString(const TVoreinst &v)
+{
+    std::vector<std::string> items;
+    for (const auto &[key, wert] : VoreinstEintraege(v))
+        items.push_back(key + "=" + wert);
+    return rtl::ListToCommaText(items);
 }
 
 TVoreinst StringToVoreinst(std::string_view s)
 {
     TVoreinst v;
     std::optional<std::string> name, page, id1, id2;
-    const std::vector<std::string> items = LineItems(s);
+    const std::vector<std::string> items = rtl::CommaTextToList(s);
     for (const std::string &item : items) {
         const auto eq = item.find('=');
         if (eq == std::string::npos)
@@ -172,19 +87,12 @@ TVoreinst StringToVoreinst(std::string_view s)
         const std::string_view key(item.data(), eq);
         const std::string_view value(item.data() + eq + 1, item.size() - eq - 1);
         // The first item of a key counts, as a lookup by name finds it first.
-        if (GleichOhneGross(key, "NAME")) {
-            if (!name)
-                name = std::string(value);
-        } else if (GleichOhneGross(key, "PAGE")) {
-            if (!page)
-                page = std::string(value);
-        } else if (GleichOhneGross(key, "ID1")) {
-            if (!id1)
-                id1 = std::string(value);
-        } else if (GleichOhneGross(key, "ID2")) {
-            if (!id2)
-                id2 = std::string(value);
-        }
+        for (auto &[k, ziel] : {std::pair{"NAME", &name}, {"PAGE", &page}, {"ID1", &id1}, {"ID2", &id2}})
+            if (rtl::SameText(key, k)) {
+                if (!*ziel)
+                    *ziel = std::string(value);
+                break;
+            }
     }
     v.Seite = page ? GetSeiteFromID(*page) : esNix;
     v.Name = name ? *name : std::string();
@@ -213,23 +121,25 @@ bool VoreinstGleich(const TVoreinst &a, const TVoreinst &b)
     return true;
 }
 
-void VoreinstEinfuegen(const TVoreinst &v)
+void TVoreinstSpeicher::VoreinstEinfuegen(const TVoreinst &v)
 {
-    for (const TVoreinst &w : Voreinst)
+    for (const TVoreinst &w : FVoreinst)
         if (VoreinstGleich(w, v))
             return;
-    Voreinst.push_back(v);
+    FVoreinst.push_back(v);
 }
 
-void GrundEinst()
+void TVoreinstSpeicher::VoreinstLoeschen(std::size_t i) { FVoreinst.at(i).Seite = esNix; }
+
+void TVoreinstSpeicher::GrundEinst()
 {
     VoreinstEinfuegen(Werkseinstellung(0, 0, " nT"));
     VoreinstEinfuegen(Werkseinstellung(1, 1, " mG"));
 }
 
-void VoreinstLaden(const std::string &FileName)
+void TVoreinstSpeicher::VoreinstLaden(const std::string &FileName)
 {
-    if (!DateiDa(FileName))
+    if (!rtl::FileExists(FileName))
         return;
     std::ifstream in(FileName, std::ios::binary);
     if (!in) {
@@ -250,31 +160,23 @@ void VoreinstLaden(const std::string &FileName)
         throw rtl::EInOutError("Cannot read file \"" + FileName + "\"");
 }
 
-std::string VoreinstText()
+std::string TVoreinstSpeicher::VoreinstText() const
 {
-    std::vector<std::string> lines;
-    for (const TVoreinst &v : Voreinst) {
+    std::string text;
+    std::unordered_set<std::string> gefaltet;
+    for (const TVoreinst &v : FVoreinst) {
         if (v.Seite == esNix)
             continue;
-        std::string line = VoreinstToString(v);
-        bool doppelt = false;
-        for (const std::string &l : lines)
-            if (GleichOhneGross(l, line)) {
-                doppelt = true;
-                break;
-            }
-        if (!doppelt)
-            lines.push_back(std::move(line));
-    }
-    std::string text;
-    for (const std::string &l : lines) {
-        text += l;
+        const std::string line = VoreinstToString(v);
+        if (!gefaltet.insert(rtl::FoldCase(line)).second)
+            continue; // equal to a line before it but for letter case
+        text += line;
         text += '\n';
     }
     return text;
 }
 
-void StoreVoreinst()
+void TVoreinstSpeicher::StoreVoreinst() const
 {
     const std::string text = VoreinstText();
     TAtomicFile f(UserConfigFile("DOZevuz.ini", true));
@@ -282,17 +184,17 @@ void StoreVoreinst()
     f.Commit();
 }
 
-std::string VoreinstStart()
+std::string TVoreinstSpeicher::VoreinstStart()
 {
-    Voreinst.clear();
+    FVoreinst.clear();
     try {
         GrundEinst();
         const std::string eigene = UserConfigFile("DOZevuz.ini", false);
-        if (DateiDa(eigene))
+        if (rtl::FileExists(eigene))
             VoreinstLaden(eigene);
-        else if (DateiDa("DOZevuz.ini"))
+        else if (rtl::FileExists("DOZevuz.ini"))
             VoreinstLaden("DOZevuz.ini");
-        else if (DateiDa("VUVire.set"))
+        else if (rtl::FileExists("VUVire.set"))
             VoreinstLaden("VUVire.set");
     } catch (const std::exception &e) {
         return e.what();
@@ -300,13 +202,13 @@ std::string VoreinstStart()
     return {};
 }
 
-int VoreinstIndex(TEinstSeite p, int pos)
+int TVoreinstSpeicher::VoreinstIndex(TEinstSeite p, int pos) const
 {
     if (pos < 0)
         return -1;
     int n = 0;
-    for (std::size_t i = 0; i < Voreinst.size(); ++i)
-        if (Voreinst[i].Seite == p) {
+    for (std::size_t i = 0; i < FVoreinst.size(); ++i)
+        if (FVoreinst[i].Seite == p) {
             if (n == pos)
                 return static_cast<int>(i);
             ++n;
@@ -314,10 +216,10 @@ int VoreinstIndex(TEinstSeite p, int pos)
     return -1;
 }
 
-std::vector<std::string> VoreinstNamen(TEinstSeite p)
+std::vector<std::string> TVoreinstSpeicher::VoreinstNamen(TEinstSeite p) const
 {
     std::vector<std::string> names;
-    for (const TVoreinst &v : Voreinst)
+    for (const TVoreinst &v : FVoreinst)
         if (v.Seite == p)
             names.push_back(v.Name);
     return names;

@@ -21,8 +21,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Language = argc > 1 && std::string(argv[1]) == "de" ? l_de : l_en;
     const bool intern = argc > 2 && std::string(argv[2]) == "1";
-    VoreinstStart();
-    ShowConfigurator(intern);
+    TVoreinstSpeicher voreinst;
+    voreinst.VoreinstStart();
+    ShowConfigurator(voreinst, intern);
     TVUVIreF *w = ConfiguratorWindow();
     if (argc > 3)
         w->PageControl->setCurrentIndex(std::atoi(argv[3]));
@@ -32,7 +33,7 @@ int main(int argc, char **argv)
                 sa->verticalScrollBar()->setValue(sa->verticalScrollBar()->maximum());
         });
     if (argc > 4 && QString(argv[4]).endsWith(".VOK")) {
-        SaveConfigurationNoDialog(argv[4]);
+        SetConfiguratorSettime(argv[4]);
         QTimer::singleShot(1500, [] { QApplication::quit(); });
     } else if (argc > 4) {
         const QString file = argv[4];

@@ -98,13 +98,13 @@ protected:
         fs::create_directories(Dir);
         ::setenv("DOZEVUZ_CONFIG_DIR", (Dir / "config").c_str(), 1);
         Language = l_en;
-        ASSERT_EQ(VoreinstStart(), "");
+        ASSERT_EQ(Speicher.VoreinstStart(), "");
     }
     void TearDown() override { fs::remove_all(Dir); }
 
     std::unique_ptr<TVUVIreF> Make(bool intern)
     {
-        auto w = std::make_unique<TVUVIreF>(intern);
+        auto w = std::make_unique<TVUVIreF>(Speicher, intern);
         auto f = std::make_unique<TFakeFragen>();
         Fragen = f.get();
         w->SetFragen(std::move(f));
@@ -128,6 +128,7 @@ protected:
     }
 
     fs::path Dir;
+    TVoreinstSpeicher Speicher;
     TFakeFragen *Fragen = nullptr;
 };
 
@@ -216,7 +217,7 @@ TEST_F(Configurator, PresetApplyChangeSaveAndWriteTheFile)
     ASSERT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->itemText(2).toStdString(), "Tripod, 5 min");
     EXPECT_EQ(combo->currentIndex(), 2);
-    const TVoreinst &mine = Voreinst.back();
+    const TVoreinst &mine = Speicher.Voreinst().back();
     EXPECT_EQ(mine.Seite, esGereinstellungen);
     EXPECT_EQ(mine.Werte[eAPO], 3);
     EXPECT_EQ(mine.Werte[eMesMagFlussd], 1);
@@ -248,7 +249,7 @@ TEST_F(Configurator, CancelledNameSavesNothingButMarksTheStore)
     w->BitBtn3Click(); // cancelled
     Fragen->Names.push_back("");
     w->BitBtn3Click(); // empty name
-    EXPECT_EQ(Voreinst.size(), 2u);
+    EXPECT_EQ(Speicher.Voreinst().size(), 2u);
     EXPECT_TRUE(w->VoreinstGeaendert());
     w->show();
     w->close();
@@ -261,14 +262,14 @@ TEST_F(Configurator, DeletedPresetLeavesTheListAndIsNotStored)
     v.Seite = esGereinstellungen;
     v.Name = "old";
     v.ID1 = 5;
-    VoreinstEinfuegen(v);
+    Speicher.VoreinstEinfuegen(v);
     auto w = Make(false);
     QComboBox *combo = w->PresetCombo(esGereinstellungen);
     combo->setCurrentIndex(2);
     w->PresetLoeschenClick(esGereinstellungen);
     EXPECT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->currentIndex(), -1);
-    EXPECT_EQ(Voreinst[2].Seite, esNix);
+    EXPECT_EQ(Speicher.Voreinst()[2].Seite, esNix);
     // Nothing selected: delete does nothing.
     w->PresetLoeschenClick(esGereinstellungen);
     EXPECT_EQ(combo->count(), 2);
@@ -347,6 +348,15 @@ TEST_F(Configurator, SettimeWritesWithoutDialogAboutASecondAfterShowing)
     EXPECT_EQ(ReadAll(target).size(), 8u * 16);
     EXPECT_EQ(Fragen->Proposed, ""); // no dialog
     EXPECT_FALSE(w->isVisible());
+    // Once per showing: the hidden window writes nothing more.
+    EXPECT_FALSE(w->Timer1->isActive());
+    fs::remove(target);
+    Wait(1500);
+    EXPECT_FALSE(fs::exists(target));
+    // Shown again, it writes again.
+    w->show();
+    Wait(1500);
+    EXPECT_TRUE(fs::exists(target));
 
     // The path given while the window is already shown starts the timer too.
     auto v = Make(false);
@@ -354,6 +364,29 @@ TEST_F(Configurator, SettimeWritesWithoutDialogAboutASecondAfterShowing)
     EXPECT_FALSE(v->Timer1->isActive());
     v->SetSettimePfad((Dir / "second.VOK").string());
     EXPECT_TRUE(v->Timer1->isActive());
+}
+
+TEST_F(Configurator, SettimeAloneNeitherOpensTheWindowNorWrites)
+{
+    // The program's one window lives on after this test: it gets a store
+    // that does too.
+    static TVoreinstSpeicher speicher;
+    speicher.VoreinstStart();
+    const fs::path target = Dir / "CONFIG.VOK";
+    ASSERT_EQ(ConfiguratorWindow(), nullptr);
+    SetConfiguratorSettime(target.string());
+    Wait(1500);
+    EXPECT_EQ(ConfiguratorWindow(), nullptr);
+    EXPECT_FALSE(fs::exists(target));
+
+    // Opened later (the option t, or the user), it writes there.
+    ShowConfigurator(speicher, false);
+    ASSERT_NE(ConfiguratorWindow(), nullptr);
+    EXPECT_EQ(ConfiguratorWindow()->SettimePfad(), target.string());
+    Wait(1500);
+    EXPECT_EQ(ReadAll(target).size(), 8u * 16);
+    EXPECT_FALSE(ConfiguratorWindow()->isVisible());
+    SetConfiguratorSettime("");
 }
 
 TEST_F(Configurator, HiddenSwitchingBoxesKeepTheirLogic)

@@ -33,7 +33,7 @@ const char *const FactoryMGLine =
     "eHochpass=mix,eAPO=6015,eHolster=mit,eErgLogwann=mit,eGefMesgAulz281=mittel";
 
 // A settings folder and a working folder of their own, English texts, an
-// empty preset list.
+// empty preset store.
 class Presets : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,7 +48,6 @@ protected:
         OldCwd = fs::current_path();
         fs::current_path(Root / "cwd");
         Language = l_en;
-        Voreinst.clear();
     }
     void TearDown() override
     {
@@ -57,9 +56,9 @@ protected:
         if (fs::exists(ConfigDir))
             fs::permissions(ConfigDir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(Root);
-        Voreinst.clear();
     }
     fs::path Root, ConfigDir, OldCwd;
+    TVoreinstSpeicher S;
 };
 
 TVoreinst Geraet(const std::string &name, std::int32_t id2)
@@ -75,14 +74,14 @@ TVoreinst Geraet(const std::string &name, std::int32_t id2)
 
 TEST_F(Presets, FactoryPresetsAndTheirLines)
 {
-    GrundEinst();
-    ASSERT_EQ(Voreinst.size(), 2u);
-    EXPECT_EQ(VoreinstToString(Voreinst[0]), FactoryNTLine);
-    EXPECT_EQ(VoreinstToString(Voreinst[1]), FactoryMGLine);
-    EXPECT_EQ(VoreinstText(), std::string(FactoryNTLine) + "\n" + FactoryMGLine + "\n");
+    S.GrundEinst();
+    ASSERT_EQ(S.Voreinst().size(), 2u);
+    EXPECT_EQ(VoreinstToString(S.Voreinst()[0]), FactoryNTLine);
+    EXPECT_EQ(VoreinstToString(S.Voreinst()[1]), FactoryMGLine);
+    EXPECT_EQ(S.VoreinstText(), std::string(FactoryNTLine) + "\n" + FactoryMGLine + "\n");
     // Inserting them again adds nothing.
-    GrundEinst();
-    EXPECT_EQ(Voreinst.size(), 2u);
+    S.GrundEinst();
+    EXPECT_EQ(S.Voreinst().size(), 2u);
 }
 
 TEST_F(Presets, LinesRoundTripWithQuotingAndOddValues)
@@ -183,30 +182,56 @@ TEST_F(Presets, EqualityAndInsertion)
     TVoreinst d = a;
     d.Name = "N";
 
-    VoreinstEinfuegen(a);
-    VoreinstEinfuegen(c); // same name and values, other ID2: kept
-    VoreinstEinfuegen(d); // other case of name: kept
-    Voreinst[0].Seite = esNix;
-    VoreinstEinfuegen(a); // equal to the deleted one?  No: the page differs now
-    EXPECT_EQ(Voreinst.size(), 4u);
-    VoreinstEinfuegen(c);
-    EXPECT_EQ(Voreinst.size(), 4u);
-    EXPECT_EQ(VoreinstNamen(esGereinstellungen), (std::vector<std::string>{"n", "N", "n"}));
-    EXPECT_EQ(VoreinstIndex(esGereinstellungen, 0), 1);
-    EXPECT_EQ(VoreinstIndex(esGereinstellungen, 2), 3);
-    EXPECT_EQ(VoreinstIndex(esGereinstellungen, 3), -1);
-    EXPECT_EQ(VoreinstIndex(esGereinstellungen, -1), -1);
-    EXPECT_EQ(VoreinstIndex(esIntern, 0), -1);
+    S.VoreinstEinfuegen(a);
+    S.VoreinstEinfuegen(c); // same name and values, other ID2: kept
+    S.VoreinstEinfuegen(d); // other case of name: kept
+    S.VoreinstLoeschen(0);
+    S.VoreinstEinfuegen(a); // equal to the deleted one?  No: the page differs now
+    EXPECT_EQ(S.Voreinst().size(), 4u);
+    S.VoreinstEinfuegen(c);
+    EXPECT_EQ(S.Voreinst().size(), 4u);
+    EXPECT_EQ(S.VoreinstNamen(esGereinstellungen), (std::vector<std::string>{"n", "N", "n"}));
+    EXPECT_EQ(S.VoreinstIndex(esGereinstellungen, 0), 1);
+    EXPECT_EQ(S.VoreinstIndex(esGereinstellungen, 2), 3);
+    EXPECT_EQ(S.VoreinstIndex(esGereinstellungen, 3), -1);
+    EXPECT_EQ(S.VoreinstIndex(esGereinstellungen, -1), -1);
+    EXPECT_EQ(S.VoreinstIndex(esIntern, 0), -1);
 
     // Deleted presets are not stored; lines differing only in letter case once.
-    const std::string text = VoreinstText();
+    const std::string text = S.VoreinstText();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+}
+
+TEST_F(Presets, LinesThatDifferOnlyInLetterCaseAreStoredOnce)
+{
+    const struct {
+        const char *A, *B;
+        bool Once;
+    } cases[] = {
+        {"ab", "AB", true},
+        {"\xC3\xA4" "b", "\xC3\x84" "B", true},                     // äb, ÄB
+        {"\xC5\x82\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\x93" "D\xC5\xB9", true}, // łódź, ŁÓDŹ
+        {"\xCF\x89\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", "\xCE\xA9\xCE\x9C\xCE\x88\xCE\x93\xCE\x91", true}, // ωμέγα, ΩΜΈΓΑ
+        {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\x98\xD0\xA0", true}, // мир, МИР
+        {"\xC3\xA4" "b", "ab", false},
+        {"\xC3\x9F", "SS", false}, // ß has no one-letter capital
+    };
+    for (const auto &c : cases) {
+        S.VoreinstStart();
+        TVoreinst a = Geraet(c.A, 1), b = Geraet(c.B, 1);
+        S.VoreinstEinfuegen(a);
+        S.VoreinstEinfuegen(b); // the names differ: both are kept in memory
+        ASSERT_EQ(S.Voreinst().size(), 4u) << c.A;
+        const std::string text = S.VoreinstText();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.Once ? 3 : 4) << c.A << " / " << c.B << "\n" << text;
+        EXPECT_NE(text.find(VoreinstToString(a)), std::string::npos) << "the first one's spelling is kept";
+    }
 }
 
 TEST_F(Presets, StartWithoutStoreHoldsTheFactoryPresets)
 {
-    EXPECT_EQ(VoreinstStart(), "");
-    EXPECT_EQ(VoreinstNamen(esGereinstellungen),
+    EXPECT_EQ(S.VoreinstStart(), "");
+    EXPECT_EQ(S.VoreinstNamen(esGereinstellungen),
               (std::vector<std::string>{"Factory Setting nT", "Factory Setting mG"}));
     EXPECT_FALSE(fs::exists(ConfigDir)); // looking for the store creates nothing
 }
@@ -215,19 +240,19 @@ TEST_F(Presets, StartLoadsOnlyTheFirstStoreFound)
 {
     const std::string line = VoreinstToString(Geraet("from", 9));
     WriteAll(Root / "cwd" / "VUVire.set", line + "\n");
-    VoreinstStart();
-    EXPECT_EQ(VoreinstNamen(esGereinstellungen).back(), "from");
+    S.VoreinstStart();
+    EXPECT_EQ(S.VoreinstNamen(esGereinstellungen).back(), "from");
 
     WriteAll(Root / "cwd" / "DOZevuz.ini", "\"NAME=cwd ini\",PAGE=gereinst,ID1=1,ID2=1\r\n");
-    VoreinstStart();
-    EXPECT_EQ(VoreinstNamen(esGereinstellungen).back(), "cwd ini");
-    EXPECT_EQ(Voreinst.size(), 3u);
+    S.VoreinstStart();
+    EXPECT_EQ(S.VoreinstNamen(esGereinstellungen).back(), "cwd ini");
+    EXPECT_EQ(S.Voreinst().size(), 3u);
 
     fs::create_directories(ConfigDir);
     WriteAll(ConfigDir / "DOZevuz.ini", "NAME=home,PAGE=gereinst,ID1=1,ID2=1\n");
-    VoreinstStart();
-    EXPECT_EQ(VoreinstNamen(esGereinstellungen).back(), "home");
-    EXPECT_EQ(Voreinst.size(), 3u);
+    S.VoreinstStart();
+    EXPECT_EQ(S.VoreinstNamen(esGereinstellungen).back(), "home");
+    EXPECT_EQ(S.Voreinst().size(), 3u);
 }
 
 TEST_F(Presets, FactoryPresetOfAnotherLanguageIsAFurtherEntry)
@@ -236,8 +261,8 @@ TEST_F(Presets, FactoryPresetOfAnotherLanguageIsAFurtherEntry)
     std::string german = FactoryNTLine;
     german.replace(german.find("Factory Setting"), 15, "Werkseinstellung");
     WriteAll(ConfigDir / "DOZevuz.ini", std::string(FactoryNTLine) + "\n" + FactoryMGLine + "\n" + german + "\n");
-    EXPECT_EQ(VoreinstStart(), "");
-    EXPECT_EQ(VoreinstNamen(esGereinstellungen),
+    EXPECT_EQ(S.VoreinstStart(), "");
+    EXPECT_EQ(S.VoreinstNamen(esGereinstellungen),
               (std::vector<std::string>{"Factory Setting nT", "Factory Setting mG", "Werkseinstellung nT"}));
 }
 
@@ -267,29 +292,28 @@ TEST_F(Presets, DamagedStoresLoadWhatTheyCan)
     };
     for (const auto &c : cases) {
         WriteAll(ConfigDir / "DOZevuz.ini", c.text);
-        EXPECT_EQ(VoreinstStart(), "") << c.what;
-        EXPECT_EQ(Voreinst.size(), 2 + c.expected) << c.what;
+        EXPECT_EQ(S.VoreinstStart(), "") << c.what;
+        EXPECT_EQ(S.Voreinst().size(), 2 + c.expected) << c.what;
     }
 }
 
 TEST_F(Presets, StoreWritesTheSettingsFolderAtomically)
 {
-    GrundEinst();
-    VoreinstEinfuegen(Geraet("mine", 1));
-    StoreVoreinst(); // creates the folder
-    const std::string expected = VoreinstText();
+    S.GrundEinst();
+    S.VoreinstEinfuegen(Geraet("mine", 1));
+    S.StoreVoreinst(); // creates the folder
+    const std::string expected = S.VoreinstText();
     EXPECT_EQ(ReadAll(ConfigDir / "DOZevuz.ini"), expected);
-    Voreinst.clear();
-    EXPECT_EQ(VoreinstStart(), "");
-    EXPECT_EQ(VoreinstText(), expected);
+    EXPECT_EQ(S.VoreinstStart(), "");
+    EXPECT_EQ(S.VoreinstText(), expected);
 
     // Every preset deleted: an empty store, which loads as the factory presets.
-    for (TVoreinst &v : Voreinst)
-        v.Seite = esNix;
-    StoreVoreinst();
+    for (std::size_t i = 0; i < S.Voreinst().size(); ++i)
+        S.VoreinstLoeschen(i);
+    S.StoreVoreinst();
     EXPECT_EQ(ReadAll(ConfigDir / "DOZevuz.ini"), "");
-    EXPECT_EQ(VoreinstStart(), "");
-    EXPECT_EQ(Voreinst.size(), 2u);
+    EXPECT_EQ(S.VoreinstStart(), "");
+    EXPECT_EQ(S.Voreinst().size(), 2u);
 }
 
 TEST_F(Presets, StoreThatCannotBeWrittenRaisesAndKeepsTheOldFile)
@@ -299,8 +323,8 @@ TEST_F(Presets, StoreThatCannotBeWrittenRaisesAndKeepsTheOldFile)
     fs::create_directories(ConfigDir);
     WriteAll(ConfigDir / "DOZevuz.ini", "old\n");
     fs::permissions(ConfigDir, fs::perms::owner_read | fs::perms::owner_exec);
-    GrundEinst();
-    EXPECT_THROW(StoreVoreinst(), rtl::Exception);
+    S.GrundEinst();
+    EXPECT_THROW(S.StoreVoreinst(), rtl::Exception);
     fs::permissions(ConfigDir, fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(ReadAll(ConfigDir / "DOZevuz.ini"), "old\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(ConfigDir), fs::directory_iterator()), 1);
@@ -308,7 +332,7 @@ TEST_F(Presets, StoreThatCannotBeWrittenRaisesAndKeepsTheOldFile)
     // The settings folder cannot be created (a file stands in its way).
     ::setenv("DOZEVUZ_CONFIG_DIR", (Root / "cwd" / "blocker" / "sub").c_str(), 1);
     WriteAll(Root / "cwd" / "blocker", "x");
-    EXPECT_THROW(StoreVoreinst(), rtl::EInOutError);
+    EXPECT_THROW(S.StoreVoreinst(), rtl::EInOutError);
 }
 
 TEST_F(Presets, UnreadableStoreDoesNotStopTheStart)
@@ -318,8 +342,8 @@ TEST_F(Presets, UnreadableStoreDoesNotStopTheStart)
     fs::create_directories(ConfigDir);
     WriteAll(ConfigDir / "DOZevuz.ini", VoreinstToString(Geraet("x", 1)) + "\n");
     fs::permissions(ConfigDir / "DOZevuz.ini", fs::perms::none);
-    EXPECT_NE(VoreinstStart(), "");
-    EXPECT_EQ(Voreinst.size(), 2u);
+    EXPECT_NE(S.VoreinstStart(), "");
+    EXPECT_EQ(S.Voreinst().size(), 2u);
 }
 
 } // namespace

@@ -539,6 +539,34 @@ TEST_F(ToolTest, StatsOfAChannelWithoutValidSamples)
     EXPECT_NE(j.Out.find("\"peak_mean\":null,\"criterion\":null,\"histogram\":[]"), std::string::npos) << j.Out;
 }
 
+TEST_F(ToolTest, StatsOfANegativeSignalPrintItsNumbers)
+{
+    // X: -5 -2 -4 -2 -5 with no criterion in the log: the default threshold,
+    // mean + deviation, is negative; it is crossed upward twice, and each
+    // rise peaks at -2.
+    Datei("n.txt", "Up Date;\"X\";User\r\n"
+                   "01.02.2024 10:00:00,0;-5,000;\r\n"
+                   "01.02.2024 10:00:01,0;-2,000;\r\n"
+                   "01.02.2024 10:00:02,0;-4,000;\r\n"
+                   "01.02.2024 10:00:03,0;-2,000;\r\n"
+                   "01.02.2024 10:00:04,0;-5,000;\r\n");
+    const double schwelle = -3.6 + std::sqrt(1.84);
+    const TLauf r = Run({"stats", "n.txt", "--all"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    const auto x = Bloecke(r.Out).at(1);
+    EXPECT_EQ(x.at("peak_mean"), "-2");
+    EXPECT_EQ(x.at("criterion"), "fs_schwelle");
+    EXPECT_NEAR(std::stod(x.at("threshold")), schwelle, 1e-12);
+    EXPECT_NEAR(std::stod(x.at("edges_per_hour")), 1800, 1e-3);
+
+    const TLauf j = Run({"stats", "n.txt", "--all", "--json"});
+    ASSERT_EQ(j.Rc, 0);
+    EXPECT_TRUE(GueltigesJson(j.Out)) << j.Out;
+    EXPECT_NE(j.Out.find("\"peak_mean\":-2,\"criterion\":{\"kind\":\"fs_schwelle\",\"threshold\":-2.2435"),
+              std::string::npos)
+        << j.Out;
+}
+
 // ---- resave --------------------------------------------------------------------
 
 TEST_F(ToolTest, ResaveWritesTheNormalisedLog)

@@ -1,0 +1,432 @@
+#include "tool/logcommands.h"
+
+#include "app/atomicfileu.h"
+#include "app/translateu.h"
+#include "logdata/hexescape.h"
+#include "logdata/kanalu.h"
+#include "logdata/logdocument.h"
+#include "logdata/voklogreader.h"
+#include "rtl/commatext.h"
+#include "rtl/fileutils.h"
+#include "tool/toolargs.h"
+#include "tool/toolformat.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace dztool {
+
+namespace {
+
+// ---- reading a log -------------------------------------------------------------
+
+std::unique_ptr<TLogDocument> LeseLog(const std::string &Pfad)
+{
+    if (IstMehrpunktDatei(Pfad))
+        Dateifehler(Pfad + ": a multipoint file, not a log");
+    if (rtl::DirectoryExists(Pfad))
+        Dateifehler(Pfad + ": is a directory");
+    std::unique_ptr<TLogDocument> d;
+    try {
+        d = ReadVOKLog(Pfad, nullptr, {});
+    } catch (const std::bad_alloc &) {
+        Dateifehler(Pfad + ": out of memory");
+    } catch (const std::exception &e) {
+        Dateifehler(Pfad + ": " + e.what());
+    }
+    if (!d)
+        Dateifehler(Pfad + ": " + TR(wungueltigedatei));
+    if (d->Zeilen() == 0)
+        Dateifehler(Pfad + ": the log has no rows");
+    return d;
+}
+
+std::string Modus(const TLogDocument &d) { return d.WertModus == wm_peak ? "peak" : "rms"; }
+
+int AnzahlKommentare(const TLogDocument &d)
+{
+    return static_cast<int>(std::count_if(d.Kommentare.begin(), d.Kommentare.end(), [&](const TDispKommentar &k) {
+        return k.Position >= 0 && k.Position < d.Zeilen() && !k.Text.empty();
+    }));
+}
+
+int AnzahlAudio(const TLogDocument &d)
+{
+    return static_cast<int>(std::count_if(d.AudioLinks.begin(), d.AudioLinks.end(),
+                                          [](const TAudioLink &a) { return a.Zeile >= 0; }));
+}
+
+int AnzahlFehlerzeilen(const TLogDocument &d)
+{
+    return static_cast<int>(
+        std::count_if(d.ZeilenTexte.begin(), d.ZeilenTexte.end(), [](const std::string &t) { return !t.empty(); }));
+}
+
+std::string Einheitbuchstabe(const TKanal &k) { return std::string(1, k.Einheit()); }
+
+} // namespace
+
+// ---- info ----------------------------------------------------------------------
+
+int Info(const std::vector<std::string> &args, std::string &Aus)
+{
+    const TAufruf a = ParseOptionen(args, 1, {{"json", false}});
+    Positionen(a, 1);
+    const auto d = LeseLog(a.Positionen[0]);
+    const std::size_t n = d->Kanaele.size();
+    if (a.Hat("json")) {
+        Aus += "{\"file\":" + JsonText(a.Positionen[0]) + ",\"channels\":[";
+        for (std::size_t i = 0; i < n; ++i) {
+            const TKanal &k = *d->Kanaele[i];
+            Aus += i ? "," : "";
+            Aus += "{\"index\":" + std::to_string(i) + ",\"raw_name\":" + JsonText(k.RawName()) +
+                   ",\"name\":" + JsonText(k.Name()) + ",\"unit_letter\":" + JsonText(Einheitbuchstabe(k)) +
+                   ",\"unit\":" + JsonText(k.EinheitName()) + "}";
+        }
+        Aus += "],\"rows\":" + std::to_string(d->Zeilen());
+        Aus += ",\"first\":" + JsonText(IsoZeit(d->Zeiten.front()));
+        Aus += ",\"last\":" + JsonText(IsoZeit(d->Zeiten.back()));
+        Aus += ",\"mode\":" + JsonText(Modus(*d));
+        Aus += ",\"range\":{\"first\":" + std::to_string(d->VonIdx) + ",\"last\":" + std::to_string(d->BisIdx) + "}";
+        Aus += ",\"title\":" + JsonText(d->Ueberschrift);
+        Aus += ",\"comments\":" + std::to_string(AnzahlKommentare(*d));
+        Aus += ",\"audio_links\":" + std::to_string(AnzahlAudio(*d));
+        Aus += ",\"error_rows\":" + std::to_string(AnzahlFehlerzeilen(*d));
+        Aus += "}\n";
+        return ExitOK;
+    }
+    Aus += "file: " + ZeilenText(a.Positionen[0]) + "\n";
+    Aus += "channels: " + std::to_string(n) + "\n";
+    for (std::size_t i = 0; i < n; ++i) {
+        const TKanal &k = *d->Kanaele[i];
+        Aus += "channel: " + std::to_string(i) + "\t" + ZeilenText(k.RawName()) + "\t" + ZeilenText(k.Name()) + "\t" +
+               ZeilenText(Einheitbuchstabe(k)) + "\t" + ZeilenText(k.EinheitName()) + "\n";
+    }
+    Aus += "rows: " + std::to_string(d->Zeilen()) + "\n";
+    Aus += "first: " + IsoZeit(d->Zeiten.front()) + "\n";
+    Aus += "last: " + IsoZeit(d->Zeiten.back()) + "\n";
+    Aus += "mode: " + Modus(*d) + "\n";
+    Aus += "range: " + std::to_string(d->VonIdx) + ":" + std::to_string(d->BisIdx) + "\n";
+    Aus += "title: " + ZeilenText(d->Ueberschrift) + "\n";
+    Aus += "comments: " + std::to_string(AnzahlKommentare(*d)) + "\n";
+    Aus += "audio_links: " + std::to_string(AnzahlAudio(*d)) + "\n";
+    Aus += "error_rows: " + std::to_string(AnzahlFehlerzeilen(*d)) + "\n";
+    return ExitOK;
+}
+
+// ---- stats ---------------------------------------------------------------------
+
+namespace {
+
+// The kind's name; a kind the program does not know (a hand-edited "#C"
+// line) by its number, as the log stores it.
+std::string KriteriumName(TFlankenSchwellenArt a)
+{
+    switch (a) {
+    case fs_absAnst: return "fs_absAnst";
+    case fs_relAnst: return "fs_relAnst";
+    case fs_steigung: return "fs_steigung";
+    case fs_schwelle: return "fs_schwelle";
+    }
+    return std::to_string(static_cast<int>(a));
+}
+
+// The range of rows "FIRST:LAST".
+std::pair<std::int32_t, std::int32_t> LeseBereich(const std::string &s)
+{
+    const std::size_t p = s.find(':');
+    std::int64_t von = 0, bis = 0;
+    if (p == std::string::npos || !LeseGanzzahl(std::string_view(s).substr(0, p), von) ||
+        !LeseGanzzahl(std::string_view(s).substr(p + 1), bis))
+        Aufruffehler("--range needs FIRST:LAST (row numbers from 0), not " + s);
+    if (von < 0 || bis < von || bis > INT32_MAX)
+        Aufruffehler("--range " + s + ": FIRST must be at least 0 and at most LAST");
+    return {static_cast<std::int32_t>(von), static_cast<std::int32_t>(bis)};
+}
+
+} // namespace
+
+int Stats(const std::vector<std::string> &args, std::string &Aus)
+{
+    const TAufruf a = ParseOptionen(args, 1, {{"all", false}, {"range", true}, {"columns", true}, {"json", false}});
+    Positionen(a, 1);
+    if (a.Hat("all") && a.Hat("range"))
+        Aufruffehler("--all and --range exclude each other");
+    std::int64_t spalten = 0;
+    if (const auto c = a.Wert("columns"))
+        if (!LeseGanzzahl(*c, spalten) || spalten < 0 || spalten > INT32_MAX)
+            Aufruffehler("--columns needs a whole number of at least 0, not " + *c);
+    std::optional<std::pair<std::int32_t, std::int32_t>> bereich;
+    if (const auto r = a.Wert("range"))
+        bereich = LeseBereich(*r);
+
+    const auto d = LeseLog(a.Positionen[0]);
+    const std::int32_t letzte = d->Zeilen() - 1;
+    std::int32_t von = d->VonIdx, bis = d->BisIdx;
+    if (a.Hat("all")) {
+        von = 0;
+        bis = letzte;
+    } else if (bereich) {
+        von = bereich->first;
+        bis = bereich->second;
+        if (bis > letzte)
+            Dateifehler(a.Positionen[0] + ": --range " + std::to_string(von) + ":" + std::to_string(bis) +
+                        " lies beyond the last row " + std::to_string(letzte));
+    }
+
+    // As the viewer asks for them: the mean time per sample of the range, the
+    // columns at most the range's length.
+    const double intervall = bis > von ? (d->Zeiten[std::size_t(bis)] - d->Zeiten[std::size_t(von)]) / (bis - von) : 0;
+    const auto c = static_cast<std::int32_t>(std::min<std::int64_t>(spalten, bis - von));
+    for (auto &k : d->Kanaele) {
+        k->Intervall = intervall;
+        k->Params.Von = von;
+        k->Params.Bis = bis;
+        k->Params.Spalten = c;
+    }
+    AlleStatistiken(d->Kanaele);
+
+    const bool json = a.Hat("json");
+    if (json) {
+        Aus += "{\"file\":" + JsonText(a.Positionen[0]) + ",\"rows\":" + std::to_string(d->Zeilen()) +
+               ",\"range\":{\"first\":" + std::to_string(von) + ",\"last\":" + std::to_string(bis) +
+               "},\"columns\":" + std::to_string(c) + ",\"channels\":[";
+    } else {
+        Aus += "file: " + ZeilenText(a.Positionen[0]) + "\n";
+        Aus += "rows: " + std::to_string(d->Zeilen()) + "\n";
+        Aus += "range: " + std::to_string(von) + ":" + std::to_string(bis) + "\n";
+        Aus += "columns: " + std::to_string(c) + "\n";
+    }
+    for (std::size_t i = 0; i < d->Kanaele.size(); ++i) {
+        const TKanal &k = *d->Kanaele[i];
+        const TKanalstats &s = k.Stats;
+        // A channel has its criterion once it has valid samples (a threshold
+        // not chosen yet is then mean + deviation, negative for a negative
+        // signal); without them a negative threshold means none chosen.
+        const bool kriterium = s.Anzahl > 0 || s.StatParams.Schwelle >= 0;
+        // -1 is what the statistics hold when no peak followed an edge.
+        const bool spitzen = s.FlankenHoehe != -1;
+        std::vector<std::size_t> marken;
+        for (std::size_t m = 0; m < s.Flanken.size(); ++m)
+            if (s.Flanken[m])
+                marken.push_back(m);
+        // Minimum, maximum and percentile are samples: written as the 32-bit
+        // values they are.
+        const auto alsFloat = [](double v) { return static_cast<float>(v); };
+        if (json) {
+            Aus += i ? "," : "";
+            Aus += "{\"index\":" + std::to_string(i) + ",\"name\":" + JsonText(k.Name()) +
+                   ",\"raw_name\":" + JsonText(k.RawName()) + ",\"unit_letter\":" + JsonText(Einheitbuchstabe(k)) +
+                   ",\"unit\":" + JsonText(k.EinheitName()) + ",\"count\":" + std::to_string(s.Anzahl);
+            Aus += ",\"min\":" + JsonZahl(alsFloat(s.MinWert)) + ",\"max\":" + JsonZahl(alsFloat(s.MaxWert)) +
+                   ",\"mean\":" + JsonZahl(s.Mittelwert) + ",\"sd\":" + JsonZahl(s.SAbweichung) +
+                   ",\"p95\":" + JsonZahl(alsFloat(s.Perzentil95)) + ",\"edges_per_hour\":" + JsonZahl(s.FlankenRate) +
+                   ",\"peak_mean\":" + (spitzen ? JsonZahl(s.FlankenHoehe) : std::string("null"));
+            Aus += ",\"criterion\":";
+            if (kriterium)
+                Aus += "{\"kind\":" + JsonText(KriteriumName(s.StatParams.SchwellenArt)) +
+                       ",\"threshold\":" + JsonZahl(s.StatParams.Schwelle) + "}";
+            else
+                Aus += "null";
+            Aus += ",\"histogram\":[";
+            for (std::size_t h = 0; h < s.Histogramm.size(); ++h)
+                Aus += (h ? "," : "") + std::to_string(s.Histogramm[h]);
+            Aus += "],\"edge_columns\":[";
+            for (std::size_t m = 0; m < marken.size(); ++m)
+                Aus += (m ? "," : "") + std::to_string(marken[m]);
+            Aus += "]}";
+        } else {
+            Aus += "\nchannel: " + std::to_string(i) + "\n";
+            Aus += "name: " + ZeilenText(k.Name()) + "\n";
+            Aus += "unit: " + ZeilenText(Einheitbuchstabe(k)) + "\t" + ZeilenText(k.EinheitName()) + "\n";
+            Aus += "count: " + std::to_string(s.Anzahl) + "\n";
+            Aus += "min: " + ZahlText(alsFloat(s.MinWert)) + "\n";
+            Aus += "max: " + ZahlText(alsFloat(s.MaxWert)) + "\n";
+            Aus += "mean: " + ZahlText(s.Mittelwert) + "\n";
+            Aus += "sd: " + ZahlText(s.SAbweichung) + "\n";
+            Aus += "p95: " + ZahlText(alsFloat(s.Perzentil95)) + "\n";
+            Aus += "edges_per_hour: " + ZahlText(s.FlankenRate) + "\n";
+            Aus += "peak_mean: " + (spitzen ? ZahlText(s.FlankenHoehe) : std::string("none")) + "\n";
+            Aus += "criterion: " + (kriterium ? KriteriumName(s.StatParams.SchwellenArt) : std::string("none")) + "\n";
+            Aus += "threshold: " + (kriterium ? ZahlText(s.StatParams.Schwelle) : std::string("none")) + "\n";
+            if (c > 0) {
+                Aus += "edge_columns:";
+                for (const std::size_t m : marken)
+                    Aus += " " + std::to_string(m);
+                Aus += "\n";
+            }
+        }
+    }
+    if (json)
+        Aus += "]}\n";
+    return ExitOK;
+}
+
+// ---- resave --------------------------------------------------------------------
+
+int Resave(const std::vector<std::string> &args, std::string &)
+{
+    const TAufruf a = ParseOptionen(args, 1, {});
+    Positionen(a, 2);
+    const auto d = LeseLog(a.Positionen[0]);
+    d->DateiName = a.Positionen[1];
+    try {
+        LogSpeichern(*d, {});
+    } catch (const std::exception &e) {
+        Dateifehler(a.Positionen[1] + ": " + e.what());
+    }
+    return ExitOK;
+}
+
+// ---- csv -----------------------------------------------------------------------
+
+namespace {
+
+char LeseZeichen(const std::string &Option, const std::string &s)
+{
+    char c;
+    if (s == "tab" || s == "\\t" || s == "\t")
+        c = '\t';
+    else if (s.size() == 1)
+        c = s[0];
+    else
+        Aufruffehler("--" + Option + " needs one character, not \"" + s + "\"");
+    if (c == '"' || c == '\r' || c == '\n' || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80)
+        Aufruffehler("--" + Option + " cannot be \"" + s + "\"");
+    return c;
+}
+
+// The text a user sees of a stored comment: its lines joined by line feeds.
+std::string KommentarText(const std::string &Text)
+{
+    if (!Text.empty() && Text[0] == 'C') {
+        std::string t;
+        const auto zeilen = rtl::CommaTextToList(std::string_view(Text).substr(1));
+        for (std::size_t i = 0; i < zeilen.size(); ++i)
+            t += (i ? "\n" : "") + zeilen[i];
+        return t;
+    }
+    return DecodeComment(Text);
+}
+
+} // namespace
+
+int Csv(const std::vector<std::string> &args, std::string &)
+{
+    const TAufruf a = ParseOptionen(args, 1, {{"sep", true}, {"decimal", true}});
+    Positionen(a, 2);
+    const char sep = a.Wert("sep") ? LeseZeichen("sep", *a.Wert("sep")) : ',';
+    const char dec = a.Wert("decimal") ? LeseZeichen("decimal", *a.Wert("decimal")) : '.';
+    if (dec == '-' || dec == '+')
+        Aufruffehler("--decimal cannot be \"" + std::string(1, dec) + "\"");
+    if (sep == dec)
+        Aufruffehler("the separator and the decimal mark must differ");
+
+    const auto d = LeseLog(a.Positionen[0]);
+    const std::string &ziel = a.Positionen[1];
+    const std::size_t zeilen = d->Zeiten.size();
+
+    // The comment text of every row that has one (several joined by line feeds).
+    std::map<std::int32_t, std::string> kommentare;
+    for (const TDispKommentar &k : d->Kommentare) {
+        if (k.Position < 0 || k.Position >= d->Zeilen() || k.Text.empty())
+            continue;
+        auto [it, neu] = kommentare.try_emplace(k.Position);
+        if (!neu)
+            it->second += '\n';
+        it->second += KommentarText(k.Text);
+    }
+
+    try {
+        TAtomicFile f(ziel);
+        std::string puffer;
+        puffer.reserve(1 << 20);
+        CsvFeldAnhaengen(puffer, "time", sep);
+        for (const auto &k : d->Kanaele) {
+            puffer += sep;
+            std::string kopf = k->Name();
+            if (!k->EinheitName().empty())
+                kopf += " [" + k->EinheitName() + "]";
+            CsvFeldAnhaengen(puffer, kopf, sep);
+        }
+        puffer += sep;
+        CsvFeldAnhaengen(puffer, "comment", sep);
+        puffer += "\r\n";
+        auto naechster = kommentare.begin();
+        for (std::size_t r = 0; r < zeilen; ++r) {
+            CsvFeldAnhaengen(puffer, IsoZeit(d->Zeiten[r]), sep);
+            for (const auto &k : d->Kanaele) {
+                puffer += sep;
+                const float v = k->Messwerte[r];
+                if (k->GueltigFlags[r] == 0 && std::isfinite(v))
+                    CsvFeldAnhaengen(puffer, FestText(v, dec), sep);
+            }
+            puffer += sep;
+            if (naechster != kommentare.end() && naechster->first == static_cast<std::int32_t>(r)) {
+                CsvFeldAnhaengen(puffer, naechster->second, sep);
+                ++naechster;
+            }
+            puffer += "\r\n";
+            if (puffer.size() >= (1 << 20) - 4096) {
+                f.Write(puffer);
+                puffer.clear();
+            }
+        }
+        f.Write(puffer);
+        f.Commit();
+    } catch (const std::exception &e) {
+        Dateifehler(ziel + ": " + e.what());
+    }
+    return ExitOK;
+}
+
+// ---- statistics of every channel ------------------------------------------------
+
+void AlleStatistiken(std::vector<std::unique_ptr<TKanal>> &Kanaele, unsigned Threads)
+{
+    const std::size_t n = Kanaele.size();
+    const std::size_t kerne = Threads ? Threads : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t arbeiter = std::min(n, kerne);
+    if (arbeiter <= 1) {
+        for (auto &k : Kanaele)
+            k->MakeStats();
+        return;
+    }
+    std::atomic<std::size_t> naechster{0};
+    std::vector<std::exception_ptr> fehler(n);
+    const auto arbeit = [&] {
+        for (std::size_t i; (i = naechster.fetch_add(1)) < n;) {
+            try {
+                Kanaele[i]->MakeStats();
+            } catch (...) {
+                fehler[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(arbeiter - 1);
+    try {
+        for (std::size_t t = 1; t < arbeiter; ++t)
+            threads.emplace_back(arbeit);
+    } catch (const std::system_error &) {
+        // No further thread: the ones running and this one do the rest.
+    }
+    arbeit();
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &e : fehler)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+} // namespace dztool

@@ -1,0 +1,25 @@
+// dozevuz-tool's commands on a log: info, stats, resave and csv. Each takes
+// the command's arguments (the command's name first), appends what it prints
+// to Aus and answers the exit code; errors end it through TAbbruch.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TKanal;
+
+namespace dztool {
+
+int Info(const std::vector<std::string> &args, std::string &Aus);
+int Stats(const std::vector<std::string> &args, std::string &Aus);
+int Resave(const std::vector<std::string> &args, std::string &Aus);
+int Csv(const std::vector<std::string> &args, std::string &Aus);
+
+// MakeStats of every channel. The channels share nothing (each computation
+// keeps its work array per thread), so they are computed side by side on the
+// computer's cores; the figures are the same as one after the other. Threads
+// = 0: as many as there are cores.
+void AlleStatistiken(std::vector<std::unique_ptr<TKanal>> &Kanaele, unsigned Threads = 0);
+
+} // namespace dztool

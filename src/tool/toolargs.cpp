@@ -1,0 +1,79 @@
+#include "tool/toolargs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+namespace dztool {
+
+void Aufruffehler(const std::string &Text) { throw TAbbruch{ExitAufruf, Text}; }
+void Dateifehler(const std::string &Text) { throw TAbbruch{ExitDatei, Text}; }
+
+bool TAufruf::Hat(std::string_view name) const
+{
+    return std::any_of(Optionen.begin(), Optionen.end(), [&](const auto &o) { return o.first == name; });
+}
+
+std::optional<std::string> TAufruf::Wert(std::string_view name) const
+{
+    std::optional<std::string> w;
+    for (const auto &o : Optionen)
+        if (o.first == name)
+            w = o.second;
+    return w;
+}
+
+TAufruf ParseOptionen(const std::vector<std::string> &args, std::size_t from, std::initializer_list<TOptionDef> defs)
+{
+    TAufruf a;
+    bool nurPositionen = false;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (nurPositionen || arg.size() < 2 || arg[0] != '-') {
+            a.Positionen.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            nurPositionen = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0)
+            Aufruffehler("unknown option " + arg);
+        const std::size_t gleich = arg.find('=');
+        const std::string name = arg.substr(2, gleich == std::string::npos ? std::string::npos : gleich - 2);
+        const auto def = std::find_if(defs.begin(), defs.end(), [&](const TOptionDef &s) { return s.Name == name; });
+        if (def == defs.end())
+            Aufruffehler("unknown option --" + name);
+        std::string wert;
+        if (def->MitWert) {
+            if (gleich != std::string::npos)
+                wert = arg.substr(gleich + 1);
+            else if (i + 1 < args.size())
+                wert = args[++i];
+            else
+                Aufruffehler("option --" + name + " needs a value");
+        } else if (gleich != std::string::npos) {
+            Aufruffehler("option --" + name + " takes no value");
+        }
+        a.Optionen.emplace_back(name, std::move(wert));
+    }
+    return a;
+}
+
+void Positionen(const TAufruf &a, std::size_t n)
+{
+    if (a.Positionen.size() < n)
+        Aufruffehler("missing argument");
+    if (a.Positionen.size() > n)
+        Aufruffehler("unexpected argument " + a.Positionen[n]);
+}
+
+bool LeseGanzzahl(std::string_view s, std::int64_t &v)
+{
+    if (s.empty())
+        return false;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+} // namespace dztool
