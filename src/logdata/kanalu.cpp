@@ -197,7 +197,7 @@ std::string TKanal::Name() const
 
 std::string TKanal::AsString() const
 {
-    return rtl::ListToCommaText({FName, Name(), std::to_string(static_cast<int>(Params.SchwellenArt)),
+    return rtl::ListToCommaText({FName, Name(), std::to_string(static_cast<std::int64_t>(Params.SchwellenArt)),
                                  rtl::FloatToStrDefault(Params.Schwelle)});
 }
 
@@ -206,10 +206,9 @@ void TKanal::SetAsString(const std::string &s)
     const std::vector<std::string> items = rtl::CommaTextToList(s);
     if (items.size() <= 3)
         return;
+    // Any integer is kept as the kind; one that is not one of the four
+    // kinds never detects an edge, and is written back as it was read.
     const std::int64_t art = rtl::StrToInt(items[2]);
-    // The kind is stored in one byte; anything wider cannot be a kind.
-    if (art < 0 || art > 255)
-        throw rtl::ERangeError();
     int errorPos = 0;
     const double schwelle = rtl::ValFloat(items[3], errorPos);
     Params.SchwellenArt = static_cast<TFlankenSchwellenArt>(art);
@@ -323,8 +322,7 @@ class TFlankenScan {
 public:
     TFlankenScan(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, double dt,
                  double schwelle, std::vector<std::uint8_t> &marks)
-        : w(w), g(g), von(von), dt(dt), schwelle(schwelle), marks(marks), nMarks(marks.size()),
-          scale(nMarks > 0 && bis > von ? static_cast<double>(nMarks - 1) / (bis - von) : 0), i(von)
+        : w(w), g(g), von(von), bis(bis), dt(dt), schwelle(schwelle), marks(marks), nMarks(marks.size()), i(von)
     {
     }
 
@@ -369,12 +367,8 @@ private:
         armed |= E > v;
         if (armed & IstFlanke<Art>(E, v, dt, schwelle)) {
             ++r.e;
-            if (nMarks > 0) {
-                std::size_t c = static_cast<std::size_t>(std::nearbyint(scale * (k - von)));
-                if (c > nMarks - 1)
-                    c = nMarks - 1;
-                marks[c] = 1;
-            }
+            if (nMarks > 0)
+                marks[Spalte(k)] = 1;
             rising = true;
             armed = false;
         }
@@ -385,6 +379,23 @@ private:
         }
         F = E;
         E = v;
+    }
+
+    // The column of the mark of an edge at sample k: the nearest integer to
+    // (columns - 1) * (k - von) / (bis - von), halves to even, computed from
+    // the exact quotient of the integers (a rounded scale factor puts a mark
+    // that lies half-way between two columns into the wrong one).
+    std::size_t Spalte(std::int32_t k) const
+    {
+        if (bis <= von)
+            return 0;
+        const std::int64_t zaehler = static_cast<std::int64_t>(nMarks - 1) * (k - von);
+        const std::int64_t nenner = bis - von;
+        std::int64_t c = zaehler / nenner;
+        const std::int64_t rest2 = 2 * (zaehler % nenner);
+        if (rest2 > nenner || (rest2 == nenner && (c & 1) != 0))
+            ++c;
+        return std::min(static_cast<std::size_t>(c), nMarks - 1);
     }
 
     // Most of a signal is valid samples where no step is an edge and no rise
@@ -447,11 +458,10 @@ private:
 
     const float *w;
     const std::uint8_t *g;
-    std::int32_t von;
+    std::int32_t von, bis;
     double dt, schwelle;
     std::vector<std::uint8_t> &marks;
     std::size_t nMarks;
-    double scale;
     std::int32_t i;
     bool armed = true, rising = false, havePrev = false;
     double E = 0, F = 0;

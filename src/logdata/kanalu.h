@@ -25,8 +25,11 @@ double Grenzwert(char Letter, int Level);
 
 // ---- statistics -------------------------------------------------------------
 
-// Edge criterion kind; the ordinal values are stored in the log.
-enum TFlankenSchwellenArt : std::uint8_t { fs_absAnst, fs_relAnst, fs_steigung, fs_schwelle };
+// Edge criterion kind; the ordinal values are stored in the log. A log may
+// give any other integer (a hand-edited "#C" line): such a kind never detects
+// an edge and is written back as it was read, so the type holds every integer
+// the log's number reading gives.
+enum TFlankenSchwellenArt : std::int64_t { fs_absAnst, fs_relAnst, fs_steigung, fs_schwelle };
 
 // Parameters of one statistics computation.
 struct TKanalStatParams {
@@ -122,6 +125,7 @@ public:
     std::string AsString() const;
     // Reads the criterion back from such a line (more than three items);
     // a non-integer third item raises rtl::EConvertError and changes nothing.
+    // Any integer is taken as the kind (see TFlankenSchwellenArt).
     void SetAsString(const std::string &s);
 
     bool StatsOK() const { return FStatsOK; }

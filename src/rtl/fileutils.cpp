@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
 #include <vector>
 
 namespace rtl {
@@ -211,23 +214,50 @@ std::string ReadFileBytes(const std::string &path)
     return data;
 }
 
+namespace {
+
+// n bytes from the system's random source.
+bool RandomBytes(unsigned char *p, std::size_t n)
+{
+#if defined(__linux__)
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::getrandom(p + got, n - got, 0);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    if (got == n)
+        return true;
+#elif defined(__APPLE__)
+    ::arc4random_buf(p, n);
+    return true;
+#endif
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::size_t got2 = 0;
+    while (got2 < n) {
+        const ssize_t r = ::read(fd, p + got2, n - got2);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got2 += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    return got2 == n;
+}
+
+} // namespace
+
 bool CreateGUIDString(std::string &guid)
 {
     unsigned char b[16];
-    int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    std::size_t got = 0;
-    while (got < sizeof b) {
-        ssize_t n = ::read(fd, b + got, sizeof b - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (got < sizeof b)
+    if (!RandomBytes(b, sizeof b))
         return false;
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4: random
     b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // variant 1

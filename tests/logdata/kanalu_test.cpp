@@ -189,6 +189,11 @@ TEST(Kanal, AsStringBothWays)
     EXPECT_EQ(m.AsString(), "3D,Summe,1,-2.00000000000000E+000");
     Language = alt;
 
+    TKanal u("U", 'E');
+    u.Params.SchwellenArt = TFlankenSchwellenArt(-300);
+    u.Params.Schwelle = 1;
+    EXPECT_EQ(u.AsString(), "U,U,-300,\" 1.00000000000000E+000\"");
+
     TKanal r("R", 'E');
     r.SetAsString(k.AsString());
     EXPECT_EQ(r.Params.SchwellenArt, fs_schwelle);
@@ -206,6 +211,9 @@ TEST(Kanal, AsStringBothWays)
         {"a b 1 3", false, fs_relAnst, 3},          // blanks separate too
         {"a,b,1,\"  4.5x\"", false, fs_relAnst, 4.5}, // lenient: leading blanks, rest ignored
         {"a,b,x,4", true, fs_absAnst, -1},         // bad kind: conversion error, unchanged
+        {"a,b,256,4", false, TFlankenSchwellenArt(256), 4}, // any other integer: kept as read
+        {"a,b,-1,4", false, TFlankenSchwellenArt(-1), 4},
+        {"a,b,9223372036854775807,4", false, TFlankenSchwellenArt(9223372036854775807), 4},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.text);
@@ -509,8 +517,11 @@ TRefFlanken RefFlanken(const TKanal &k)
         if (armed && Flanke(E, v, k.Intervall, P)) {
             ++r.e;
             if (!r.marks.empty()) {
-                const double last = double(r.marks.size() - 1);
-                r.marks[std::size_t(std::min(last, std::nearbyint(last / (P.Bis - P.Von) * (i - P.Von))))] = 1;
+                // [(columns - 1) * (i - Von) / (Bis - Von)], halves to even,
+                // from the exact quotient (long double holds these products exactly).
+                const long double last = r.marks.size() - 1;
+                const long double q = last * (i - P.Von) / (P.Bis - P.Von);
+                r.marks[std::size_t(std::min(last, std::nearbyint(q)))] = 1;
             }
             rising = true;
             armed = false;
@@ -647,6 +658,25 @@ TEST(MStats, EdgeMarksAndRate)
     EXPECT_EQ(k->Stats.Flanken, erwartet);
     EXPECT_DOUBLE_EQ(k->Stats.FlankenRate, 2.0 / (10.0 / 3600));
     EXPECT_DOUBLE_EQ(k->Stats.FlankenHoehe, 10);
+
+    // A mark half-way between two columns goes to the even one, computed from
+    // the exact quotient: 197 rows, an edge at row 147 and 3 columns give
+    // 2 * 147 / 196 = 1.5, column 2 (a rounded scale factor gives 1).
+    const struct {
+        int zeilen, flanke, spalten, spalte;
+    } marken[] = {{197, 147, 3, 2}, {197, 49, 3, 0}, {5, 1, 3, 0}, {5, 3, 3, 2}, {11, 5, 3, 1}, {101, 75, 3, 2}};
+    for (const auto &m : marken) {
+        std::vector<double> w(static_cast<std::size_t>(m.zeilen), 0);
+        w[static_cast<std::size_t>(m.flanke)] = 10;
+        auto h = KanalMit(w);
+        Bereich(*h, m.spalten);
+        h->Params.SchwellenArt = fs_absAnst;
+        h->Params.Schwelle = 5;
+        h->MStats();
+        std::vector<std::uint8_t> soll(static_cast<std::size_t>(m.spalten), 0);
+        soll[static_cast<std::size_t>(m.spalte)] = 1;
+        EXPECT_EQ(h->Stats.Flanken, soll) << m.zeilen << " rows, edge at " << m.flanke;
+    }
 
     // A tiny interval gives no rate.
     k->Intervall = 1e-11;
