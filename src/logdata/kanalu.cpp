@@ -14,6 +14,7 @@
 #include "rtl/commatext.h"
 #include "rtl/errors.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 
 // ---- unit letters and limits ----------------------------------------------
 

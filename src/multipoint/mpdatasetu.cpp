@@ -6,6 +6,7 @@
 #include "rtl/fileutils.h"
 #include "rtl/linereader.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 #include "rtl/strutils.h"
 
 #include <algorithm>

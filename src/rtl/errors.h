@@ -59,7 +59,4 @@ public:
     using Exception::Exception;
 };
 
-// Raises EOSError with strerror(err) (and the given context in front when not empty).
-[[noreturn]] void RaiseLastOSError(int err, const std::string &context = {});
-
 } // namespace rtl

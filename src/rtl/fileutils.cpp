@@ -16,6 +16,19 @@
 
 namespace rtl {
 
+namespace {
+
+// The path with one '/' at its end.
+std::string IncludeTrailingPathDelimiter(std::string_view path)
+{
+    std::string r(path);
+    if (r.empty() || r.back() != PathDelim)
+        r += PathDelim;
+    return r;
+}
+
+} // namespace
+
 bool FileExists(const std::string &path)
 {
     struct stat st;
@@ -34,39 +47,6 @@ std::int64_t FileSize(const std::string &path)
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return -1;
     return static_cast<std::int64_t>(st.st_size);
-}
-
-bool ForceDirectories(const std::string &path)
-{
-    if (path.empty())
-        return false;
-    std::string p = ExcludeTrailingPathDelimiter(path);
-    if (p.empty() || DirectoryExists(p))
-        return DirectoryExists(p.empty() ? "/" : p);
-    std::size_t slash = p.rfind(PathDelim);
-    if (slash != std::string::npos && slash > 0) {
-        if (!ForceDirectories(p.substr(0, slash)))
-            return false;
-    }
-    if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST)
-        return false;
-    return DirectoryExists(p);
-}
-
-bool DeleteFile(const std::string &path)
-{
-    return !path.empty() && ::unlink(path.c_str()) == 0;
-}
-
-bool RenameFile(const std::string &from, const std::string &to)
-{
-    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-std::string ExtractFilePath(std::string_view path)
-{
-    std::size_t p = path.rfind(PathDelim);
-    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
 }
 
 std::string ExtractFileDir(std::string_view path)
@@ -91,34 +71,6 @@ std::string ExtractFileExt(std::string_view path)
     if (p == std::string_view::npos || path[p] != '.')
         return {};
     return std::string(path.substr(p));
-}
-
-std::string ChangeFileExt(std::string_view path, std::string_view ext)
-{
-    std::size_t p = path.find_last_of("./");
-    std::string r;
-    if (p == std::string_view::npos || path[p] != '.')
-        r = std::string(path);
-    else
-        r = std::string(path.substr(0, p));
-    r.append(ext);
-    return r;
-}
-
-std::string IncludeTrailingPathDelimiter(std::string_view path)
-{
-    std::string r(path);
-    if (r.empty() || r.back() != PathDelim)
-        r += PathDelim;
-    return r;
-}
-
-std::string ExcludeTrailingPathDelimiter(std::string_view path)
-{
-    std::string r(path);
-    if (!r.empty() && r.back() == PathDelim)
-        r.pop_back();
-    return r;
 }
 
 std::string GetCurrentDir()
@@ -174,44 +126,6 @@ std::string GetEnvironmentVariable(const std::string &name)
 {
     const char *v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();
-}
-
-std::string ReadFileBytes(const std::string &path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        throw EFOpenError("Unable to open file \"" + path + "\": " + std::strerror(err), err);
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = errno ? errno : EISDIR;
-        ::close(fd);
-        throw EFOpenError("Unable to open file \"" + path + "\": " + std::strerror(err), err);
-    }
-    std::string data;
-    // The size is a hint only: the file may shrink or grow while it is read,
-    // and only the bytes really read are returned.
-    data.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (true) {
-        if (got == data.size())
-            data.resize(data.size() < 65536 ? 65536 : data.size() * 2);
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            ::close(fd);
-            throw EInOutError("Read error on \"" + path + "\": " + std::strerror(err), err);
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    data.resize(got);
-    return data;
 }
 
 namespace {

@@ -5,7 +5,6 @@ namespace rtl {
 namespace {
 inline bool isLow(char c) { return static_cast<unsigned char>(c) <= ' '; }
 inline char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 } // namespace
 
 std::string Trim(std::string_view s)
@@ -18,35 +17,11 @@ std::string Trim(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-std::string TrimLeft(std::string_view s)
-{
-    std::size_t b = 0;
-    while (b < s.size() && isLow(s[b]))
-        ++b;
-    return std::string(s.substr(b));
-}
-
-std::string TrimRight(std::string_view s)
-{
-    std::size_t e = s.size();
-    while (e > 0 && isLow(s[e - 1]))
-        --e;
-    return std::string(s.substr(0, e));
-}
-
 std::string UpperCase(std::string_view s)
 {
     std::string r(s);
     for (char &c : r)
         c = upper(c);
-    return r;
-}
-
-std::string LowerCase(std::string_view s)
-{
-    std::string r(s);
-    for (char &c : r)
-        c = lower(c);
     return r;
 }
 
@@ -58,43 +33,6 @@ bool SameText(std::string_view a, std::string_view b)
         if (upper(a[i]) != upper(b[i]))
             return false;
     return true;
-}
-
-int CompareText(std::string_view a, std::string_view b)
-{
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = static_cast<unsigned char>(upper(a[i]));
-        int cb = static_cast<unsigned char>(upper(b[i]));
-        if (ca != cb)
-            return ca - cb;
-    }
-    return static_cast<int>(a.size()) - static_cast<int>(b.size());
-}
-
-bool StartsText(std::string_view prefix, std::string_view s)
-{
-    return s.size() >= prefix.size() && SameText(prefix, s.substr(0, prefix.size()));
-}
-
-std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to)
-{
-    if (from.empty())
-        return std::string(s);
-    std::string r;
-    r.reserve(s.size());
-    std::size_t i = 0;
-    while (true) {
-        std::size_t p = s.find(from, i);
-        if (p == std::string_view::npos) {
-            r.append(s.substr(i));
-            break;
-        }
-        r.append(s.substr(i, p - i));
-        r.append(to);
-        i = p + from.size();
-    }
-    return r;
 }
 
 std::size_t Pos(std::string_view sub, std::string_view s)

@@ -13,6 +13,7 @@
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 #include "viewer/graphpaint.h"
 #include "viewer/histopaint.h"
 #include "viewer/neupaintboxu.h"
