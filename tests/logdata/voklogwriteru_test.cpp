@@ -478,35 +478,13 @@ private:
     std::mt19937 G;
 };
 
-// A folder for many small files: memory-backed where the system has one, so
-// that the writer's synchronisation to the disk costs nothing.
-struct TSchnellerOrdner {
-    TSchnellerOrdner()
-    {
-        std::error_code ec;
-        const std::filesystem::path shm = "/dev/shm";
-        std::string muster =
-            ((std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path()) / "dzrtXXXXXX").string();
-        if (!::mkdtemp(muster.data()))
-            throw std::runtime_error("mkdtemp failed");
-        Pfad = muster;
-    }
-    ~TSchnellerOrdner()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Pfad, ec);
-    }
-    std::string operator/(const std::string &name) const { return Pfad + "/" + name; }
-    std::string Pfad;
-};
-
 } // namespace
 
 // Read, save, read, save: the two saved files are the same bytes, and the
 // second reading holds the same texts as the first, for every log.
 TEST(LogSpeichern, ReadSaveReadSaveIsStable)
 {
-    TSchnellerOrdner tmp;
+    TTempOrdner tmp(SchnellerBasisOrdner());
     const std::vector<std::string> audioNamen = {"a.wav", "b c.wav", "x;y.wav", "q\"z.wav", "two  blanks.wav",
                                                  "#+h.wav", "missing.wav"};
     for (std::size_t i = 0; i + 1 < audioNamen.size(); ++i)
