@@ -173,15 +173,7 @@ void GrossSeiten(const std::vector<T> &v)
 [[noreturn]] void Erweitert(const rtl::Exception &e, const std::string &datei, std::int64_t zeileNr,
                             std::string_view zeile)
 {
-    const std::string msg = e.Message() + "\r\n\"" + datei + "\", line " + std::to_string(zeileNr) + "\r\n" +
-                            rtl::EscapeText(zeile);
-    if (dynamic_cast<const rtl::EConvertError *>(&e))
-        throw rtl::EConvertError(msg);
-    if (dynamic_cast<const rtl::ERangeError *>(&e))
-        throw rtl::ERangeError(msg);
-    if (const auto *io = dynamic_cast<const rtl::EInOutError *>(&e))
-        throw rtl::EInOutError(msg, io->ErrorCode);
-    throw rtl::Exception(msg);
+    rtl::RaiseExtended(e, "\r\n\"" + datei + "\", line " + std::to_string(zeileNr) + "\r\n" + rtl::EscapeText(zeile));
 }
 
 // ---- audio links ---------------------------------------------------------------
@@ -349,7 +341,8 @@ void TLeser::Anmerkung(std::string_view text)
 
 // The row text: every field from ersterFeld on followed by one blank, joined
 // and trimmed. A later field that begins with "#+" starts a further
-// annotation of the same row (see LOGFORMAT.md).
+// annotation of the same row (the writer puts each further annotation of a
+// row into such a field).
 void TLeser::Zeilentext(std::size_t ersterFeld)
 {
     const std::size_t nf = F.size();

@@ -167,11 +167,33 @@ void MPGruppieren(TMPDataSets &d)
     }
 }
 
+namespace {
+
+void LeseDatei(const std::string &fileName, TMPDataSets &DataSets, int &zeileNr);
+
+} // namespace
+
 void MPLeseDatei(const std::string &fileName, TMPDataSets &DataSets)
 {
     DataSets.clear();
+    int zeileNr = 0;
+    try {
+        LeseDatei(fileName, DataSets, zeileNr);
+    } catch (const rtl::EFOpenError &) {
+        throw; // names the file already
+    } catch (const rtl::Exception &e) {
+        // The message names the file, and the line when one line is at fault.
+        rtl::RaiseExtended(e, "\r\n\"" + fileName + "\"" + (zeileNr > 0 ? ", line " + std::to_string(zeileNr) : ""));
+    }
+}
+
+namespace {
+
+void LeseDatei(const std::string &fileName, TMPDataSets &DataSets, int &zeileNr)
+{
     rtl::TLineReader leser(fileName, MaxZeilenLaenge);
     std::string_view zeile;
+    zeileNr = 1;
     const std::string kopf(leser.ReadLine(zeile) ? zeile : std::string_view());
     const std::vector<std::string> kf = rtl::SplitFields(kopf, ';');
     if (kf.size() < 3) {
@@ -194,8 +216,10 @@ void MPLeseDatei(const std::string &fileName, TMPDataSets &DataSets)
     }
     int k = 0;
     do {
+        zeileNr = 0;
         if (leser.Eof())
             throw rtl::EInOutError("not enought points");
+        zeileNr = k + 2;
         if (k > 9)
             throw rtl::EInOutError("to many points");
         leser.ReadLine(zeile);
@@ -211,6 +235,8 @@ void MPLeseDatei(const std::string &fileName, TMPDataSets &DataSets)
         d->Anzahl = anzahl;
     MPGruppieren(DataSets);
 }
+
+} // namespace
 
 // ---- conversions --------------------------------------------------------
 

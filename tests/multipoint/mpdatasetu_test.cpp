@@ -350,9 +350,11 @@ TEST(MPLeseDatei, BadInput)
         {"129.4PM", header(129) + valueLines(4, 129), "Too many channels"},
     };
     for (const auto &c : cases) {
-        const std::string m = message(tempFile(c.name, c.content));
+        const std::string pfad = tempFile(c.name, c.content);
+        const std::string m = message(pfad);
         EXPECT_EQ(m.substr(0, c.messageStart.size()), c.messageStart) << c.name;
-        EXPECT_LT(m.size(), 400u) << c.name; // the message box stays readable
+        EXPECT_NE(m.find("\r\n\"" + pfad + "\""), std::string::npos) << c.name; // names the file
+        EXPECT_LT(m.size(), 400u + pfad.size()) << c.name; // the message box stays readable
     }
     // as many channels as the viewer holds are fine
     TMPDataSets d;
