@@ -68,18 +68,25 @@ char *PutZeit(char *p, rtl::TDateTime t)
 // Writes the collected text to the replacement file in large pieces.
 class TZeilenPuffer {
 public:
-    explicit TZeilenPuffer(TAtomicFile &f) : F(f) { Buf.resize(Groesse + Reserve); }
+    // The buffer is not zero-filled, so that a small log touches only the
+    // memory it writes.
+    explicit TZeilenPuffer(TAtomicFile &f)
+        : F(f), Buf(std::make_unique_for_overwrite<char[]>(Groesse + Reserve)), BufSize(Groesse + Reserve)
+    {
+    }
     // Room for at least n more bytes at Ptr().
     char *Platz(std::size_t n)
     {
-        if (Fill + n > Buf.size()) {
+        if (Fill + n > BufSize) {
             Flush();
-            if (n > Buf.size())
-                Buf.resize(n);
+            if (n > BufSize) {
+                Buf = std::make_unique_for_overwrite<char[]>(n);
+                BufSize = n;
+            }
         }
-        return Buf.data() + Fill;
+        return Buf.get() + Fill;
     }
-    void Weiter(char *end) { Fill = static_cast<std::size_t>(end - Buf.data()); if (Fill >= Groesse) Flush(); }
+    void Weiter(char *end) { Fill = static_cast<std::size_t>(end - Buf.get()); if (Fill >= Groesse) Flush(); }
     void Put(std::string_view s)
     {
         char *p = Platz(s.size());
@@ -89,14 +96,15 @@ public:
     void Flush()
     {
         if (Fill > 0)
-            F.Write(Buf.data(), Fill);
+            F.Write(Buf.get(), Fill);
         Fill = 0;
     }
 
 private:
     static constexpr std::size_t Groesse = 1 << 20, Reserve = 1 << 12;
     TAtomicFile &F;
-    std::string Buf;
+    std::unique_ptr<char[]> Buf;
+    std::size_t BufSize;
     std::size_t Fill = 0;
 };
 

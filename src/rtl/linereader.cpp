@@ -1,5 +1,6 @@
 #include "rtl/linereader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,7 +28,12 @@ TLineReader::TLineReader(const std::string &FileName, std::size_t MaxLineLength)
         }
         FSize = static_cast<std::int64_t>(st.st_size);
     }
-    FBuf.resize(1 << 20);
+    // Blocks of 1 MiB; a smaller file gets a buffer of its size (a line
+    // longer than the buffer grows it).
+    constexpr std::size_t Block = 1 << 20, Min = 4096;
+    FBufSize = FSize > 0 && static_cast<std::uint64_t>(FSize) < Block ? std::max<std::size_t>(static_cast<std::size_t>(FSize) + 1, Min)
+                                                                       : Block;
+    FBuf = std::make_unique_for_overwrite<char[]>(FBufSize);
 }
 
 TLineReader::~TLineReader()
@@ -39,7 +45,7 @@ TLineReader::~TLineReader()
 bool TLineReader::ReadLine(std::string_view &Line)
 {
     for (;;) {
-        const char *begin = FBuf.data() + FStart;
+        const char *begin = FBuf.get() + FStart;
         const std::size_t avail = FEnd - FStart;
         const std::size_t from = FChecked > FStart ? FChecked - FStart : 0;
         if (const void *nl = std::memchr(begin + from, '\n', avail - from)) {
@@ -81,15 +87,19 @@ void TLineReader::Fill()
     // Move the unfinished line to the front; grow only for a line longer
     // than the buffer.
     if (FStart > 0) {
-        std::memmove(FBuf.data(), FBuf.data() + FStart, FEnd - FStart);
+        std::memmove(FBuf.get(), FBuf.get() + FStart, FEnd - FStart);
         FEnd -= FStart;
         FChecked -= FStart;
         FStart = 0;
     }
-    if (FEnd == FBuf.size())
-        FBuf.resize(FBuf.size() * 2);
+    if (FEnd == FBufSize) {
+        auto groesser = std::make_unique_for_overwrite<char[]>(FBufSize * 2);
+        std::memcpy(groesser.get(), FBuf.get(), FEnd);
+        FBuf = std::move(groesser);
+        FBufSize *= 2;
+    }
     for (;;) {
-        const ssize_t got = ::read(FHandle, FBuf.data() + FEnd, FBuf.size() - FEnd);
+        const ssize_t got = ::read(FHandle, FBuf.get() + FEnd, FBufSize - FEnd);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace rtl {
 
@@ -39,7 +39,8 @@ private:
     std::size_t FMax;
     int FHandle = -1;
     std::int64_t FSize = 0;
-    std::vector<char> FBuf;
+    std::unique_ptr<char[]> FBuf; // not zero-filled: only the bytes read are touched
+    std::size_t FBufSize = 0;
     std::size_t FStart = 0, FEnd = 0, FChecked = 0;
     bool FEof = false;
 };
