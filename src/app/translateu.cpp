@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wBezeichnungeingeben == WordCount - 1, "one row per key");
+static_assert(wkeinlog == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -331,6 +331,7 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wDezimaltrennzeichen                   */ "Dezimaltrennzeichen", "decimal deparator", "séparateur décimal", "separador decimal", "it",
     /* wBezeichnung                           */ "Bezeichnung", "Name", "Nom", "Nombre", "it",
     /* wBezeichnungeingeben                   */ "Bezeichnung der neuen Voreinstellung eingeben", "Enter Name of new default setting", "Saisir le nom du nouveau préréglage", "Introduzca el nombre del nuevo preajuste", "it",
+    /* wkeinlog                               */ "ist keine Logdatei: die erste Zeile ist kein Logkopf", "is not a log: its first line is not a log header", "n'est pas un journal : sa première ligne n'est pas un en-tête de journal", "no es un registro: su primera línea no es una cabecera de registro", "it",
 };
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "app/translateu.h"
 #include "gfx/tcanvas.h"
+#include "logdata/voklogreader.h"
 #include "multipoint/hfeinheitf.h"
 #include "multipoint/mpdatasetpaint.h"
 
@@ -176,7 +177,7 @@ int TKivoMPForm::ScrollPosition() const
 
 void TKivoMPForm::OpenFile(const std::string &FileName)
 {
-    if (!IstMultipunktDatei(FileName))
+    if (!IstMehrpunktDatei(FileName))
         return;
     HotIndex = -1;
     DataSets.clear();

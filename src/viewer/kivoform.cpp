@@ -12,6 +12,7 @@
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 #include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/statusbox.h"

@@ -127,7 +127,7 @@ TEST(TranslateTable, MarkersAndEmptyRowsAsStored)
         fr += Cell(TWord(w), l_fr) == "fr";
         es += Cell(TWord(w), l_es) == "es";
     }
-    EXPECT_EQ(it, 293);
+    EXPECT_EQ(it, 294);
     EXPECT_EQ(fr, 9);
     EXPECT_EQ(es, 10);
 
