@@ -67,9 +67,10 @@ enum TWord : std::uint16_t {
     wKMLerzeugen, wmitdaten, wohnedaten, wNachLinks, wNachRechts, wZeitbereichSetzen, // 300
     wFarbeTemporaerAendern, wKanaeleSummieren, wSpitzenmittelwert, wMomentanwert, wDauer, wMehrpunktauswertung, // 306
     wDezimaltrennzeichen, wBezeichnung, wBezeichnungeingeben, // 312
+    wRueckgaengig, wWiederherstellen, wHoechstensKanaele, // 315
 };
 
-inline constexpr std::size_t WordCount = 315;
+inline constexpr std::size_t WordCount = 318;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is
