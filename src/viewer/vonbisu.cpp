@@ -19,7 +19,7 @@ QLineEdit *MaskenEdit(QGroupBox *box)
 {
     auto *e = new QLineEdit(box);
     e->setInputMask("9999-99-99 99:99:99;_");
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance("0000-00-00 00:00:00") + 24);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance("0000-00-00 00:00:00") + 48);
     auto *l = new QVBoxLayout(box);
     l->addWidget(e);
     return e;
