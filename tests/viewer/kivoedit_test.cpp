@@ -328,6 +328,29 @@ TEST_F(Bearbeiten, UndoAndRedoEntriesFollowTheSavedState)
     EXPECT_FALSE(form->A_Redo->isEnabled());
 }
 
+TEST_F(Bearbeiten, AThresholdDragIsOneUndoStep)
+{
+    form->Oeffnen(Log("a.txt", 2, 5000));
+    form->A_Edge->setChecked(true);
+    Zeichnen();
+    const TKanalStatParams vorher = form->Doc.Kanal(0).Params;
+    form->GraphPaintBoxMouseDown(Qt::LeftButton, 300, 5);
+    for (int y = 100; y <= 300; y += 50)
+        form->GraphPaintBoxMouseMove(300, y);
+    form->GraphPaintBoxMouseUp(Qt::LeftButton, 300, 300);
+    EXPECT_EQ(form->Doc.Historie().Schritte(), 1u);
+    EXPECT_EQ(form->Doc.Kanal(0).Params.SchwellenArt, fs_schwelle);
+    // a second drag is a step of its own
+    form->GraphPaintBoxMouseDown(Qt::LeftButton, 300, 5);
+    form->GraphPaintBoxMouseMove(300, 150);
+    form->GraphPaintBoxMouseUp(Qt::LeftButton, 300, 150);
+    EXPECT_EQ(form->Doc.Historie().Schritte(), 2u);
+    form->A_Undo->trigger();
+    form->A_Undo->trigger();
+    EXPECT_TRUE(ParmEqu(form->Doc.Kanal(0).Params, vorher));
+    EXPECT_FALSE(form->Doc.Log().Geaendert);
+}
+
 TEST(UndoCaptions, InAllFourLanguages)
 {
     const TLanguage vorher = Language;
