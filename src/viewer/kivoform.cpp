@@ -108,6 +108,7 @@ void TKIVOForm::FormCreate()
 
     createActions();
     createMenus();
+    createEditActions();
 
     const std::string cwd = rtl::GetCurrentDir();
     OpenDialogFileName = cwd;
@@ -179,19 +180,19 @@ void TKIVOForm::createActions()
     A_Print = neu("Drucken", false);
     A_Print->setVisible(false);
     A_Quit = neu(tr(wBeenden));
-    // commands this build does not carry out: present with their captions, disabled
+    // an entry whose command this build does not carry out is present with its caption, disabled
     A_CopyAll = neu(tr(wAllesKopieren), false);
     A_CopyImage = neu(tr(wGraphKopieren), false);
     A_CopyHisto = neu(tr(wHistogrammeKopieren), false);
     A_CopyHistoDate = neu(tr(wCopyHistoDate), false);
-    A_Comment = neu(tr(wKommentar) + "...", false);
+    A_Comment = neu(tr(wKommentar) + "...");
     A_Comment->setShortcut(QKeySequence("K"));
-    A_DeleteVisibleComments = neu(tr(wSichtbareKommentareLoeschen), false);
-    A_Ueberschrift = neu(tr(wUeberschriftsetzen), false);
+    A_DeleteVisibleComments = neu(tr(wSichtbareKommentareLoeschen));
+    A_Ueberschrift = neu(tr(wUeberschriftsetzen));
     A_Edge = neu(tr(wFlankenAnzeige));
     A_Edge->setCheckable(true);
     A_Flankenkrit = neu(tr(wFlankenkriteriensetzen) + "...", false);
-    A_vonbis = neu(tr(wZeitbereichSetzen), false);
+    A_vonbis = neu(tr(wZeitbereichSetzen));
     A_Viewall = neu(tr(wAlles) + "...");
     A_Viewall->setShortcut(QKeySequence("A"));
     A_Zoom_p = neu(tr(wZoom) + " +");
@@ -211,10 +212,10 @@ void TKIVOForm::createActions()
     A_SK_Auto->setChecked(true);
     A_schraffierung = neu(tr(wHintergrundweiss));
     A_schraffierung->setCheckable(true);
-    A_KRename = neu(tr(wKanalUmbenennen) + "...", false);
-    A_KDelete = neu(tr(wKanalLoeschen) + "...", false);
-    A_KFarbeaendern = neu(tr(wFarbeTemporaerAendern) + "...", false);
-    A_Kanaelesummieren = neu(tr(wKanaeleSummieren), false);
+    A_KRename = neu(tr(wKanalUmbenennen) + "...");
+    A_KDelete = neu(tr(wKanalLoeschen) + "...");
+    A_KFarbeaendern = neu(tr(wFarbeTemporaerAendern) + "...");
+    A_Kanaelesummieren = neu(tr(wKanaeleSummieren));
     A_GSMeinlesen = neu("A_GSMeinlesen");
     A_GSMeinlesen->setVisible(false);
     A_KEinheit = neu(tr(wEinheitenUmrechnen) + "...", false);
@@ -227,9 +228,9 @@ void TKIVOForm::createActions()
     A_About = neu(tr(wUeber) + "...");
     A_Play = neu("Play");
     A_Play->setVisible(false);
-    ZeitSetzenEntry = neu("Zeit setzen...", false);
+    ZeitSetzenEntry = neu("Zeit setzen...");
     ChangeUnitEntry = neu("µW/m² => mV/m", false);
-    K_loesch = neu(tr(wloeschen), false);
+    K_loesch = neu(tr(wloeschen));
     K_loesch->setShortcut(QKeySequence("L"));
 
     connect(A_Open, &QAction::triggered, this, [this] { File_OpenClick(); });
@@ -642,7 +643,9 @@ void TKIVOForm::antwort(const TZeigerAntwort &a)
         case zc_sizeall: GraphPaintbox->setCursor(Qt::SizeAllCursor); break;
         }
     }
-    if (a.SchwelleGesetzt && Doc.SetzeSchwelle(Doc.Log().AktKanal, a.Schwelle)) {
+    // a whole drag of the threshold is one step of the undo history
+    if (a.SchwelleGesetzt && Doc.SetzeSchwelle(Doc.Log().AktKanal, a.Schwelle, schwellenZug_)) {
+        schwellenZug_ = true;
         // immediate feedback: the line across the control until the next repaint
         if (!GraphPaintbox->Bitmap.isNull()) {
             gfx::TCanvas c(GraphPaintbox->Bitmap);
@@ -662,6 +665,7 @@ void TKIVOForm::bereichNachZeiger(const TViewRange &r) { Doc.SetzeBereich(r); }
 void TKIVOForm::GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y)
 {
     Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
+    schwellenZug_ = false;
     TViewRange r = Bereich(Doc.Log());
     antwort(Zeiger.Down(r, umgebung(), b == Qt::LeftButton, x, y));
 }

@@ -75,6 +75,21 @@ public:
     void A_SK_AutoExecute();
     void A_SK_ManuExecute();
 
+    // -- editing commands (kivoedit.cpp) --
+    void A_CommentExecute();               // comment at ZeigerPos: create or edit
+    void PopupMenuPPopup();                // K_loesch names the nearest comment
+    void K_loeschClick();                  // deletes the comment K_loesch names
+    void A_DeleteVisibleCommentsExecute();
+    void A_UeberschriftExecute();          // the graph title
+    void A_KanaelesummierenExecute();      // a sum channel of the shown channels
+    void A_KDeleteExecute();               // the selected channel, after a question
+    void A_KRenameExecute();
+    void A_KFarbeaendernExecute();
+    void A_vonbisExecute();                // the time range dialog
+    void A_SetTimeExecute();               // "Zeit setzen...": the clock correction
+    void A_UndoExecute();
+    void A_RedoExecute();
+
     // -- pointer (also for tests) --
     void GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y);
     void GraphPaintBoxMouseMove(int x, int y);
@@ -103,6 +118,7 @@ public:
         *A_vonbis, *A_Viewall, *A_Zoom_p, *A_Zoom_m, *A_Left, *A_Right, *A_SK_Auto, *A_SK_Manu,
         *A_schraffierung, *A_KRename, *A_KDelete, *A_KFarbeaendern, *A_Kanaelesummieren, *A_GSMeinlesen,
         *A_KEinheit, *A_TeslaGaus, *A_HFumrechnen, *A_KMLerzeugen2, *A_Wertetabelle, *A_About, *A_Play;
+    QAction *A_Undo = nullptr, *A_Redo = nullptr;
     QAction *ZeitSetzenEntry = nullptr; // "Zeit setzen..."
     QAction *ChangeUnitEntry = nullptr; // "µW/m² => mV/m"
     QAction *K_loesch = nullptr;
@@ -121,11 +137,14 @@ private:
     void FormCreate();
     void createActions();
     void createMenus();
+    void createEditActions(); // kivoedit.cpp
+    void nachUndoRedo();
     void neuesDokument(std::unique_ptr<TLogDocument> d);
     void speichern(const std::function<void(const TFortschritt &)> &Speichern);
     viewer::TZeigerUmgebung umgebung() const;
     void antwort(const viewer::TZeigerAntwort &a);
     void bereichNachZeiger(const viewer::TViewRange &r);
     bool scrollbarBusy_ = false;
+    bool schwellenZug_ = false; // this drag has set the threshold already
     int largeChange_ = 0;
 };

@@ -1,7 +1,11 @@
 #include "viewer/viewerdoc.h"
 
 #include "app/translateu.h"
+#include "rtl/commatext.h"
 #include "rtl/errors.h"
+#include "rtl/strutils.h"
+#include "viewer/logschritte.h"
+#include "viewer/vonbiszeit.h"
 
 #include <algorithm>
 #include <climits>
@@ -64,12 +68,19 @@ void TViewerDoc::Uebernimm(std::unique_ptr<TLogDocument> Neu)
 {
     if (!Neu)
         throw rtl::EAssertionFailed("TViewerDoc: no log");
+    FHistorie.Leeren(); // its steps belong to the old log; they go before it
     FLog = std::move(Neu);
     AudioAusLinks();
     FLog->Geaendert = false;
+    historieGeaendert();
 }
 
-void TViewerDoc::Speichern(const TFortschritt &Fortschritt) { LogSpeichern(*FLog, Fortschritt); }
+void TViewerDoc::Speichern(const TFortschritt &Fortschritt)
+{
+    LogSpeichern(*FLog, Fortschritt);
+    FHistorie.Gespeichert();
+    historieGeaendert();
+}
 
 void TViewerDoc::SpeichernUnter(const std::string &DateiName, const TFortschritt &Fortschritt)
 {
@@ -188,33 +199,242 @@ void TViewerDoc::SichereStatistik(int k)
         K.MakeStats();
 }
 
-// Every change of the log itself passes through here: the change is made
-// and the log counts as changed. An operation that raises leaves Geaendert
-// as it was.
-template <class F> void TViewerDoc::Aendern(F &&Aenderung)
+// ---- changes of the log ----------------------------------------------------------
+
+// Every change of the log itself passes through here: the step is carried
+// out and recorded, and the log counts as changed exactly when it differs
+// from its saved state. A step that raises leaves everything as it was.
+void TViewerDoc::Aendern(std::unique_ptr<TUndoSchritt> Schritt, bool Anschliessen)
 {
-    Aenderung(*FLog);
-    FLog->Geaendert = true;
+    FHistorie.Neu(std::move(Schritt), *FLog, Anschliessen);
+    historieGeaendert();
 }
 
-bool TViewerDoc::SetzeSchwelle(int k, double Schwelle)
+void TViewerDoc::historieGeaendert()
 {
-    if (k < 0 || k >= KanalZahl())
+    FLog->Geaendert = FHistorie.Geaendert();
+    if (OnHistorie)
+        OnHistorie();
+}
+
+bool TViewerDoc::Undo()
+{
+    if (!FHistorie.Undo(*FLog))
         return false;
-    Aendern([&](TLogDocument &d) {
-        TKanalStatParams &p = d.Kanaele[std::size_t(k)]->Params;
-        p.SchwellenArt = fs_schwelle;
-        p.Schwelle = Schwelle;
-    });
+    historieGeaendert();
     return true;
 }
 
-void TViewerDoc::Kanal_loeschen(int i)
+bool TViewerDoc::Redo()
 {
-    Aendern([&](TLogDocument &d) { d.Kanal_loeschen(i); });
+    if (!FHistorie.Redo(*FLog))
+        return false;
+    historieGeaendert();
+    return true;
+}
+
+bool TViewerDoc::SetzeSchwelle(int k, double Schwelle, bool Fortsetzung)
+{
+    if (k < 0 || k >= KanalZahl())
+        return false;
+    Aendern(std::make_unique<TSchwelleSetzen>(k, Schwelle), Fortsetzung);
+    return true;
+}
+
+void TViewerDoc::Kanal_loeschen(int i) { Aendern(std::make_unique<TKanalLoeschen>(i)); }
+
+// -- comments --
+
+TViewerDoc::TKommentarStelle TViewerDoc::KommentarAn(int P) const
+{
+    TKommentarStelle s;
+    const auto &liste = FLog->Kommentare;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position == P) {
+            s.Texte.push_back(liste[i].Text);
+            s.Index = int(i);
+        }
+    return s;
+}
+
+bool TViewerDoc::SetzeKommentar(int P, const std::string &Text)
+{
+    if (P < 0 || P >= FLog->Zeilen())
+        return false;
+    TDispKommentar neu;
+    neu.Text = EncodeComment(Text);
+    neu.Position = P;
+    const auto &liste = FLog->Kommentare;
+    int letzter = -1;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position == P)
+            letzter = int(i);
+    if (letzter < 0) {
+        Aendern(std::make_unique<TKommentarAnhaengen>(std::move(neu)));
+        return true;
+    }
+    // the editor showed every record of the sample: the last one takes the
+    // edited text, the others are emptied so that nothing is kept twice
+    std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position == P && int(i) != letzter && !liste[i].Text.empty())
+            tausch.push_back({i, TDispKommentar{std::string(), P}});
+    tausch.push_back({std::size_t(letzter), std::move(neu)});
+    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    return true;
+}
+
+int TViewerDoc::NaechsterKommentar(int P) const
+{
+    int beste = -1;
+    long long abstand = 0;
+    const auto &liste = FLog->Kommentare;
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        const long long d = std::llabs(static_cast<long long>(liste[i].Position) - P);
+        if (beste < 0 || d < abstand) {
+            beste = int(i);
+            abstand = d;
+        }
+    }
+    return beste;
+}
+
+bool TViewerDoc::LoescheKommentar(int P)
+{
+    std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
+    const auto &liste = FLog->Kommentare;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position == P && !liste[i].Text.empty())
+            tausch.push_back({i, TDispKommentar{std::string(), P}});
+    if (tausch.empty())
+        return false;
+    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    return true;
+}
+
+bool TViewerDoc::LoescheSichtbareKommentare()
+{
+    std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
+    const auto &liste = FLog->Kommentare;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position >= FLog->VonIdx && liste[i].Position <= FLog->BisIdx)
+            tausch.push_back({i, TDispKommentar{std::string(), -1}});
+    if (tausch.empty())
+        return false;
+    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    return true;
+}
+
+void TViewerDoc::SetzeUeberschrift(const std::string &Ueberschrift)
+{
+    Aendern(Tausch(Ueberschrift, [](TLogDocument &d, std::string &w) { std::swap(d.Ueberschrift, w); }));
+}
+
+// -- channels --
+
+TViewerDoc::TSummenErgebnis TViewerDoc::SummiereKanaele()
+{
+    std::vector<TKanal *> teile;
+    for (int k = 0; k < KanalZahl() && k < int(MaxKanaele); ++k)
+        if (FLog->Sichtbar[std::size_t(k)])
+            teile.push_back(FLog->Kanaele[std::size_t(k)].get());
+    if (teile.empty())
+        return se_keinKanal;
+    std::string name;
+    for (const TKanal *t : teile)
+        name += t->Name() + " ";
+    const char einheit = teile.front()->Einheit();
+    for (const TKanal *t : teile)
+        if (t->Einheit() != einheit)
+            return se_einheiten;
+    if (!KanalPlatz())
+        return se_keinPlatz;
+    auto summe = std::make_unique<TKanal>(rtl::Trim(name), einheit);
+    summe->Farbe = FLog->Farbtabelle[std::size_t(KanalZahl())];
+    for (TKanal *t : teile)
+        summe->AddUnterkanal(t);
+    summe->Summieren();
+    summe->MakeStats();
+    Aendern(std::make_unique<TKanalAnhaengen>(std::move(summe)));
+    return se_summiert;
+}
+
+bool TViewerDoc::BenenneKanal(int k, const std::string &Name)
+{
+    if (k < 0 || k >= KanalZahl())
+        return false;
+    Aendern(Tausch(Name, [k](TLogDocument &d, std::string &w) {
+        TKanal &K = *d.Kanaele[std::size_t(k)];
+        std::string alt = K.RawName();
+        K.SetName(w);
+        w = std::move(alt);
+    }));
+    return true;
+}
+
+bool TViewerDoc::SetzeKanalFarbe(int k, std::uint32_t Farbe)
+{
+    if (k < 0 || k >= KanalZahl())
+        return false;
+    FLog->Kanaele[std::size_t(k)]->Farbe = Farbe;
+    return true;
+}
+
+// -- time --
+
+bool TViewerDoc::SetzeZeitbereich(rtl::TDateTime Von, rtl::TDateTime Bis)
+{
+    if (FLog->Zeiten.empty())
+        return false;
+    return SetzeBereich(ZeitBereich(FLog->Zeiten, Von, Bis));
+}
+
+std::optional<rtl::TDateTime> TViewerDoc::SetzeZeit(const TDatumLeser &Lesen)
+{
+    for (const TDispKommentar &k : FLog->Kommentare) {
+        if (k.Text.empty() || k.Position < 0 || k.Position >= FLog->Zeilen())
+            continue;
+        rtl::TDateTime t = 0;
+        if (!Lesen(DecodeComment(k.Text), t))
+            continue;
+        const rtl::TDateTime versatz = t - FLog->Zeiten[std::size_t(k.Position)];
+        std::vector<rtl::TDateTime> neu = FLog->Zeiten;
+        for (rtl::TDateTime &z : neu)
+            z += versatz;
+        // the step keeps the other axis (not the offset), so undo gives back
+        // every time stamp exactly
+        Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<rtl::TDateTime> &w) {
+            std::swap(d.Zeiten, w);
+            for (auto &K : d.Kanaele)
+                K->SetStatsOK(false); // the edge rates depend on the sampling interval
+        }));
+        return t;
+    }
+    return std::nullopt;
 }
 
 // ---- rules without a document -------------------------------------------------
+
+std::vector<std::string> KommentarZeilen(const std::string &Gespeichert)
+{
+    if (Gespeichert.empty())
+        return {};
+    if (Gespeichert[0] == 'C')
+        return rtl::CommaTextToList(std::string_view(Gespeichert).substr(1));
+    if (Gespeichert[0] != 'c')
+        return {Gespeichert};
+    std::vector<std::string> zeilen;
+    const std::string text = StrUnescape(std::string_view(Gespeichert).substr(1));
+    std::size_t a = 0;
+    while (true) {
+        const std::size_t e = text.find('\n', a);
+        zeilen.push_back(text.substr(a, e == std::string::npos ? std::string::npos : e - a));
+        if (e == std::string::npos)
+            break;
+        a = e + 1;
+    }
+    return zeilen;
+}
 
 int FindeZeit(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime t, int first, int last)
 {

@@ -1,8 +1,13 @@
 #include "viewer/viewerfragen.h"
 
 #include "app/inputu.h"
+#include "app/multiinputu.h"
+#include "gfx/tcanvas.h"
+#include "viewer/vonbisu.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -35,6 +40,40 @@ public:
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
             return false;
         datei = d.selectedFiles().first().toStdString();
+        return true;
+    }
+    bool Mehrzeilig(QWidget *o, const std::string &caption, std::vector<std::string> &zeilen) override
+    {
+        TMultiinputForm f(o);
+        f.setWindowTitle(S2Q(caption));
+        f.SetLines(zeilen);
+        if (f.exec() != QDialog::Accepted)
+            return false;
+        zeilen = f.Lines();
+        return true;
+    }
+    bool JaNein(QWidget *o, const std::string &caption, const std::string &text) override
+    {
+        QMessageBox box(QMessageBox::Question, S2Q(caption), S2Q(text), QMessageBox::Yes | QMessageBox::No, o);
+        return box.exec() == QMessageBox::Yes;
+    }
+    bool Farbe(QWidget *o, std::uint32_t &farbe) override
+    {
+        const QColor c = QColorDialog::getColor(gfx::ToQColor(gfx::TColor(farbe)), o);
+        if (!c.isValid())
+            return false;
+        farbe = std::uint32_t(gfx::FromQColor(c));
+        return true;
+    }
+    bool Zeitraum(QWidget *o, std::string &von, std::string &bis) override
+    {
+        TvonbisF f(o);
+        f.vonEdit->setText(S2Q(von));
+        f.bisEdit->setText(S2Q(bis));
+        if (f.exec() != QDialog::Accepted)
+            return false;
+        von = f.vonEdit->displayText().toStdString();
+        bis = f.bisEdit->displayText().toStdString();
         return true;
     }
 };

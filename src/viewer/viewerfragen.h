@@ -4,8 +4,10 @@
 
 #include "app/safeformu.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +27,17 @@ public:
                               std::string &Datei) = 0;
     virtual bool DateiSpeichern(QWidget *Owner, const std::string &Filter, const std::string &StandardEndung,
                                 std::string &Datei) = 0;
+    // Multi-line input (TMultiinputForm) showing Zeilen; true on OK (Zeilen
+    // then holds the edited lines).
+    virtual bool Mehrzeilig(QWidget *Owner, const std::string &Caption, std::vector<std::string> &Zeilen) = 0;
+    // A question with the buttons Yes and No; true for Yes.
+    virtual bool JaNein(QWidget *Owner, const std::string &Caption, const std::string &Text) = 0;
+    // The colour dialog with Farbe ($BBGGRR) chosen; true on OK (Farbe then
+    // holds the choice).
+    virtual bool Farbe(QWidget *Owner, std::uint32_t &Farbe) = 0;
+    // The time range dialog (TvonbisF) showing the texts Von and Bis
+    // (yyyy-mm-dd hh:nn:ss); true on OK, with the texts as displayed.
+    virtual bool Zeitraum(QWidget *Owner, std::string &Von, std::string &Bis) = 0;
 };
 
 // The dialogs of the desktop.

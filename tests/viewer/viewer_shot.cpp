@@ -2,7 +2,9 @@
 //   viewer_shot LOG OUT.png [step ...]
 // Steps: expand (all channels shown), zoom, zoomout, scroll, edges (edge
 // display on), drag (a threshold drag in the edge strip), select=K,
-// wait (keeps the window open 3 s for a screen grab).
+// wait (keeps the window open 3 s for a screen grab), de (German texts),
+// comment (opens the comment editor on the first comment and stays there),
+// range (opens the time range dialog and stays there).
 #include "app/translateu.h"
 #include "viewer/channeltree.h"
 #include "viewer/kivoform.h"
@@ -24,6 +26,9 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     Language = l_en;
+    for (int i = 3; i < argc; ++i)
+        if (std::strcmp(argv[i], "de") == 0)
+            Language = l_de;
     TKIVOForm f;
     f.show();
     QApplication::processEvents();
@@ -66,6 +71,14 @@ int main(int argc, char **argv)
             f.GraphPaintBoxMouseUp(Qt::LeftButton, 400, f.GraphPaintbox->height() / 2);
         } else if (s == "pointer") {
             f.GraphPaintBoxMouseMove(f.GraphPaintbox->width() / 3, 200);
+        } else if (s == "comment") {
+            malen();
+            if (!f.Doc.Log().Kommentare.empty())
+                f.Doc.SetzeZeigerPos(f.Doc.Log().Kommentare[0].Position);
+            f.A_Comment->trigger();
+        } else if (s == "range") {
+            malen();
+            f.A_vonbis->trigger();
         } else if (s == "wait") {
             malen();
             for (int t = 0; t < 30; ++t) {
