@@ -3,6 +3,7 @@
 #include "app/dozevuzu.h"
 #include "app/progressu.h"
 #include "app/translateu.h"
+#include "app/userconfigu.h"
 #include "app/faces.h"
 #include "configurator/mainu.h"
 #include "configurator/voreinstu.h"
@@ -33,6 +34,9 @@ void SystemSprache(std::string &Full, std::string &Short)
 int main(int argc, char *argv[])
 {
     const std::vector<std::string> args = TDOZevuzApp::Args(argc, argv);
+    // Settings that earlier builds kept in the macOS place on Linux move to
+    // the Linux place before anything reads them.
+    const std::string umzugFehler = AlteEinstellungenUmziehen();
 
     // 1. Every module initialises: the language first, so that every window
     //    built afterwards takes its texts from it; then the progress window's
@@ -94,6 +98,8 @@ int main(int argc, char *argv[])
 
     if (!presetFehler.empty())
         TDOZevuzApp::ReportError(presetFehler);
+    if (!umzugFehler.empty())
+        TDOZevuzApp::ReportError(umzugFehler);
 
     // 5. The event loop runs until the launcher is closed.
     const int rc = app.exec();
