@@ -68,15 +68,12 @@ int main(int argc, char *argv[])
 
     // The faces the launcher starts.
     TFaces &faces = Faces();
-    faces.OpenLog = [](const std::string &File) { ShowViewer(File); };
-    faces.OpenViewerDialog = [] { ShowViewer(std::string()); };
-    faces.FocusViewer = [] {
-        if (auto *v = ViewerForm()) {
-            v->raise();
-            v->activateWindow();
-        }
+    faces.OpenLog = [](const std::string &File) -> QWidget * {
+        ShowViewer(File);
+        TKIVOForm *v = ViewerForm();
+        return v && v->isVisible() ? v : nullptr;
     };
-    faces.OpenMultipoint = [](const std::string &File) { OpenMultipointFile(File); };
+    faces.OpenMultipoint = [](const std::string &File) -> QWidget * { return OpenMultipointFile(File); };
     faces.OpenConfigurator = [](bool Intern) { ShowConfigurator(Intern); };
     faces.SaveConfigNoDialog = [](const std::string &Path) { SaveConfigurationNoDialog(Path); };
     faces.FocusConfigurator = [] { FocusConfigurator(); };
@@ -91,10 +88,7 @@ int main(int argc, char *argv[])
         TDOZevuzApp::ReportError(e.what());
     }
     app.SetFileOpenHandler([&launcher](const std::string &File) { launcher.OeffneDatei(File); });
-    if (launcher.StartModus() != 0)
-        launcher.showMinimized();
-    else
-        launcher.show();
+    launcher.ZeigenNachStart();
 
     if (!presetFehler.empty())
         TDOZevuzApp::ReportError(presetFehler);

@@ -3,8 +3,10 @@
 #include "app/aboutu.h"
 #include "app/applicationu.h"
 #include "app/inputu.h"
+#include "app/meldungu.h"
 #include "app/progressu.h"
 #include "app/translateu.h"
+#include "appcore/launchercore.h"
 #include "appcore/startfileu.h"
 #include "audio/playwaveu.h"
 #include "logdata/voklogreader.h"
@@ -63,7 +65,10 @@ public:
     {
         return InputDialog(c, p, v);
     }
-    void Meldung(QWidget *o, const std::string &t) override { QMessageBox::information(o, "VIReru", S2Q(t)); }
+    void Meldung(QWidget *o, const std::string &t) override
+    {
+        ZeigeMeldung(o, QMessageBox::Information, QStringLiteral("VIReru"), S2Q(t));
+    }
     bool DateiOeffnen(QWidget *o, const std::string &titel, const std::string &filter, std::string &datei) override
     {
         const QString f = QFileDialog::getOpenFileName(o, S2Q(titel), S2Q(datei), S2Q(filter));
@@ -436,16 +441,24 @@ void ShowViewer(const std::string &fileOrEmpty)
 {
     if (!gViewer)
         gViewer = new TKIVOForm();
-    gViewer->show();
-    gViewer->raise();
-    gViewer->activateWindow();
-    if (!fileOrEmpty.empty()) {
-        gViewer->Oeffnen(fileOrEmpty);
+    const std::string datei = fileOrEmpty.empty() ? TakeStartFile() : fileOrEmpty;
+    const auto zeigen = [] {
+        gViewer->show();
+        gViewer->raise();
+        gViewer->activateWindow();
+    };
+    if (!datei.empty() && !gViewer->isVisible()) {
+        // A hidden viewer comes up only with the log it was asked to show: a
+        // file that cannot be read leaves no empty window behind.
+        const TLogDocument *vorher = gViewer->Doc.get();
+        gViewer->Oeffnen(datei);
+        if (gViewer->Doc.get() != vorher)
+            zeigen();
         return;
     }
-    const std::string start = TakeStartFile();
-    if (!start.empty())
-        gViewer->Oeffnen(start);
+    zeigen();
+    if (!datei.empty())
+        gViewer->Oeffnen(datei);
     else
         gViewer->File_OpenClick();
 }
@@ -502,7 +515,7 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
     progress.reset();
     QApplication::restoreOverrideCursor();
     if (!neu) {
-        Fragen->Meldung(this, TR(wungueltigedatei));
+        Fragen->Meldung(this, DateiFehlerText(FileName, TR(wungueltigedatei)));
         return;
     }
     neuesDokument(std::move(neu));
