@@ -20,6 +20,13 @@ std::string SystemMessage(int err)
     return std::strerror(err);
 }
 
+// Every message of a failed replacement begins with the file the user asked
+// for; the temporary file's name alone would mean nothing to them.
+std::string SaveFailure(const std::string &target)
+{
+    return "Cannot save \"" + target + "\": ";
+}
+
 // The name made absolute against the current folder; "." levels and doubled
 // separators are dropped. ".." stays, so a link in the path keeps its meaning.
 std::string AbsoluteName(const std::string &name)
@@ -95,7 +102,9 @@ TAtomicFile::TAtomicFile(const std::string &FileName)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int err = errno;
-        throw rtl::EFCreateError("Unable to create file \"" + temp + "\": " + SystemMessage(err), err);
+        throw rtl::EFCreateError(SaveFailure(FTargetName) + "unable to create file \"" + temp + "\": " +
+                                     SystemMessage(err),
+                                 err);
     }
     FHandle = fd;
     FTempName = temp;
@@ -112,7 +121,7 @@ TAtomicFile::~TAtomicFile()
 void TAtomicFile::Fail(const std::string &what, int err)
 {
     if (FFailure.empty()) {
-        FFailure = what + ": " + SystemMessage(err);
+        FFailure = SaveFailure(FTargetName) + what + ": " + SystemMessage(err);
         FFailureCode = err;
     }
     throw rtl::EOSError(FFailure, FFailureCode);
@@ -134,10 +143,10 @@ void TAtomicFile::WriteOut(const char *p, std::size_t n)
             if (errno == EINTR)
                 continue;
             const int err = errno;
-            Fail("Cannot write to \"" + FTempName + "\"", err);
+            Fail("cannot write to \"" + FTempName + "\"", err);
         }
         if (r == 0)
-            Fail("Cannot write to \"" + FTempName + "\"", EIO);
+            Fail("cannot write to \"" + FTempName + "\"", EIO);
         p += r;
         n -= static_cast<std::size_t>(r);
     }
@@ -190,16 +199,16 @@ void TAtomicFile::Commit()
     CheckWritable();
     Flush();
     if (const int err = SyncHandle(FHandle))
-        Fail("Cannot synchronise \"" + FTempName + "\"", err);
+        Fail("cannot synchronise \"" + FTempName + "\"", err);
     const int fd = FHandle;
     FHandle = -1;
     if (::close(fd) != 0 && errno != EINTR) {
         const int err = errno;
-        Fail("Cannot close \"" + FTempName + "\"", err);
+        Fail("cannot close \"" + FTempName + "\"", err);
     }
     if (::rename(FTempName.c_str(), FTargetName.c_str()) != 0) {
         const int err = errno;
-        Fail("Cannot rename \"" + FTempName + "\" to \"" + FTargetName + "\"", err);
+        Fail("cannot rename \"" + FTempName + "\" to it", err);
     }
     FCommitted = true;
     FTempName.clear();
@@ -214,5 +223,7 @@ void TAtomicFile::Commit()
     const int err = SyncHandle(dfd);
     ::close(dfd);
     if (err != 0 && err != EINVAL && err != ENOTSUP && err != EBADF)
-        throw rtl::EOSError("Cannot synchronise folder \"" + folder + "\": " + SystemMessage(err), err);
+        throw rtl::EOSError(SaveFailure(FTargetName) + "cannot synchronise folder \"" + folder + "\": " +
+                                SystemMessage(err),
+                            err);
 }

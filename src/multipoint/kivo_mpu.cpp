@@ -38,12 +38,12 @@ struct TBusyCursor {
 
 } // namespace
 
-void OpenMultipointFile(const std::string &fileName)
+TKivoMPForm *OpenMultipointFile(const std::string &fileName)
 {
     auto form = std::make_unique<TKivoMPForm>();
     form->OpenFile(fileName); // a failure destroys the window again
     form->show();
-    form.release(); // closing the window frees it
+    return form.release(); // closing the window frees it
 }
 
 // ---- paint box ----------------------------------------------------------

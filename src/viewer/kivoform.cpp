@@ -5,6 +5,7 @@
 #include "app/busycursor.h"
 #include "app/progressu.h"
 #include "app/translateu.h"
+#include "appcore/launchercore.h"
 #include "appcore/startfileu.h"
 #include "audio/playwaveu.h"
 #include "logdata/voklogreader.h"
@@ -306,16 +307,24 @@ void ShowViewer(const std::string &fileOrEmpty)
 {
     if (!gViewer)
         gViewer = new TKIVOForm();
-    gViewer->show();
-    gViewer->raise();
-    gViewer->activateWindow();
-    if (!fileOrEmpty.empty()) {
-        gViewer->Oeffnen(fileOrEmpty);
+    const std::string datei = fileOrEmpty.empty() ? TakeStartFile() : fileOrEmpty;
+    const auto zeigen = [] {
+        gViewer->show();
+        gViewer->raise();
+        gViewer->activateWindow();
+    };
+    if (!datei.empty() && !gViewer->isVisible()) {
+        // A hidden viewer comes up only with the log it was asked to show: a
+        // file that cannot be read leaves no empty window behind.
+        const TLogDocument *vorher = &gViewer->Doc.Log();
+        gViewer->Oeffnen(datei);
+        if (&gViewer->Doc.Log() != vorher)
+            zeigen();
         return;
     }
-    const std::string start = TakeStartFile();
-    if (!start.empty())
-        gViewer->Oeffnen(start);
+    zeigen();
+    if (!datei.empty())
+        gViewer->Oeffnen(datei);
     else
         gViewer->File_OpenClick();
 }
@@ -366,7 +375,7 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
         });
     }
     if (!neu) {
-        Fragen->Meldung(this, TR(wungueltigedatei));
+        Fragen->Meldung(this, DateiFehlerText(FileName, TR(wungueltigedatei)));
         return;
     }
     neuesDokument(std::move(neu));

@@ -32,7 +32,8 @@ class TStatusBox;
 
 // Shows the one viewer window (created when first asked for). With a file:
 // opens it. Without: opens the start file given on the command line when one
-// is pending, else shows the open dialog.
+// is pending, else shows the open dialog. A viewer that is not shown yet
+// reads the file first and appears only when it holds the new log.
 void ShowViewer(const std::string &fileOrEmpty);
 // The window if it was created.
 class TKIVOForm;

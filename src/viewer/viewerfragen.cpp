@@ -1,5 +1,6 @@
 #include "viewer/viewerfragen.h"
 
+#include "app/meldungu.h"
 #include "app/inputu.h"
 #include "app/multiinputu.h"
 #include "gfx/tcanvas.h"
@@ -21,7 +22,10 @@ public:
     {
         return InputDialog(c, p, v);
     }
-    void Meldung(QWidget *o, const std::string &t) override { QMessageBox::information(o, "VIReru", S2Q(t)); }
+    void Meldung(QWidget *o, const std::string &t) override
+    {
+        ZeigeMeldung(o, QMessageBox::Information, QStringLiteral("VIReru"), S2Q(t));
+    }
     bool DateiOeffnen(QWidget *o, const std::string &titel, const std::string &filter, std::string &datei) override
     {
         const QString f = QFileDialog::getOpenFileName(o, S2Q(titel), S2Q(datei), S2Q(filter));

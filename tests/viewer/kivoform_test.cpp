@@ -54,6 +54,25 @@ TEST_F(Viewer, OpensALogWithTheFirstChannelShown)
     EXPECT_GT(form->LetztesBild.YMax, 0);
 }
 
+// The viewer that the launcher shows comes up only with a log it could read.
+TEST_F(Viewer, AHiddenViewerAppearsOnlyWithItsLog)
+{
+    const std::string gut = Log("gut.txt", 2, 300);
+    const std::string kaputt = Log("kaputt.txt", 2, 50, "01.02.2024 10:00:09;1,0;2,0;\r\n");
+    EXPECT_THROW(ShowViewer(kaputt), rtl::EConvertError);
+    ASSERT_NE(ViewerForm(), nullptr);
+    EXPECT_FALSE(ViewerForm()->isVisible());
+    ShowViewer(gut);
+    EXPECT_TRUE(ViewerForm()->isVisible());
+    EXPECT_EQ(ViewerForm()->Doc.Log().DateiName, gut);
+    // once shown, it stays so with its log when another file fails
+    EXPECT_THROW(ShowViewer(kaputt), rtl::EConvertError);
+    EXPECT_TRUE(ViewerForm()->isVisible());
+    EXPECT_EQ(ViewerForm()->Doc.Log().DateiName, gut);
+    delete ViewerForm();
+    EXPECT_EQ(ViewerForm(), nullptr);
+}
+
 TEST_F(Viewer, BadFilesKeepThePreviousLog)
 {
     const std::string gut = Log("gut.txt", 2, 300);
@@ -63,7 +82,7 @@ TEST_F(Viewer, BadFilesKeepThePreviousLog)
     std::ofstream(leer) << "no semicolon here\r\n";
     form->Oeffnen(leer);
     ASSERT_EQ(fragen->meldungen.size(), 1u);
-    EXPECT_EQ(fragen->meldungen[0], TR(wungueltigedatei));
+    EXPECT_EQ(fragen->meldungen[0], leer + "\n\n" + TR(wungueltigedatei));
     EXPECT_EQ(form->Doc.Log().DateiName, gut);
     EXPECT_EQ(form->Doc.Log().VonIdx, 10); // the old log stays drawable
     EXPECT_EQ(form->Doc.Log().BisIdx, 200);
