@@ -72,14 +72,16 @@ std::vector<std::string> split(std::string_view v, char delim, char quote, bool 
 
 } // namespace
 
-std::string ListToCommaText(const std::vector<std::string> &items)
+std::string ListToCommaText(const std::vector<std::string> &items) { return ListToDelimitedText(items, ','); }
+
+std::string ListToDelimitedText(const std::vector<std::string> &items, char delimiter)
 {
     std::string r;
     for (std::size_t k = 0; k < items.size(); ++k) {
         const std::string &s = items[k];
         bool needQuotes = false;
         for (char c : s)
-            if (isBlank(c) || c == ',' || c == '"') {
+            if (isBlank(c) || c == delimiter || c == '"') {
                 needQuotes = true;
                 break;
             }
@@ -88,7 +90,7 @@ std::string ListToCommaText(const std::vector<std::string> &items)
         else
             r += s;
         if (k + 1 < items.size())
-            r += ',';
+            r += delimiter;
     }
     if (r.empty() && items.size() == 1)
         r = "\"\""; // one empty item must not read back as no item

@@ -15,6 +15,7 @@
 #include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/statusbox.h"
+#include "viewer/werttabu.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -222,7 +223,7 @@ void TKIVOForm::createActions()
     A_HFumrechnen = neu(tr(wHFUmrechnen), false);
     A_HFumrechnen->setVisible(false);
     A_KMLerzeugen2 = neu(tr(wKMLerzeugen) + "...", false);
-    A_Wertetabelle = neu(tr(wWertetabelleerstellen) + "...", false);
+    A_Wertetabelle = neu(tr(wWertetabelleerstellen) + "...");
     A_About = neu(tr(wUeber) + "...");
     A_Play = neu("Play");
     A_Play->setVisible(false);
@@ -255,6 +256,7 @@ void TKIVOForm::createActions()
     connect(A_Right, &QAction::triggered, this, [this] { Scroll(0.3); });
     connect(A_SK_Auto, &QAction::triggered, this, [this] { A_SK_AutoExecute(); });
     connect(A_SK_Manu, &QAction::triggered, this, [this] { A_SK_ManuExecute(); });
+    connect(A_Wertetabelle, &QAction::triggered, this, [this] { A_WertetabelleExecute(); });
     connect(A_About, &QAction::triggered, this, [this] {
         TAboutForm f(this);
         f.exec();
@@ -609,6 +611,19 @@ void TKIVOForm::A_SK_ManuExecute()
     Doc.SetzeYManuell(rtl::StrToInt(text)); // not a number: the conversion error, nothing changes
     RepaintGraph();
     A_SK_Manu->setChecked(true);
+}
+
+// ---- value table ---------------------------------------------------------------------
+
+void TKIVOForm::A_WertetabelleExecute()
+{
+    if (!WerttabF)
+        WerttabF = new TWerttabF(this);
+    WerttabF->Viewer = this;
+    WerttabF->SchreibeWerte();
+    WerttabF->show(); // a hidden window chooses its settings when shown
+    WerttabF->raise();
+    WerttabF->activateWindow();
 }
 
 // ---- pointer -------------------------------------------------------------------------

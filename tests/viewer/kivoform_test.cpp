@@ -6,8 +6,13 @@
 #include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/statusbox.h"
+#include "viewer/werttabu.h"
+#include "multipoint/kivo_mpu.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QTimer>
@@ -15,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +122,23 @@ protected:
             if ((*i)->text(0) == QString::fromStdString("K" + std::to_string(k)))
                 return *i;
         return nullptr;
+    }
+    // One row per second from 10:00:00; X is the row number, Y ten times it;
+    // a comment on each of the rows given.
+    std::string KommentarLog(const std::string &name, const std::vector<int> &kommentare)
+    {
+        std::string s = "EEr Date;\"X\";\"Y\";User\r\n";
+        for (int i = 0; i < 40; ++i) {
+            char buf[80];
+            std::snprintf(buf, sizeof buf, "01.02.2024 10:00:%02d,000;%d,000;%d,0;", i, i, 10 * i);
+            s += buf;
+            if (std::find(kommentare.begin(), kommentare.end(), i) != kommentare.end())
+                s += "point " + std::to_string(i);
+            s += "\r\n";
+        }
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << s;
+        return p.string();
     }
     fs::path dir;
     TAntworten *fragen = nullptr;
@@ -389,3 +412,85 @@ TEST_F(Viewer, ScrollDragMovesTheView)
 }
 
 } // namespace
+
+TEST_F(Viewer, ValueTableWindowIsKeptAndFollowsItsSettings)
+{
+    Language = l_en;
+    form->Oeffnen(KommentarLog("walk.txt", {10, 15, 20, 25}));
+    form->Doc.ZeigeKanal(1, true);
+    ASSERT_TRUE(form->A_Wertetabelle->isEnabled());
+    form->A_Wertetabelle->trigger();
+    TWerttabF *w = form->WerttabF;
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    // The defaults of a first showing.
+    EXPECT_EQ(w->WertArtRG->ItemIndex(), int(viewer::wt_maximum));
+    EXPECT_EQ(w->Zeitpunkt->ItemIndex(), int(viewer::zp_kommentar));
+    EXPECT_EQ(w->TrennerGB->ItemIndex(), int(viewer::st_tab));
+    EXPECT_EQ(w->WertArtRG->Anzahl(), 4);
+    EXPECT_EQ(w->Zeitpunkt->Anzahl(), 4);
+    EXPECT_DOUBLE_EQ(w->OffsetEdit->value(), -3.0);
+    EXPECT_DOUBLE_EQ(w->DauerE->value(), 2.9);
+    EXPECT_FALSE(w->DauerBox->isHidden());
+    EXPECT_EQ(w->windowTitle().toStdString(), "Create value table");
+
+    // The memo holds the model's table for the controls' settings.
+    const auto tabelle = [&] {
+        return viewer::SchreibeWerte(form->Doc.Log(), form->Doc.Audio(), w->Einstellungen()).Text;
+    };
+    EXPECT_EQ(w->WerteMemo->toPlainText().toStdString(), tabelle());
+    EXPECT_EQ(w->WerteGB->title().toStdString(), "4 Values");
+    EXPECT_FALSE(w->MPMButton->isHidden());
+    ASSERT_EQ(w->Tabelle.Zeilen.size(), 4u);
+    EXPECT_DOUBLE_EQ(w->Tabelle.Werte[1][0], 100); // Y's maximum over rows 7..10
+
+    // Every control recomputes the table.
+    w->WertArtRG->Klick(int(viewer::wt_moment));
+    EXPECT_TRUE(w->DauerBox->isHidden());
+    EXPECT_DOUBLE_EQ(w->Tabelle.Werte[1][0], 70); // the sample 3 s before the comment
+    w->OffsetEdit->setValue(0);
+    EXPECT_DOUBLE_EQ(w->Tabelle.Werte[1][0], 100);
+    w->TrennerGB->Klick(int(viewer::st_strichpunkt));
+    w->DecSeparator->Klick(1);
+    EXPECT_EQ(w->WerteMemo->toPlainText().toStdString(), tabelle());
+    EXPECT_NE(w->WerteMemo->toPlainText().indexOf(";10.00;100.0;"), -1) << w->WerteMemo->toPlainText().toStdString();
+
+    // Closed and asked for again: the same window; the delay stays, value
+    // kind and separator return to their defaults.
+    w->close();
+    form->A_Wertetabelle->trigger();
+    EXPECT_EQ(form->WerttabF, w);
+    EXPECT_DOUBLE_EQ(w->OffsetEdit->value(), 0);
+    EXPECT_EQ(w->WertArtRG->ItemIndex(), int(viewer::wt_maximum));
+    EXPECT_EQ(w->TrennerGB->ItemIndex(), int(viewer::st_tab));
+
+    // Four rows go to a new multipoint window, one dataset per shown channel.
+    w->MPMButton->click();
+    ASSERT_TRUE(w->MehrpunktFenster);
+    const TKivoMPForm &mp = *w->MehrpunktFenster;
+    ASSERT_EQ(mp.DataSets.size(), 2u);
+    EXPECT_EQ(mp.DataSets[1]->Name, "Y");
+    EXPECT_EQ(mp.DataSets[1]->Anzahl, 4);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_DOUBLE_EQ(mp.DataSets[1]->Punkt(p), w->Tabelle.Werte[1][std::size_t(p)]);
+    delete w->MehrpunktFenster.data();
+}
+
+TEST_F(Viewer, ValueTableRowsFollowTheView)
+{
+    Language = l_en;
+    form->Oeffnen(KommentarLog("walk.txt", {10, 15, 20, 25, 30}));
+    form->A_Wertetabelle->trigger();
+    TWerttabF *w = form->WerttabF;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tabelle.Zeilen.size(), 5u);
+    EXPECT_TRUE(w->MPMButton->isHidden());
+    // The table does not follow the view by itself; the command recomputes it.
+    form->Doc.SetzeBereich(0, 5);
+    EXPECT_EQ(w->Tabelle.Zeilen.size(), 5u);
+    form->A_Wertetabelle->trigger();
+    EXPECT_TRUE(w->Tabelle.Zeilen.empty());
+    EXPECT_EQ(w->WerteGB->title().toStdString(), "Values");
+    EXPECT_EQ(w->WerteMemo->toPlainText().toStdString(), "\"Datum Uhrzeit\"\tX");
+    EXPECT_TRUE(w->MPMButton->isHidden());
+}
