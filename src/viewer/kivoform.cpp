@@ -222,7 +222,7 @@ void TKIVOForm::createActions()
     A_TeslaGaus = neu("nT -> mG", false);
     A_HFumrechnen = neu(tr(wHFUmrechnen), false);
     A_HFumrechnen->setVisible(false);
-    A_KMLerzeugen2 = neu(tr(wKMLerzeugen) + "...", false);
+    A_KMLerzeugen2 = neu(tr(wKMLerzeugen) + "...");
     A_Wertetabelle = neu(tr(wWertetabelleerstellen) + "...");
     A_About = neu(tr(wUeber) + "...");
     A_Play = neu("Play");
@@ -256,6 +256,7 @@ void TKIVOForm::createActions()
     connect(A_Right, &QAction::triggered, this, [this] { Scroll(0.3); });
     connect(A_SK_Auto, &QAction::triggered, this, [this] { A_SK_AutoExecute(); });
     connect(A_SK_Manu, &QAction::triggered, this, [this] { A_SK_ManuExecute(); });
+    connect(A_KMLerzeugen2, &QAction::triggered, this, [this] { A_KMLerzeugen2Execute(); });
     connect(A_Wertetabelle, &QAction::triggered, this, [this] { A_WertetabelleExecute(); });
     connect(A_About, &QAction::triggered, this, [this] {
         TAboutForm f(this);
@@ -624,6 +625,36 @@ void TKIVOForm::A_WertetabelleExecute()
     WerttabF->show(); // a hidden window chooses its settings when shown
     WerttabF->raise();
     WerttabF->activateWindow();
+}
+
+// ---- KML export ----------------------------------------------------------------------
+
+void TKIVOForm::A_KMLerzeugen2Execute()
+{
+    const TLogDocument &log = Doc.Log();
+    TPosDaten pos(rtl::ExtractFileName(log.DateiName));
+    std::string gpx = rtl::ExtractFileDir(log.DateiName);
+    if (!Fragen->DateiOeffnen(this, "", "GPX (*.GPX *.gpx)", gpx))
+        return;
+    pos.ReadFromGPX(gpx); // a file that does not read goes on to the error report
+    if (pos.Track.size() < 2)
+        return;
+    TKMLExportDaten daten;
+    daten.Pos = &pos;
+    for (const auto &w : Doc.Audio())
+        daten.AudioAnfaenge.push_back(w->Anfang);
+    daten.Dateiname = gpx.size() >= 3 ? gpx.substr(0, gpx.size() - 3) + "kml" : "kml";
+    if (!log.Zeiten.empty()) {
+        daten.ErsteZeit = log.Zeiten.front();
+        daten.LetzteZeit = log.Zeiten.back();
+    }
+    TKMLOptionen optionen;
+    std::string datei;
+    if (!Fragen->KMLExport(this, daten, optionen, datei))
+        return;
+    TBusyCursor warten;
+    KMLAusLog(pos, log, optionen);
+    pos.WriteKML(datei); // a failed write goes on to the error report; the old file stays
 }
 
 // ---- pointer -------------------------------------------------------------------------

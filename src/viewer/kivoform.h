@@ -76,6 +76,7 @@ public:
     void A_SK_AutoExecute();
     void A_SK_ManuExecute();
     void A_WertetabelleExecute();
+    void A_KMLerzeugen2Execute();
 
     // -- pointer (also for tests) --
     void GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/safeformu.h"
+#include "gps/gps_exportu.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ public:
                               std::string &Datei) = 0;
     virtual bool DateiSpeichern(QWidget *Owner, const std::string &Filter, const std::string &StandardEndung,
                                 std::string &Datei) = 0;
+    // The KML export dialog (TGPS_ExportF) with the command's data; true on
+    // OK (Optionen and Datei then hold the choices).
+    virtual bool KMLExport(QWidget *Owner, const TKMLExportDaten &Daten, TKMLOptionen &Optionen,
+                           std::string &Datei) = 0;
 };
 
 // The dialogs of the desktop.

@@ -62,6 +62,25 @@ struct TAntworten : TViewerFragen {
         d = datei;
         return true;
     }
+    // The export dialog: what it was given, and the answer.
+    int kmlGefragt = 0;
+    TKMLExportDaten kmlDaten;
+    std::size_t kmlFixe = 0;
+    bool kmlOk = false;
+    TKMLOptionen kmlOptionen;
+    std::string kmlDatei;
+    bool KMLExport(QWidget *, const TKMLExportDaten &d, TKMLOptionen &o, std::string &datei) override
+    {
+        ++kmlGefragt;
+        kmlDaten = d;
+        kmlFixe = d.Pos ? d.Pos->Track.size() : 0;
+        kmlDaten.Pos = nullptr;
+        if (!kmlOk)
+            return false;
+        o = kmlOptionen;
+        datei = kmlDatei;
+        return true;
+    }
 };
 
 class Viewer : public ::testing::Test {
@@ -493,4 +512,62 @@ TEST_F(Viewer, ValueTableRowsFollowTheView)
     EXPECT_EQ(w->WerteGB->title().toStdString(), "Values");
     EXPECT_EQ(w->WerteMemo->toPlainText().toStdString(), "\"Datum Uhrzeit\"\tX");
     EXPECT_TRUE(w->MPMButton->isHidden());
+}
+
+TEST_F(Viewer, KMLExportWritesTheDocumentOfTheDialogsChoices)
+{
+    const std::string log = KommentarLog("walk.txt", {10, 20});
+    form->Oeffnen(log);
+    form->Doc.ZeigeKanal(1, true);
+    // Six fixes on the GPS clock, an hour behind the meter.
+    std::string gpx = "<gpx><trk><trkseg>";
+    for (int i = 0; i < 6; ++i)
+        gpx += "<trkpt lat=\"" + std::to_string(48 + 0.001 * i) + "\" lon=\"" + std::to_string(11 + 0.002 * i) +
+               "\"><time>2024-02-01T09:00:" + std::to_string(i) + "0Z</time></trkpt>";
+    gpx += "</trkseg></trk></gpx>";
+    std::ofstream(dir / "walk.GPX", std::ios::binary) << gpx;
+    std::ofstream(dir / "one.gpx", std::ios::binary)
+        << "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-02-01T09:00:00Z</time></trkpt>"
+           "</trkseg></trk></gpx>";
+    ASSERT_TRUE(form->A_KMLerzeugen2->isEnabled());
+
+    // No GPX file chosen, or a track of one fix: no dialog, nothing written.
+    form->A_KMLerzeugen2->trigger();
+    fragen->datei = (dir / "one.gpx").string();
+    form->A_KMLerzeugen2->trigger();
+    EXPECT_EQ(fragen->kmlGefragt, 0);
+
+    // The dialog gets the proposed name, the track and the log's times;
+    // cancelled, it writes nothing.
+    fragen->datei = (dir / "walk.GPX").string();
+    form->A_KMLerzeugen2->trigger();
+    ASSERT_EQ(fragen->kmlGefragt, 1);
+    EXPECT_EQ(fragen->kmlDaten.Dateiname, (dir / "walk.kml").string());
+    EXPECT_EQ(fragen->kmlFixe, 6u);
+    EXPECT_EQ(fragen->kmlDaten.ErsteZeit, form->Doc.Log().Zeiten.front());
+    EXPECT_EQ(fragen->kmlDaten.LetzteZeit, form->Doc.Log().Zeiten.back());
+    EXPECT_TRUE(fragen->kmlDaten.AudioAnfaenge.empty());
+    EXPECT_FALSE(fs::exists(dir / "walk.kml"));
+
+    // Confirmed: the document of the choices, written where the dialog says.
+    fragen->kmlOk = true;
+    fragen->kmlOptionen.Zeitverschiebung = 3600 / rtl::SecsPerDay;
+    fragen->kmlOptionen.Zeitschritt = 10 / rtl::SecsPerDay;
+    fragen->kmlOptionen.AlleKanaele = false;
+    fragen->kmlDatei = (dir / "out.kml").string();
+    form->A_KMLerzeugen2->trigger();
+    TPosDaten erwartet("walk.txt");
+    erwartet.ReadFromGPX((dir / "walk.GPX").string());
+    KMLAusLog(erwartet, form->Doc.Log(), fragen->kmlOptionen);
+    std::ifstream f(dir / "out.kml", std::ios::binary);
+    const std::string geschrieben((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(geschrieben, erwartet.KMLText());
+    EXPECT_NE(geschrieben.find("<name>Y</name>"), std::string::npos);
+    EXPECT_NE(geschrieben.find("<name>point 20</name>"), std::string::npos);
+    EXPECT_FALSE(form->Doc.Log().Geaendert);
+
+    // A GPX file that does not read ends the command with its error.
+    std::ofstream(dir / "bad.gpx", std::ios::binary) << "<gpx><trk>";
+    fragen->datei = (dir / "bad.gpx").string();
+    EXPECT_THROW(form->A_KMLerzeugen2->trigger(), rtl::EInOutError);
 }
