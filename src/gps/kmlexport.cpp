@@ -50,11 +50,15 @@ double VorgeschlageneVerschiebung(const TPosDaten &Pos, std::span<const rtl::TDa
         return (AudioAnfaenge[0] - Pos.Wegpunkte[0].time) * rtl::SecsPerDay;
     if (Pos.Track.empty())
         return 0;
-    const double a = ErsteZeit - Pos.Track[0].time;
-    if (std::fabs(a) < 1 / rtl::HoursPerDay)
+    // In whole milliseconds, the finest step of either clock: the difference
+    // of two day values carries rounding noise, and a log exactly one hour
+    // ahead must not fall just below the hour.
+    const double a = std::round((ErsteZeit - Pos.Track[0].time) * rtl::MSecsPerDay) / 1000;
+    constexpr double Stunde = 3600;
+    if (std::fabs(a) < Stunde)
         return 0;
-    const double b = static_cast<double>(rtl::RoundEven(a * rtl::HoursPerDay)) / rtl::HoursPerDay;
-    return (std::fabs(b - a) < 1 / (2 * rtl::HoursPerDay) ? b : a) * rtl::SecsPerDay;
+    const double b = static_cast<double>(rtl::RoundEven(a / Stunde)) * Stunde;
+    return std::fabs(b - a) < Stunde / 2 ? b : a;
 }
 
 double VerschiebungImFeld(double Sekunden)
@@ -154,6 +158,11 @@ double KMLDateiErzeugen(const TLogDocument &Doc, const std::string &Name, std::s
         o.Zeitverschiebung = VerschiebungImFeld(VorgeschlageneVerschiebung(pos, AudioAnfaenge, erste)) / rtl::SecsPerDay;
     }
     KMLAusLog(pos, Doc, o);
-    pos.WriteKML(KMLDatei);
+    try {
+        pos.WriteKML(KMLDatei);
+    } catch (const rtl::Exception &e) {
+        // the atomic file names its temporary file; the user knows the target
+        throw rtl::EInOutError(KMLDatei + ": " + e.Message());
+    }
     return o.Zeitverschiebung * rtl::SecsPerDay;
 }

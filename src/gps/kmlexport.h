@@ -45,8 +45,9 @@ std::string KommentarPinText(const std::string &Gespeichert);
 // The proposed time shift in seconds. With audio comments and waypoints: the
 // start of the first audio comment minus the time of the first waypoint,
 // exactly. Otherwise from a = ErsteZeit (the log's first sample) minus the
-// first track fix: 0 within an hour, else the whole number of hours nearest
-// to a when that lies within half an hour, else a. 0 without track fixes.
+// first track fix, in whole milliseconds: 0 within an hour, else the whole
+// number of hours nearest to a when that lies within half an hour, else a.
+// 0 without track fixes.
 double VorgeschlageneVerschiebung(const TPosDaten &Pos, std::span<const rtl::TDateTime> AudioAnfaenge,
                                   rtl::TDateTime ErsteZeit);
 
@@ -78,7 +79,8 @@ void KMLOptionLesen(TKMLAuftrag &A, std::string_view Option, std::string_view We
 // when asked to (AudioAnfaenge: the start times of the log's audio comments
 // in list order), builds the document named Name (the log's file name
 // without folder) and writes it to KMLDatei through an atomic replacement.
-// Errors of reading and writing go on to the caller; nothing is written then.
+// Errors of reading go on to the caller; a failed write raises
+// rtl::EInOutError with KMLDatei + ": " before the reason. Nothing is written then.
 // Answers the shift used, in seconds.
 double KMLDateiErzeugen(const TLogDocument &Doc, const std::string &Name, std::span<const rtl::TDateTime> AudioAnfaenge,
                         const std::string &GPXDatei, const std::string &KMLDatei, const TKMLAuftrag &A);

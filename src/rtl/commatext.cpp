@@ -24,14 +24,16 @@ std::string quoted(const std::string &s, char quote)
 
 } // namespace
 
-std::string ListToCommaText(const std::vector<std::string> &items)
+std::string ListToCommaText(const std::vector<std::string> &items) { return ListToDelimitedText(items, ','); }
+
+std::string ListToDelimitedText(const std::vector<std::string> &items, char delimiter)
 {
     std::string r;
     for (std::size_t k = 0; k < items.size(); ++k) {
         const std::string &s = items[k];
         bool needQuotes = false;
         for (char c : s)
-            if (isBlank(c) || c == ',' || c == '"') {
+            if (isBlank(c) || c == delimiter || c == '"') {
                 needQuotes = true;
                 break;
             }
@@ -40,7 +42,7 @@ std::string ListToCommaText(const std::vector<std::string> &items)
         else
             r += s;
         if (k + 1 < items.size())
-            r += ',';
+            r += delimiter;
     }
     if (r.empty() && items.size() == 1)
         r = "\"\""; // one empty item must not read back as no item

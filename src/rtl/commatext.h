@@ -12,6 +12,9 @@
 namespace rtl {
 
 std::string ListToCommaText(const std::vector<std::string> &items);
+// The same writing rules with another separator: an item with a blank, a
+// control character, a double quote or the separator is quoted.
+std::string ListToDelimitedText(const std::vector<std::string> &items, char delimiter);
 std::vector<std::string> CommaTextToList(std::string_view text);
 
 } // namespace rtl

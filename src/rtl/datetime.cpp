@@ -418,4 +418,9 @@ std::string TimeToStr(TDateTime dt)
     return FormatDateTime(DefaultFormatSettings().LongTimeFormat, dt);
 }
 
+std::string DateTimeToStr(TDateTime dt)
+{
+    return FormatDateTime("c", dt);
+}
+
 } // namespace rtl

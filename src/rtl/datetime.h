@@ -51,5 +51,6 @@ TDateTime Now();
 // and values beyond year 9999.
 std::string FormatDateTime(const std::string &pattern, TDateTime dt);
 std::string TimeToStr(TDateTime dt); // LongTimeFormat
+std::string DateTimeToStr(TDateTime dt); // the "c" pattern
 
 } // namespace rtl

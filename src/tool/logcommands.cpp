@@ -26,8 +26,6 @@
 
 namespace dztool {
 
-namespace {
-
 // ---- reading a log -------------------------------------------------------------
 
 std::unique_ptr<TLogDocument> LeseLog(const std::string &Pfad)
@@ -50,6 +48,8 @@ std::unique_ptr<TLogDocument> LeseLog(const std::string &Pfad)
         Dateifehler(Pfad + ": the log has no rows");
     return d;
 }
+
+namespace {
 
 std::string Modus(const TLogDocument &d) { return d.WertModus == wm_peak ? "peak" : "rms"; }
 

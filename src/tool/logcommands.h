@@ -8,8 +8,13 @@
 #include <vector>
 
 class TKanal;
+class TLogDocument;
 
 namespace dztool {
+
+// Reads a log as the viewer opens it. A multipoint file, a folder, a file
+// that is not a log or a log without rows ends the command with a file error.
+std::unique_ptr<TLogDocument> LeseLog(const std::string &Pfad);
 
 int Info(const std::vector<std::string> &args, std::string &Aus);
 int Stats(const std::vector<std::string> &args, std::string &Aus);

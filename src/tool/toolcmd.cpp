@@ -3,6 +3,7 @@
 #include "appcore/versionu.h"
 #include "rtl/fileutils.h"
 #include "tool/configcommands.h"
+#include "tool/kmlcommand.h"
 #include "tool/logcommands.h"
 #include "tool/toolformat.h"
 
@@ -29,6 +30,7 @@ constexpr const char *AllgemeineHilfe =
     "  stats LOG       per channel statistics of the visible range (or --all, --range)\n"
     "  resave LOG OUT  reads LOG and writes it back with the log writer\n"
     "  csv LOG OUT     a CSV table of the log for spreadsheets and data tools\n"
+    "  kml LOG GPX OUT a KML map of the log's channels and comments along a GPX track\n"
     "  config OUT      writes a CONFIG.VOK for the meter's card from a preset\n"
     "  presets         lists the presets of the preset store\n"
     "\n"
@@ -70,6 +72,20 @@ constexpr TBefehlInfo Befehle[] = {
      "the row's comment text.\n"
      "  --sep CHAR      field separator (default ','; \"tab\" for a tabulator)\n"
      "  --decimal CHAR  decimal mark of the values (default '.')\n"},
+    {"kml", Kml,
+     "usage: dozevuz-tool kml LOG GPX OUT [--shift SECONDS|auto] [--step 10s|1s|0.1s]\n"
+     "                  [--value min|max|avg] [--scale METRES] [--channels all|shown]\n"
+     "Writes a KML map as the viewer's KML export does: per channel a line along the\n"
+     "GPX track, lifted by the channel's values, and a pin per comment. Prints the\n"
+     "time shift it used.\n"
+     "  --shift SECONDS  log clock minus GPS clock (default auto: proposed as the\n"
+     "                   export dialog proposes it)\n"
+     "  --step STEP      time step of the line's points: 10s, 1s or 0.1s (default)\n"
+     "  --value KIND     value of each step: min, max (default) or avg\n"
+     "  --scale METRES   height per unit of the channel: 0.0001 ... 10000 in powers of\n"
+     "                   ten (default 1)\n"
+     "  --channels WHICH all channels (default), or shown: the channels the viewer\n"
+     "                   shows when it opens the log (the first one)\n"},
     {"config", Config,
      "usage: dozevuz-tool config OUT [--preset NAME] [--set ID=CHOICE]... [--internal]\n"
      "                  [--time \"YYYY-MM-DD HH:MM:SS\" | --time-now] [--sync]\n"

@@ -17,6 +17,7 @@
 #include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/statusbox.h"
+#include "viewer/werttabu.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -224,8 +225,8 @@ void TKIVOForm::createActions()
     A_TeslaGaus = neu("nT -> mG", false);
     A_HFumrechnen = neu(tr(wHFUmrechnen), false);
     A_HFumrechnen->setVisible(false);
-    A_KMLerzeugen2 = neu(tr(wKMLerzeugen) + "...", false);
-    A_Wertetabelle = neu(tr(wWertetabelleerstellen) + "...", false);
+    A_KMLerzeugen2 = neu(tr(wKMLerzeugen) + "...");
+    A_Wertetabelle = neu(tr(wWertetabelleerstellen) + "...");
     A_About = neu(tr(wUeber) + "...");
     A_Play = neu("Play");
     A_Play->setVisible(false);
@@ -258,6 +259,8 @@ void TKIVOForm::createActions()
     connect(A_Right, &QAction::triggered, this, [this] { Scroll(0.3); });
     connect(A_SK_Auto, &QAction::triggered, this, [this] { A_SK_AutoExecute(); });
     connect(A_SK_Manu, &QAction::triggered, this, [this] { A_SK_ManuExecute(); });
+    connect(A_KMLerzeugen2, &QAction::triggered, this, [this] { A_KMLerzeugen2Execute(); });
+    connect(A_Wertetabelle, &QAction::triggered, this, [this] { A_WertetabelleExecute(); });
     connect(A_About, &QAction::triggered, this, [this] {
         TAboutForm f(this);
         f.exec();
@@ -620,6 +623,49 @@ void TKIVOForm::A_SK_ManuExecute()
     Doc.SetzeYManuell(rtl::StrToInt(text)); // not a number: the conversion error, nothing changes
     RepaintGraph();
     A_SK_Manu->setChecked(true);
+}
+
+// ---- value table ---------------------------------------------------------------------
+
+void TKIVOForm::A_WertetabelleExecute()
+{
+    if (!WerttabF)
+        WerttabF = new TWerttabF(this);
+    WerttabF->Viewer = this;
+    WerttabF->SchreibeWerte();
+    WerttabF->show(); // a hidden window chooses its settings when shown
+    WerttabF->raise();
+    WerttabF->activateWindow();
+}
+
+// ---- KML export ----------------------------------------------------------------------
+
+void TKIVOForm::A_KMLerzeugen2Execute()
+{
+    const TLogDocument &log = Doc.Log();
+    TPosDaten pos(rtl::ExtractFileName(log.DateiName));
+    std::string gpx = rtl::ExtractFileDir(log.DateiName);
+    if (!Fragen->DateiOeffnen(this, "", "GPX (*.GPX *.gpx)", gpx))
+        return;
+    pos.ReadFromGPX(gpx); // a file that does not read goes on to the error report
+    if (pos.Track.size() < 2)
+        return;
+    TKMLExportDaten daten;
+    daten.Pos = &pos;
+    for (const auto &w : Doc.Audio())
+        daten.AudioAnfaenge.push_back(w->Anfang);
+    daten.Dateiname = gpx.size() >= 3 ? gpx.substr(0, gpx.size() - 3) + "kml" : "kml";
+    if (!log.Zeiten.empty()) {
+        daten.ErsteZeit = log.Zeiten.front();
+        daten.LetzteZeit = log.Zeiten.back();
+    }
+    TKMLOptionen optionen;
+    std::string datei;
+    if (!Fragen->KMLExport(this, daten, optionen, datei))
+        return;
+    TBusyCursor warten;
+    KMLAusLog(pos, log, optionen);
+    pos.WriteKML(datei); // a failed write goes on to the error report; the old file stays
 }
 
 // ---- pointer -------------------------------------------------------------------------

@@ -29,6 +29,7 @@ class QTimer;
 class TChannelTree;
 class TNeuPaintbox;
 class TStatusBox;
+class TWerttabF;
 
 // Shows the one viewer window (created when first asked for). With a file:
 // opens it. Without: opens the start file given on the command line when one
@@ -75,6 +76,8 @@ public:
     void RelZoom(double f);
     void A_SK_AutoExecute();
     void A_SK_ManuExecute();
+    void A_WertetabelleExecute();
+    void A_KMLerzeugen2Execute();
 
     // -- editing commands (kivoedit.cpp) --
     void A_CommentExecute();               // comment at ZeigerPos: create or edit
@@ -127,6 +130,8 @@ public:
 
     // The open dialog's and the save dialog's file names.
     std::string OpenDialogFileName, SaveDialogFileName;
+    // The value table window, created by its command on first use and kept.
+    TWerttabF *WerttabF = nullptr;
     // Time the last repaint took, in milliseconds (for the benchmark and the timer).
     double LetzteRepaintMs = 0;
 

@@ -80,6 +80,16 @@ public:
         bis = f.bisEdit->displayText().toStdString();
         return true;
     }
+    bool KMLExport(QWidget *o, const TKMLExportDaten &daten, TKMLOptionen &optionen, std::string &datei) override
+    {
+        TGPS_ExportF d(o);
+        d.Setze(daten);
+        if (d.exec() != QDialog::Accepted)
+            return false;
+        optionen = d.Optionen();
+        datei = d.GetDateiName();
+        return true;
+    }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/safeformu.h"
+#include "gps/gps_exportu.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,10 @@ public:
     // The time range dialog (TvonbisF) showing the texts Von and Bis
     // (yyyy-mm-dd hh:nn:ss); true on OK, with the texts as displayed.
     virtual bool Zeitraum(QWidget *Owner, std::string &Von, std::string &Bis) = 0;
+    // The KML export dialog (TGPS_ExportF) with the command's data; true on
+    // OK (Optionen and Datei then hold the choices).
+    virtual bool KMLExport(QWidget *Owner, const TKMLExportDaten &Daten, TKMLOptionen &Optionen,
+                           std::string &Datei) = 0;
 };
 
 // The dialogs of the desktop.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs dozevuz-tool on the example files and on allrows.txt (a log with every
-# kind of row, reserved channels, criteria, range and title) and compares every
-# output byte for byte with the files in expected/. A change of behaviour shows
-# up here as a diff; when it is wanted, write the new outputs with --update and
-# commit them with the change.
+# Runs dozevuz-tool on the example files, on allrows.txt (a log with every
+# kind of row, reserved channels, criteria, range and title) and on
+# walk-log.txt with a GPX track, and compares every output byte for byte with
+# the files in expected/. A change of behaviour shows up here as a diff; when
+# it is wanted, write the new outputs with --update and commit them with the
+# change.
 #
 #   tests/golden/check.sh TOOL [--update]
 set -euo pipefail
@@ -50,6 +51,18 @@ for f in CONFIG1.VOK CONFIG2.VOK CONFIG3.VOK; do
   if [[ -f "$work/$f" ]]; then od -An -tx1 -v "$work/$f" >"$out/$f.hex"; fi
 done
 run info-missing info no-such-file.txt
+
+# The KML map of a one-minute walk along the track gpsbabel wrote: the log's
+# clock one hour ahead of the GPS clock (the proposed shift), then every choice
+# changed, then a GPX file that is refused.
+cp "$here/walk-log.txt" "$here/../data/gps/babel-track.gpx" "$here/../data/gps/billion-laughs.gpx" "$work/"
+run walk.kml-auto kml walk-log.txt babel-track.gpx walk-auto.kml
+cp "$work/walk-auto.kml" "$out/walk-auto.kml" 2>/dev/null || true
+run walk.kml-choices kml walk-log.txt babel-track.gpx walk-choices.kml \
+  --shift 3605 --step 10s --value avg --scale 10 --channels shown
+cp "$work/walk-choices.kml" "$out/walk-choices.kml" 2>/dev/null || true
+run walk.kml-refused kml walk-log.txt billion-laughs.gpx walk-refused.kml
+if [[ -e "$work/walk-refused.kml" ]]; then cp "$work/walk-refused.kml" "$out/"; fi
 
 # Outputs above 64 KiB are kept as their SHA-256 only (the repository stays small);
 # rerun with a kept folder to see the text: GOLDEN_KEEP=DIR keeps the outputs there.

@@ -4,6 +4,9 @@
 #include "app/apptestutil.h"
 #include "app/translateu.h"
 #include "configurator/quarodateu.h"
+#include "gps/kmlexport.h"
+#include "logdata/logdocument.h"
+#include "logdata/voklogreader.h"
 
 #include <gtest/gtest.h>
 
@@ -643,6 +646,141 @@ TEST_F(ToolTest, CsvTable)
     }
 }
 
+// ---- kml -----------------------------------------------------------------------
+
+// A straight walk north-east: six fixes ten seconds apart from 08:00:00 (GPS
+// clock), a waypoint set at 08:00:20.
+const char *const Spaziergang =
+    "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+    "<wpt lat=\"48.002\" lon=\"11.004\"><time>2024-03-01T08:00:20Z</time></wpt>\n"
+    "<trk><trkseg>\n"
+    "<trkpt lat=\"48.000\" lon=\"11.000\"><time>2024-03-01T08:00:00Z</time></trkpt>\n"
+    "<trkpt lat=\"48.001\" lon=\"11.002\"><time>2024-03-01T08:00:10Z</time></trkpt>\n"
+    "<trkpt lat=\"48.002\" lon=\"11.004\"><time>2024-03-01T08:00:20Z</time></trkpt>\n"
+    "<trkpt lat=\"48.003\" lon=\"11.006\"><time>2024-03-01T08:00:30Z</time></trkpt>\n"
+    "<trkpt lat=\"48.004\" lon=\"11.008\"><time>2024-03-01T08:00:40Z</time></trkpt>\n"
+    "<trkpt lat=\"48.005\" lon=\"11.010\"><time>2024-03-01T08:00:50Z</time></trkpt>\n"
+    "</trkseg></trk></gpx>\n";
+
+// The meter's clock one hour ahead: 09:00:00 to 09:00:50, one row per
+// second; X is 2 throughout, Y 100 + the second; a comment at 09:00:20,
+// an error row at 09:00:30.
+std::string SpaziergangLog(const std::string &Anhang20 = "door open")
+{
+    std::string s = "EEr Date;\"X\";\"Y\";User\r\n";
+    for (int i = 0; i <= 50; ++i) {
+        char z[80];
+        std::snprintf(z, sizeof z, "01.03.2024 09:00:%02d,000;2,000;%d,0;", i, 100 + i);
+        s += z;
+        if (i == 20)
+            s += Anhang20;
+        if (i == 30)
+            s += "E1";
+        s += "\r\n";
+    }
+    return s;
+}
+
+// The coordinates texts of a KML document, in order.
+std::vector<std::string> Koordinaten(const std::string &Kml)
+{
+    std::vector<std::string> k;
+    for (std::size_t p = 0; (p = Kml.find("<coordinates>", p)) != std::string::npos;) {
+        p += 13;
+        k.push_back(Kml.substr(p, Kml.find("</coordinates>", p) - p));
+    }
+    return k;
+}
+
+TEST_F(ToolTest, KmlIsTheDocumentOfTheExport)
+{
+    Datei("walk.txt", SpaziergangLog());
+    Datei("walk.gpx", Spaziergang);
+    struct Fall {
+        std::vector<std::pair<std::string, std::string>> Optionen;
+        bool MitGleich; // "--name=value" instead of "--name value"
+        std::string Ausgabe;
+    } faelle[] = {
+        {{}, false, "shift: 3600\n"},
+        {{{"shift", "3599.96"}, {"step", "10s"}, {"value", "avg"}, {"scale", "100m"}, {"channels", "shown"}},
+         false,
+         "shift: 3600\n"},
+        {{{"shift", "-12,5"}, {"step", "1s"}, {"value", "min"}, {"scale", "0.0001"}}, true, "shift: -12.5\n"},
+    };
+    for (const Fall &f : faelle) {
+        std::vector<std::string> args = {"kml", "walk.txt", "walk.gpx", "walk.kml"};
+        TKMLAuftrag a;
+        for (const auto &[name, wert] : f.Optionen) {
+            if (f.MitGleich) {
+                args.push_back("--" + name + "=" + wert);
+            } else {
+                args.push_back("--" + name);
+                args.push_back(wert);
+            }
+            KMLOptionLesen(a, name, wert);
+        }
+        const TLauf r = Run(args);
+        ASSERT_EQ(r.Rc, 0) << r.Err;
+        EXPECT_EQ(r.Out, f.Ausgabe);
+        EXPECT_EQ(r.Err, "");
+
+        // The batch command writes what the export writes with the same choices.
+        const auto doc = ReadVOKLog((Dir / "walk.txt").string(), nullptr, {});
+        ASSERT_TRUE(doc);
+        KMLDateiErzeugen(*doc, "walk.txt", {}, (Dir / "walk.gpx").string(), (Dir / "model.kml").string(), a);
+        EXPECT_EQ(Lies(Dir / "walk.kml"), Lies(Dir / "model.kml"));
+        fs::remove(Dir / "model.kml");
+    }
+
+    // Read back by meaning: with the proposed shift 09:00:10 on the log's
+    // clock is 08:00:10 at the second fix, where Y's second step has its
+    // maximum, 110; X carries 2 m; the comment pin stands at the third fix.
+    ASSERT_EQ(Run({"kml", "walk.txt", "walk.gpx", "walk.kml", "--step", "10s"}).Rc, 0);
+    const std::string kml = Lies(Dir / "walk.kml");
+    const auto k = Koordinaten(kml);
+    ASSERT_EQ(k.size(), 3u) << kml; // X, Y, the pin
+    const auto punkt = [](const std::string &Text, std::size_t Zeile) {
+        std::vector<double> p;
+        std::istringstream in(Zeilen(Text).at(Zeile));
+        for (std::string z; std::getline(in, z, ',');)
+            p.push_back(std::stod(z));
+        return p;
+    };
+    const std::vector<double> x = punkt(k[0], 1), y = punkt(k[1], 1), pin = punkt(k[2], 0);
+    ASSERT_EQ(x.size(), 3u);
+    ASSERT_EQ(y.size(), 3u);
+    ASSERT_EQ(pin.size(), 2u);
+    // X is constant: its step's maximum is its first sample, 09:00:01.
+    EXPECT_NEAR(x[0], 11.0002, 1e-6);
+    EXPECT_NEAR(x[1], 48.0001, 1e-6);
+    EXPECT_EQ(x[2], 2);
+    EXPECT_NEAR(y[0], 11.002, 1e-6);
+    EXPECT_EQ(y[2], 110);
+    EXPECT_NEAR(pin[0], 11.004, 1e-6);
+    EXPECT_NEAR(pin[1], 48.002, 1e-6);
+    EXPECT_NE(kml.find("<name>door open</name>"), std::string::npos);
+    EXPECT_NE(kml.find("<name>walk.txt</name>"), std::string::npos);
+}
+
+TEST_F(ToolTest, KmlShiftFromTheFirstAudioComment)
+{
+    // The first link names a file that is not a recording (the viewer leaves
+    // it out); the second, at 09:00:25, a WAV file: the waypoint (08:00:20)
+    // was set 3605 s earlier on the GPS clock.
+    fs::copy_file(fs::path(DZ_TEST_DATA) / "audio" / "tone_8k_u8_mono.wav", Dir / "rec.wav");
+    Datei("note.wav", "not a recording");
+    std::string log = SpaziergangLog("Anote.wav");
+    log.replace(log.find("09:00:25,000;2,000;125,0;"), 25, "09:00:25,000;2,000;125,0;Arec.wav");
+    Datei("walk.txt", log);
+    Datei("walk.gpx", Spaziergang);
+    TLauf r = Run({"kml", "walk.txt", "walk.gpx", "walk.kml"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_EQ(r.Out, "shift: 3605\n");
+    // A shift given on the command line wins.
+    r = Run({"kml", "walk.txt", "walk.gpx", "walk.kml", "--shift", "0"});
+    EXPECT_EQ(r.Out, "shift: 0\n");
+}
+
 // ---- config --------------------------------------------------------------------
 
 std::string Hex(const std::string &bytes)
@@ -848,6 +986,13 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
     Datei("m.4PM", "EEr Date;\"X\";\"Y\";User\r\n01.02.2024 10:00:00,0;1,0;2,0;\r\n");
     Datei("v.VKL", MusterLog);
     fs::create_directory(Dir / "ordner");
+    Datei("walk.txt", SpaziergangLog());
+    Datei("walk.gpx", Spaziergang);
+    Datei("eins.gpx", "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-01T08:00:00Z</time></trkpt>"
+                      "</trkseg></trk></gpx>");
+    Datei("zeit.gpx", "<gpx><wpt lat=\"1\" lon=\"2\"><time>soon</time></wpt></gpx>");
+    Datei("dtd.gpx", "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY a \"b\">]><gpx/>");
+    Datei("kaputt.gpx", "<gpx><trk>");
     struct Fall {
         std::vector<std::string> Args;
         std::string Meldung; // a part of the message
@@ -877,6 +1022,16 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
         {{"config", "C.VOK", "--time", "1975-06-01 12:00:00"}, "1980", "C.VOK"},
         {{"config", "fehlt/C.VOK"}, "fehlt/C.VOK", "fehlt"},
         {{"config", "ordner"}, "ordner", nullptr},
+        {{"kml", "fehlt.txt", "walk.gpx", "k.kml"}, "fehlt.txt", "k.kml"},
+        {{"kml", "walk.txt", "fehlt.gpx", "k.kml"}, "fehlt.gpx", "k.kml"},
+        {{"kml", "walk.txt", "ordner", "k.kml"}, "ordner", "k.kml"},
+        {{"kml", "walk.txt", "eins.gpx", "k.kml"}, "fewer than two fixes", "k.kml"},
+        {{"kml", "walk.txt", "zeit.gpx", "k.kml"}, "zeit.gpx: XMLDateToDateTime", "k.kml"},
+        {{"kml", "walk.txt", "dtd.gpx", "k.kml"}, "dtd.gpx", "k.kml"},
+        {{"kml", "walk.txt", "kaputt.gpx", "k.kml"}, "kaputt.gpx", "k.kml"},
+        {{"kml", "walk.txt", "walk.gpx", "fehlt/k.kml"}, "fehlt/k.kml", "fehlt"},
+        {{"kml", "walk.txt", "walk.gpx", "ordner"}, "ordner", nullptr},
+        {{"kml", "m.4PM", "walk.gpx", "k.kml"}, "multipoint", "k.kml"},
     };
     for (const Fall &f : faelle) {
         const auto vorher = Dateien();
@@ -981,6 +1136,14 @@ TEST_F(ToolTest, WrongUsageShowsTheUsage)
         {"config", "C.VOK", "--set", "eAPO"},
         {"config"},
         {"presets", "extra"},
+        {"kml", "a.txt", "t.gpx"},
+        {"kml", "a.txt", "t.gpx", "o.kml", "--step", "5s"},
+        {"kml", "a.txt", "t.gpx", "o.kml", "--value", "median"},
+        {"kml", "a.txt", "t.gpx", "o.kml", "--scale", "3"},
+        {"kml", "a.txt", "t.gpx", "o.kml", "--channels", "some"},
+        {"kml", "a.txt", "t.gpx", "o.kml", "--shift", "soon"},
+        {"kml", "a.txt", "t.gpx", "o.kml", "--shift", "2000000"},
+        {"kml", "a.txt", "t.gpx", "o.kml", "--shift"},
     };
     for (const auto &args : faelle) {
         std::string wie;
@@ -998,7 +1161,7 @@ TEST_F(ToolTest, WrongUsageShowsTheUsage)
 
 TEST_F(ToolTest, HelpAndVersion)
 {
-    for (const char *cmd : {"info", "stats", "resave", "csv", "config", "presets"}) {
+    for (const char *cmd : {"info", "stats", "resave", "csv", "kml", "config", "presets"}) {
         const TLauf h = Run({cmd, "--help"});
         EXPECT_EQ(h.Rc, 0) << cmd;
         EXPECT_EQ(h.Out.rfind(std::string("usage: dozevuz-tool ") + cmd, 0), 0u) << h.Out;

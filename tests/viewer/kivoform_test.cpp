@@ -7,8 +7,13 @@
 #include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/statusbox.h"
+#include "viewer/werttabu.h"
+#include "multipoint/kivo_mpu.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QTimer>
@@ -16,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -310,3 +316,143 @@ TEST_F(Viewer, ScrollDragMovesTheView)
 }
 
 } // namespace
+
+TEST_F(Viewer, ValueTableWindowIsKeptAndFollowsItsSettings)
+{
+    Language = l_en;
+    form->Oeffnen(KommentarLog("walk.txt", {10, 15, 20, 25}));
+    form->Doc.ZeigeKanal(1, true);
+    ASSERT_TRUE(form->A_Wertetabelle->isEnabled());
+    form->A_Wertetabelle->trigger();
+    TWerttabF *w = form->WerttabF;
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    // The defaults of a first showing.
+    EXPECT_EQ(w->WertArtRG->ItemIndex(), int(viewer::wt_maximum));
+    EXPECT_EQ(w->Zeitpunkt->ItemIndex(), int(viewer::zp_kommentar));
+    EXPECT_EQ(w->TrennerGB->ItemIndex(), int(viewer::st_tab));
+    EXPECT_EQ(w->WertArtRG->Anzahl(), 4);
+    EXPECT_EQ(w->Zeitpunkt->Anzahl(), 4);
+    EXPECT_DOUBLE_EQ(w->OffsetEdit->value(), -3.0);
+    EXPECT_DOUBLE_EQ(w->DauerE->value(), 2.9);
+    EXPECT_FALSE(w->DauerBox->isHidden());
+    EXPECT_EQ(w->windowTitle().toStdString(), "Create value table");
+
+    // The memo holds the model's table for the controls' settings.
+    const auto tabelle = [&] {
+        return viewer::SchreibeWerte(form->Doc.Log(), form->Doc.Audio(), w->Einstellungen()).Text;
+    };
+    EXPECT_EQ(w->WerteMemo->toPlainText().toStdString(), tabelle());
+    EXPECT_EQ(w->WerteGB->title().toStdString(), "4 Values");
+    EXPECT_FALSE(w->MPMButton->isHidden());
+    ASSERT_EQ(w->Tabelle.Zeilen.size(), 4u);
+    EXPECT_DOUBLE_EQ(w->Tabelle.Werte[1][0], 100); // Y's maximum over rows 7..10
+
+    // Every control recomputes the table.
+    w->WertArtRG->Klick(int(viewer::wt_moment));
+    EXPECT_TRUE(w->DauerBox->isHidden());
+    EXPECT_DOUBLE_EQ(w->Tabelle.Werte[1][0], 70); // the sample 3 s before the comment
+    w->OffsetEdit->setValue(0);
+    EXPECT_DOUBLE_EQ(w->Tabelle.Werte[1][0], 100);
+    w->TrennerGB->Klick(int(viewer::st_strichpunkt));
+    w->DecSeparator->Klick(1);
+    EXPECT_EQ(w->WerteMemo->toPlainText().toStdString(), tabelle());
+    EXPECT_NE(w->WerteMemo->toPlainText().indexOf(";10.00;100.0;"), -1) << w->WerteMemo->toPlainText().toStdString();
+
+    // Closed and asked for again: the same window; the delay stays, value
+    // kind and separator return to their defaults.
+    w->close();
+    form->A_Wertetabelle->trigger();
+    EXPECT_EQ(form->WerttabF, w);
+    EXPECT_DOUBLE_EQ(w->OffsetEdit->value(), 0);
+    EXPECT_EQ(w->WertArtRG->ItemIndex(), int(viewer::wt_maximum));
+    EXPECT_EQ(w->TrennerGB->ItemIndex(), int(viewer::st_tab));
+
+    // Four rows go to a new multipoint window, one dataset per shown channel.
+    w->MPMButton->click();
+    ASSERT_TRUE(w->MehrpunktFenster);
+    const TKivoMPForm &mp = *w->MehrpunktFenster;
+    ASSERT_EQ(mp.DataSets.size(), 2u);
+    EXPECT_EQ(mp.DataSets[1]->Name, "Y");
+    EXPECT_EQ(mp.DataSets[1]->Anzahl, 4);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_DOUBLE_EQ(mp.DataSets[1]->Punkt(p), w->Tabelle.Werte[1][std::size_t(p)]);
+    delete w->MehrpunktFenster.data();
+}
+
+TEST_F(Viewer, ValueTableRowsFollowTheView)
+{
+    Language = l_en;
+    form->Oeffnen(KommentarLog("walk.txt", {10, 15, 20, 25, 30}));
+    form->A_Wertetabelle->trigger();
+    TWerttabF *w = form->WerttabF;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Tabelle.Zeilen.size(), 5u);
+    EXPECT_TRUE(w->MPMButton->isHidden());
+    // The table does not follow the view by itself; the command recomputes it.
+    form->Doc.SetzeBereich(0, 5);
+    EXPECT_EQ(w->Tabelle.Zeilen.size(), 5u);
+    form->A_Wertetabelle->trigger();
+    EXPECT_TRUE(w->Tabelle.Zeilen.empty());
+    EXPECT_EQ(w->WerteGB->title().toStdString(), "Values");
+    EXPECT_EQ(w->WerteMemo->toPlainText().toStdString(), "\"Datum Uhrzeit\"\tX");
+    EXPECT_TRUE(w->MPMButton->isHidden());
+}
+
+TEST_F(Viewer, KMLExportWritesTheDocumentOfTheDialogsChoices)
+{
+    const std::string log = KommentarLog("walk.txt", {10, 20});
+    form->Oeffnen(log);
+    form->Doc.ZeigeKanal(1, true);
+    // Six fixes on the GPS clock, an hour behind the meter.
+    std::string gpx = "<gpx><trk><trkseg>";
+    for (int i = 0; i < 6; ++i)
+        gpx += "<trkpt lat=\"" + std::to_string(48 + 0.001 * i) + "\" lon=\"" + std::to_string(11 + 0.002 * i) +
+               "\"><time>2024-02-01T09:00:" + std::to_string(i) + "0Z</time></trkpt>";
+    gpx += "</trkseg></trk></gpx>";
+    std::ofstream(dir / "walk.GPX", std::ios::binary) << gpx;
+    std::ofstream(dir / "one.gpx", std::ios::binary)
+        << "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-02-01T09:00:00Z</time></trkpt>"
+           "</trkseg></trk></gpx>";
+    ASSERT_TRUE(form->A_KMLerzeugen2->isEnabled());
+
+    // No GPX file chosen, or a track of one fix: no dialog, nothing written.
+    form->A_KMLerzeugen2->trigger();
+    fragen->datei = (dir / "one.gpx").string();
+    form->A_KMLerzeugen2->trigger();
+    EXPECT_EQ(fragen->kmlGefragt, 0);
+
+    // The dialog gets the proposed name, the track and the log's times;
+    // cancelled, it writes nothing.
+    fragen->datei = (dir / "walk.GPX").string();
+    form->A_KMLerzeugen2->trigger();
+    ASSERT_EQ(fragen->kmlGefragt, 1);
+    EXPECT_EQ(fragen->kmlDaten.Dateiname, (dir / "walk.kml").string());
+    EXPECT_EQ(fragen->kmlFixe, 6u);
+    EXPECT_EQ(fragen->kmlDaten.ErsteZeit, form->Doc.Log().Zeiten.front());
+    EXPECT_EQ(fragen->kmlDaten.LetzteZeit, form->Doc.Log().Zeiten.back());
+    EXPECT_TRUE(fragen->kmlDaten.AudioAnfaenge.empty());
+    EXPECT_FALSE(fs::exists(dir / "walk.kml"));
+
+    // Confirmed: the document of the choices, written where the dialog says.
+    fragen->kmlOk = true;
+    fragen->kmlOptionen.Zeitverschiebung = 3600 / rtl::SecsPerDay;
+    fragen->kmlOptionen.Zeitschritt = 10 / rtl::SecsPerDay;
+    fragen->kmlOptionen.AlleKanaele = false;
+    fragen->kmlDatei = (dir / "out.kml").string();
+    form->A_KMLerzeugen2->trigger();
+    TPosDaten erwartet("walk.txt");
+    erwartet.ReadFromGPX((dir / "walk.GPX").string());
+    KMLAusLog(erwartet, form->Doc.Log(), fragen->kmlOptionen);
+    std::ifstream f(dir / "out.kml", std::ios::binary);
+    const std::string geschrieben((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(geschrieben, erwartet.KMLText());
+    EXPECT_NE(geschrieben.find("<name>Y</name>"), std::string::npos);
+    EXPECT_NE(geschrieben.find("<name>point 20</name>"), std::string::npos);
+    EXPECT_FALSE(form->Doc.Log().Geaendert);
+
+    // A GPX file that does not read ends the command with its error.
+    std::ofstream(dir / "bad.gpx", std::ios::binary) << "<gpx><trk>";
+    fragen->datei = (dir / "bad.gpx").string();
+    EXPECT_THROW(form->A_KMLerzeugen2->trigger(), rtl::EInOutError);
+}

@@ -4,13 +4,18 @@
 // display on), drag (a threshold drag in the edge strip), select=K,
 // wait (keeps the window open 3 s for a screen grab), de (German texts),
 // comment (opens the comment editor on the first comment and stays there),
-// range (opens the time range dialog and stays there).
+// range (opens the time range dialog and stays there), table=OUT.png (the
+// value table window), kml=GPX,OUT.png[,SECONDS] (the KML export dialog
+// with its preview, the shift proposed or given).
 #include "app/translateu.h"
+#include "gps/gps_exportu.h"
 #include "viewer/channeltree.h"
 #include "viewer/kivoform.h"
 #include "viewer/neupaintboxu.h"
+#include "viewer/werttabu.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QThread>
 #include <QTreeWidget>
@@ -79,6 +84,27 @@ int main(int argc, char **argv)
         } else if (s == "range") {
             malen();
             f.A_vonbis->trigger();
+        } else if (s.rfind("table=", 0) == 0) {
+            f.A_Wertetabelle->trigger();
+            QApplication::processEvents();
+            f.WerttabF->grab().save(QString::fromStdString(s.substr(6)));
+        } else if (s.rfind("kml=", 0) == 0) {
+            QStringList teile = QString::fromStdString(s.substr(4)).split(',');
+            if (teile.size() < 2) {
+                std::cerr << "kml=GPX,OUT.png[,SECONDS]\n";
+                return 2;
+            }
+            TPosDaten pos("shot");
+            pos.ReadFromGPX(teile[0].toStdString());
+            const TLogDocument &log = f.Doc.Log();
+            TGPS_ExportF d;
+            d.Setze({&pos, {}, "export.kml", log.Zeiten.front(), log.Zeiten.back()});
+            d.show();
+            QApplication::processEvents();
+            if (teile.size() > 2)
+                d.Zeitverschiebungedit->setValue(teile[2].toDouble());
+            QApplication::processEvents();
+            d.grab().save(teile[1]);
         } else if (s == "wait") {
             malen();
             for (int t = 0; t < 30; ++t) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,25 @@ struct TAntworten : TViewerFragen {
         bis = zeitraum->second;
         return true;
     }
+    // The export dialog: what it was given, and the answer.
+    int kmlGefragt = 0;
+    TKMLExportDaten kmlDaten;
+    std::size_t kmlFixe = 0;
+    bool kmlOk = false;
+    TKMLOptionen kmlOptionen;
+    std::string kmlDatei;
+    bool KMLExport(QWidget *, const TKMLExportDaten &d, TKMLOptionen &o, std::string &datei) override
+    {
+        ++kmlGefragt;
+        kmlDaten = d;
+        kmlFixe = d.Pos ? d.Pos->Track.size() : 0;
+        kmlDaten.Pos = nullptr;
+        if (!kmlOk)
+            return false;
+        o = kmlOptionen;
+        datei = kmlDatei;
+        return true;
+    }
 };
 
 class Viewer : public ::testing::Test {
@@ -158,6 +178,23 @@ protected:
             if ((*i)->text(0) == QString::fromStdString("K" + std::to_string(k)))
                 return *i;
         return nullptr;
+    }
+    // One row per second from 10:00:00; X is the row number, Y ten times it;
+    // a comment on each of the rows given.
+    std::string KommentarLog(const std::string &name, const std::vector<int> &kommentare)
+    {
+        std::string s = "EEr Date;\"X\";\"Y\";User\r\n";
+        for (int i = 0; i < 40; ++i) {
+            char buf[80];
+            std::snprintf(buf, sizeof buf, "01.02.2024 10:00:%02d,000;%d,000;%d,0;", i, i, 10 * i);
+            s += buf;
+            if (std::find(kommentare.begin(), kommentare.end(), i) != kommentare.end())
+                s += "point " + std::to_string(i);
+            s += "\r\n";
+        }
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << s;
+        return p.string();
     }
     fs::path dir;
     TAntworten *fragen = nullptr;
