@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wBezeichnungeingeben == WordCount - 1, "one row per key");
+static_assert(wHoechstens128Kanaele == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -331,6 +331,7 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wDezimaltrennzeichen                   */ "Dezimaltrennzeichen", "decimal deparator", "séparateur décimal", "separador decimal", "it",
     /* wBezeichnung                           */ "Bezeichnung", "Name", "Nom", "Nombre", "it",
     /* wBezeichnungeingeben                   */ "Bezeichnung der neuen Voreinstellung eingeben", "Enter Name of new default setting", "Saisir le nom du nouveau préréglage", "Introduzca el nombre del nuevo preajuste", "it",
+    /* wHoechstens128Kanaele                  */ "Ein Log hat höchstens 128 Kanäle; es wurde kein Kanal hinzugefügt.", "A log holds at most 128 channels; no channel was added.", "Un journal contient au plus 128 canaux ; aucun canal n'a été ajouté.", "Un registro tiene como máximo 128 canales; no se ha añadido ningún canal.", "it",
 };
 
 namespace {

@@ -66,10 +66,10 @@ enum TWord : std::uint16_t {
     wWerkseinstellung, wKuerzer, wMittel, wLaenger, w9punktmessungverzoegerung, wleeren, // 294
     wKMLerzeugen, wmitdaten, wohnedaten, wNachLinks, wNachRechts, wZeitbereichSetzen, // 300
     wFarbeTemporaerAendern, wKanaeleSummieren, wSpitzenmittelwert, wMomentanwert, wDauer, wMehrpunktauswertung, // 306
-    wDezimaltrennzeichen, wBezeichnung, wBezeichnungeingeben, // 312
+    wDezimaltrennzeichen, wBezeichnung, wBezeichnungeingeben, wHoechstens128Kanaele, // 312
 };
 
-inline constexpr std::size_t WordCount = 315;
+inline constexpr std::size_t WordCount = 316;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -74,6 +74,18 @@ public:
     void RelZoom(double f);
     void A_SK_AutoExecute();
     void A_SK_ManuExecute();
+    // edge display and criterion, unit conversions (kivoumrechnen.cpp)
+    void A_EdgeExecute(); // follows the check mark of A_Edge
+    void A_FlankenkritExecute();
+    void A_TeslaGausExecute();
+    void A_HFumrechnenExecute();
+    void ChangeUnitExecute();
+    void A_KEinheitExecute();
+    // clipboard copies (kivokopieren.cpp)
+    void A_CopyImageExecute();
+    void A_CopyAllExecute();
+    void A_CopyHistoExecute();
+    void A_CopyHistoDateExecute();
 
     // -- pointer (also for tests) --
     void GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y);
@@ -112,6 +124,8 @@ public:
     std::string OpenDialogFileName, SaveDialogFileName;
     // Time the last repaint took, in milliseconds (for the benchmark and the timer).
     double LetzteRepaintMs = 0;
+    // The direction of A_TeslaGaus: 1 "nT -> mG", 2 "mG -> nT".
+    int TeslaGausTag = 1;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -126,6 +140,8 @@ private:
     viewer::TZeigerUmgebung umgebung() const;
     void antwort(const viewer::TZeigerAntwort &a);
     void bereichNachZeiger(const viewer::TViewRange &r);
+    bool kanalPlatz();
+    void neuerKanal(int k);
     bool scrollbarBusy_ = false;
     int largeChange_ = 0;
 };

@@ -214,6 +214,111 @@ void TViewerDoc::Kanal_loeschen(int i)
     Aendern([&](TLogDocument &d) { d.Kanal_loeschen(i); });
 }
 
+namespace {
+
+void Kriterium(TLogDocument &d, int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle)
+{
+    for (std::size_t i = 0; i < d.Kanaele.size(); ++i)
+        if (Alle || int(i) == k) {
+            TKanalStatParams &p = d.Kanaele[i]->Params;
+            p.SchwellenArt = Art;
+            p.Schwelle = Schwelle;
+        }
+}
+
+} // namespace
+
+void TViewerDoc::KriteriumVorschau(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle)
+{
+    if (FVorschau)
+        KriteriumVerwerfen();
+    FVorschau.emplace();
+    for (const auto &K : FLog->Kanaele)
+        FVorschau->push_back(K->Params);
+    Kriterium(*FLog, k, Alle, Art, Schwelle);
+}
+
+void TViewerDoc::KriteriumVerwerfen()
+{
+    if (!FVorschau)
+        return;
+    const std::size_t n = std::min(FVorschau->size(), FLog->Kanaele.size());
+    for (std::size_t i = 0; i < n; ++i)
+        FLog->Kanaele[i]->Params = (*FVorschau)[i];
+    FVorschau.reset();
+}
+
+void TViewerDoc::SetzeKriterium(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle)
+{
+    KriteriumVerwerfen();
+    if (!Alle && (k < 0 || k >= KanalZahl()))
+        return;
+    Aendern([&](TLogDocument &d) { Kriterium(d, k, Alle, Art, Schwelle); });
+}
+
+int TViewerDoc::TeslaGaus(bool ZuMG)
+{
+    const char von = ZuMG ? 'B' : 'b', nach = ZuMG ? 'b' : 'B';
+    const double faktor = ZuMG ? 0.01 : 100.0;
+    int n = 0;
+    Aendern([&](TLogDocument &d) {
+        for (const auto &K : d.Kanaele) {
+            if (K->Einheit() != von)
+                continue;
+            K->SetEinheit(nach);
+            for (float &v : K->Messwerte)
+                v = float(double(v) * faktor);
+            K->SetStatsOK(false);
+            K->MakeStats();
+            ++n;
+        }
+    });
+    return n;
+}
+
+template <class F> int TViewerDoc::NeuerKanal(const std::string &Name, const std::string &EinheitName, F &&Wert)
+{
+    const int quelle = FLog->AktKanal;
+    if (quelle < 0 || quelle >= KanalZahl() || !KanalPlatz())
+        return -1;
+    const int neu = KanalZahl();
+    Aendern([&](TLogDocument &d) {
+        const TKanal &Q = *d.Kanaele[std::size_t(quelle)];
+        auto K = std::make_unique<TKanal>(Name, '_');
+        K->SetEinheitName(EinheitName);
+        K->Farbe = d.Farbtabelle[std::size_t(neu)];
+        K->Messwerte.resize(Q.Messwerte.size());
+        for (std::size_t i = 0; i < Q.Messwerte.size(); ++i)
+            K->Messwerte[i] = float(Wert(double(Q.Messwerte[i])));
+        K->GueltigFlags = Q.GueltigFlags;
+        K->SetStatsOK(false);
+        d.Kanaele.push_back(std::move(K));
+        d.Sichtbar[std::size_t(neu)] = true;
+    });
+    return neu;
+}
+
+int TViewerDoc::HFKanal(double Faktor)
+{
+    return NeuerKanal("HF", Einheit_('P'), [Faktor](double v) { return HFWert(v, Faktor); });
+}
+
+int TViewerDoc::MVmKanal()
+{
+    const int k = FLog->AktKanal;
+    if (k < 0 || k >= KanalZahl())
+        return -1;
+    return NeuerKanal(Kanal(k).Name() + " in mV/m", Einheit_('D'), EbeneWelleMVm);
+}
+
+int TViewerDoc::FormelKanal(const TFormel &F, const std::string &EinheitName)
+{
+    const int k = FLog->AktKanal;
+    if (k < 0 || k >= KanalZahl())
+        return -1;
+    return NeuerKanal(Kanal(k).Name() + " in " + EinheitName, EinheitName, F);
+}
+
 // ---- rules without a document -------------------------------------------------
 
 int FindeZeit(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime t, int first, int last)

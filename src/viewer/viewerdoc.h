@@ -10,10 +10,12 @@
 
 #include "audio/waveu.h"
 #include "logdata/logdocument.h"
+#include "viewer/einheitenrechnung.h"
 #include "viewer/viewmath.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,8 +104,48 @@ public:
     // rtl::ERangeError and changes nothing.
     void Kanal_loeschen(int i);
 
+    // The edge criterion (kind Art, value Schwelle) of channel k, or of
+    // every channel with Alle. Ends a running preview first, so only this
+    // criterion changes the log. Nothing for a bad k without Alle.
+    void SetzeKriterium(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle);
+
+    // nT -> mG (ZuMG: every channel in nT becomes mG, values / 100) or back
+    // (every channel in mG becomes nT, values x 100). The validity codes and
+    // edge criteria stay; the statistics are recomputed. The log counts as
+    // changed even when no channel had the unit. Answers how many channels
+    // were converted.
+    int TeslaGaus(bool ZuMG);
+
+    // Whether the log can take one more channel (it holds fewer than MaxKanaele).
+    bool KanalPlatz() const { return KanalZahl() < int(MaxKanaele); }
+    // New channels derived from the selected channel, sample by sample
+    // (computed in double, stored as float, each keeping its source
+    // sample's validity code): appended with its default colour, shown,
+    // statistics to be computed, the log changed. Each answers the new
+    // channel's index, or -1 with nothing added when no channel is selected
+    // or the log is full (KanalPlatz).
+    // "HF" in uW/m^2: |v x Faktor| of a voltage in mV.
+    int HFKanal(double Faktor);
+    // Name + " in mV/m": the field strength of a power density in uW/m^2
+    // by the plane-wave law (EbeneWelleMVm).
+    int MVmKanal();
+    // Name + " in " + EinheitName: the formula F of each value; the unit
+    // letter follows the unit name.
+    int FormelKanal(const TFormel &F, const std::string &EinheitName);
+
+    // ---- the edge criterion dialog's preview ----
+    // Shows kind Art and value Schwelle on channel k (or every channel with
+    // Alle) over the criteria as they stood before the preview began; a
+    // later preview replaces an earlier one. The log does not count as
+    // changed: the preview ends with SetzeKriterium or KriteriumVerwerfen.
+    void KriteriumVorschau(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle);
+    // Ends a preview: every channel's criterion as it was before it began.
+    void KriteriumVerwerfen();
+    bool KriteriumVorschauLaeuft() const { return FVorschau.has_value(); }
+
 private:
     template <class F> void Aendern(F &&Aenderung);
+    template <class F> int NeuerKanal(const std::string &Name, const std::string &EinheitName, F &&Wert);
     template <class F> bool BereichAendern(F &&Aenderung);
     void AudioAusLinks();
 
@@ -111,6 +153,8 @@ private:
     TWaveFileList FAudio;
     bool FFlankenAnzeige = false;
     bool FSchraffierung = false;
+    // The statistics parameters of every channel before a criterion preview.
+    std::optional<std::vector<TKanalStatParams>> FVorschau;
 };
 
 // The row between first and last (inclusive) whose time is nearest to t

@@ -2,6 +2,7 @@
 
 #include "app/inputu.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -37,6 +38,7 @@ public:
         datei = d.selectedFiles().first().toStdString();
         return true;
     }
+    bool Dialog(QDialog &d) override { return d.exec() == QDialog::Accepted; }
 };
 
 } // namespace

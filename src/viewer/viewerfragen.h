@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 class TViewerFragen {
@@ -25,6 +26,9 @@ public:
                               std::string &Datei) = 0;
     virtual bool DateiSpeichern(QWidget *Owner, const std::string &Filter, const std::string &StandardEndung,
                                 std::string &Datei) = 0;
+    // Shows a dialog the window has prepared, modally; true when it was
+    // confirmed (OK). The dialog's own events run while it is shown.
+    virtual bool Dialog(QDialog &Dialog) = 0;
 };
 
 // The dialogs of the desktop.

@@ -122,7 +122,9 @@ TEST(TranslateTable, EnglishTextsSitOnTheirKeys)
 TEST(TranslateTable, MarkersAndEmptyRowsAsStored)
 {
     int it = 0, fr = 0, es = 0;
-    for (std::size_t w = 0; w < WordCount; ++w) {
+    // the 315 keys up to wBezeichnungeingeben; rows added after them are
+    // checked by EveryRowTranslatedOrMarked
+    for (std::size_t w = 0; w <= wBezeichnungeingeben; ++w) {
         it += Cell(TWord(w), l_anderes) == "it";
         fr += Cell(TWord(w), l_fr) == "fr";
         es += Cell(TWord(w), l_es) == "es";

@@ -56,6 +56,7 @@ struct TAntworten : TViewerFragen {
         d = datei;
         return true;
     }
+    bool Dialog(QDialog &) override { return false; }
 };
 
 class Viewer : public ::testing::Test {

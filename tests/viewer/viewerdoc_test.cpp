@@ -93,6 +93,30 @@ TEST(TViewerDoc, OperationsChangeWhatTheySayAndOnlyLogEditsMarkTheLog)
          [](const TViewerDoc &v) { return v.Kanal(3).Params.SchwellenArt != fs_schwelle; }},
         {"delete channel 1", [](TViewerDoc &v) { v.Kanal_loeschen(1); return true; }, true, true,
          [](const TViewerDoc &v) { return v.KanalZahl() == 3 && v.Kanal(1).Name() == "K3"; }},
+        {"criterion of channel 2", [](TViewerDoc &v) { v.SetzeKriterium(2, false, fs_relAnst, 2.5); return true; },
+         true, true,
+         [](const TViewerDoc &v) {
+             return v.Kanal(2).Params.SchwellenArt == fs_relAnst && v.Kanal(2).Params.Schwelle == 2.5 &&
+                    v.Kanal(1).Params.Schwelle == -1;
+         }},
+        {"criterion of every channel", [](TViewerDoc &v) { v.SetzeKriterium(0, true, fs_steigung, 9); return true; },
+         true, true,
+         [](const TViewerDoc &v) { return v.Kanal(3).Params.SchwellenArt == fs_steigung && v.Kanal(3).Params.Schwelle == 9; }},
+        {"criterion preview", [](TViewerDoc &v) { v.KriteriumVorschau(1, true, fs_steigung, 9); return true; }, true,
+         false, [](const TViewerDoc &v) { return v.Kanal(0).Params.Schwelle == 9 && v.KriteriumVorschauLaeuft(); }},
+        {"nT -> mG", [](TViewerDoc &v) { return v.TeslaGaus(true) == 4; }, true, true,
+         [](const TViewerDoc &v) { return v.Kanal(3).Einheit() == 'b' && v.Kanal(3).EinheitName() == "mG"; }},
+        {"mG -> nT without a channel in mG", [](TViewerDoc &v) { return v.TeslaGaus(false) == 0; }, true, true,
+         [](const TViewerDoc &v) { return v.Kanal(0).Einheit() == 'B'; }},
+        {"HF channel", [](TViewerDoc &v) { return v.HFKanal(0.5) == 4; }, true, true,
+         [](const TViewerDoc &v) { return v.KanalZahl() == 5 && v.Kanal(4).Name() == "HF" && v.Kanal(4).Einheit() == 'P'; }},
+        {"mV/m channel", [](TViewerDoc &v) { return v.MVmKanal() == 4; }, true, true,
+         [](const TViewerDoc &v) { return v.Kanal(4).Name() == "K0 in mV/m" && v.Kanal(4).Einheit() == 'D'; }},
+        {"formula channel", [](TViewerDoc &v) { return v.FormelKanal(TFormel{}, "kA/m") == 4; }, true, true,
+         [](const TViewerDoc &v) {
+             return v.Kanal(4).Name() == "K0 in kA/m" && v.Kanal(4).EinheitName() == "kA/m" &&
+                    v.Kanal(4).Einheit() == '_';
+         }},
     };
     for (const Fall &f : faelle) {
         auto d = Doc(4, 1000);
@@ -114,6 +138,110 @@ TEST(TViewerDoc, AFailedLogEditChangesNothing)
     EXPECT_THROW(v.Kanal_loeschen(-1), rtl::ERangeError);
     EXPECT_EQ(v.KanalZahl(), 2);
     EXPECT_FALSE(v.Log().Geaendert);
+}
+
+// The edge criterion dialog: previews show over the criteria as they were,
+// Cancel puts every channel's criterion back, OK changes only what the
+// dialog finally says.
+TEST(TViewerDoc, CriterionPreviewIsUndoneByCancelAndReplacedByOK)
+{
+    auto d = Doc(3, 100);
+    d->Kanaele[1]->Params.SchwellenArt = fs_absAnst;
+    d->Kanaele[1]->Params.Schwelle = 4;
+    TViewerDoc v(std::move(d));
+    auto kriterium = [&](int k) { return std::pair{int(v.Kanal(k).Params.SchwellenArt), v.Kanal(k).Params.Schwelle}; };
+    const auto vorher1 = kriterium(1), vorher2 = kriterium(2);
+
+    v.KriteriumVorschau(0, true, fs_steigung, 50); // "apply to all" ticked
+    EXPECT_EQ(kriterium(2), (std::pair{int(fs_steigung), 50.0}));
+    v.KriteriumVorschau(0, false, fs_relAnst, 3);  // and unticked again
+    EXPECT_EQ(kriterium(0), (std::pair{int(fs_relAnst), 3.0}));
+    EXPECT_EQ(kriterium(1), vorher1);
+    v.KriteriumVorschau(0, true, fs_schwelle, 7);
+    v.KriteriumVerwerfen();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(kriterium(k), k == 1 ? vorher1 : vorher2) << k;
+    EXPECT_FALSE(v.Log().Geaendert);
+    EXPECT_FALSE(v.KriteriumVorschauLaeuft());
+
+    // OK after a preview for every channel, with the box unticked at the end
+    v.KriteriumVorschau(2, true, fs_schwelle, 7);
+    v.SetzeKriterium(2, false, fs_schwelle, 8);
+    EXPECT_EQ(kriterium(2), (std::pair{int(fs_schwelle), 8.0}));
+    EXPECT_EQ(kriterium(1), vorher1);
+    EXPECT_EQ(kriterium(0), vorher2);
+    EXPECT_TRUE(v.Log().Geaendert);
+    EXPECT_FALSE(v.KriteriumVorschauLaeuft());
+}
+
+TEST(TViewerDoc, TeslaGaussSwitchesValuesBothWaysAndKeepsValidityAndCriterion)
+{
+    auto d = Doc(3, 4);
+    d->Kanaele[2]->SetEinheit('E');
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 4; ++i)
+            d->Kanaele[std::size_t(k)]->SetWert(i, 250 + i);
+    d->Kanaele[0]->SetGueltig(3, 1);
+    d->Kanaele[0]->Params.SchwellenArt = fs_absAnst;
+    d->Kanaele[0]->Params.Schwelle = 40;
+    d->Kanaele[0]->Params.Bis = 3;
+    TViewerDoc v(std::move(d));
+    EXPECT_EQ(v.TeslaGaus(true), 2);
+    EXPECT_FLOAT_EQ(float(v.Kanal(0).Wert(0)), 2.5f);
+    EXPECT_EQ(v.Kanal(0).EinheitName(), "mG");
+    EXPECT_EQ(v.Kanal(0).Gueltig(3), 1);
+    EXPECT_EQ(v.Kanal(0).Params.Schwelle, 40);
+    EXPECT_TRUE(v.Kanal(0).StatsOK()); // recomputed at once
+    EXPECT_FLOAT_EQ(float(v.Kanal(0).Stats.MaxWert), 2.52f);
+    EXPECT_EQ(v.Kanal(2).Wert(0), 250); // V/m stays
+    EXPECT_EQ(v.TeslaGaus(true), 0);    // nothing in nT any more
+    EXPECT_EQ(v.TeslaGaus(false), 2);
+    EXPECT_FLOAT_EQ(float(v.Kanal(0).Wert(0)), 250.f);
+    EXPECT_EQ(v.Kanal(1).Einheit(), 'B');
+}
+
+TEST(TViewerDoc, DerivedChannelIsBuiltTheOneWayAndNeverBeyondTheLastSlot)
+{
+    auto d = Doc(2, 3);
+    d->Farbtabelle = MakeFarbtabelle(5);
+    d->Kanaele[1]->SetEinheit('P');
+    d->Kanaele[1]->SetWert(0, 100);
+    d->Kanaele[1]->SetWert(1, -100);
+    d->Kanaele[1]->SetGueltig(2, 1);
+    d->AktKanal = 1;
+    TViewerDoc v(std::move(d));
+    ASSERT_EQ(v.MVmKanal(), 2);
+    const TKanal &k = v.Kanal(2);
+    EXPECT_EQ(k.Name(), "K1 in mV/m");
+    EXPECT_EQ(k.EinheitName(), "mV/m");
+    EXPECT_EQ(k.Farbe, v.Log().Farbtabelle[2]);
+    EXPECT_EQ(k.Anz(), 3);
+    EXPECT_NEAR(k.Wert(0), 194.16, 0.005);
+    EXPECT_NEAR(k.Wert(1), 194.16, 0.005);
+    EXPECT_EQ(k.Gueltig(0), 0);
+    EXPECT_EQ(k.Gueltig(2), 1); // an error row stays one
+    EXPECT_FALSE(k.StatsOK());
+    EXPECT_TRUE(v.Log().Sichtbar[2]);
+    EXPECT_EQ(k.Params.Schwelle, -1); // a fresh criterion
+    // the formula on the same source
+    ASSERT_EQ(v.FormelKanal(TFormel{1, 2, 3, 0}, "uW/m^2"), 3);
+    EXPECT_EQ(v.Kanal(3).Einheit(), 'P');
+    EXPECT_EQ(v.Kanal(3).Wert(0), 10203);
+
+    // no selected channel: nothing
+    v.WaehleKanal(-1);
+    EXPECT_EQ(v.HFKanal(1), -1);
+    EXPECT_EQ(v.KanalZahl(), 4);
+
+    // a log of 128 channels takes no 129th
+    TViewerDoc voll(Doc(int(MaxKanaele), 3));
+    voll.WaehleKanal(0);
+    EXPECT_FALSE(voll.KanalPlatz());
+    EXPECT_EQ(voll.HFKanal(1), -1);
+    EXPECT_EQ(voll.MVmKanal(), -1);
+    EXPECT_EQ(voll.FormelKanal(TFormel{}, "V/m"), -1);
+    EXPECT_EQ(voll.KanalZahl(), int(MaxKanaele));
+    EXPECT_FALSE(voll.Log().Geaendert);
 }
 
 TEST(TViewerDoc, ManualScaleOffersTheManualTopElseTheLastPaintsTop)
