@@ -5,7 +5,7 @@
 // wait (keeps the window open 3 s for a screen grab), copyall and copyhisto
 // (the clipboard copies; follow with wait to read the clipboard from
 // outside), flkrit=PNG (the edge criterion dialog of the selected channel
-// previewing an absolute rise for all channels, the screen saved to PNG,
+// previewing an absolute rise of 5 for all channels, the screen saved to PNG,
 // then cancelled), formel=PNG (the unit conversion dialog as it opens).
 #include "app/translateu.h"
 #include "viewer/channeltree.h"
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
@@ -88,7 +89,7 @@ int main(int argc, char **argv)
                         continue;
                     if (auto *k = qobject_cast<TFlKritForm *>(d); k && krit) {
                         k->KritKnoepfe[fs_absAnst]->click();
-                        k->VorgabeClick();
+                        k->Wert->setValue(5);
                         k->AlleBox->setChecked(true);
                     }
                     f.RepaintGraph_();
