@@ -49,8 +49,10 @@ function(dz_finish_layers)
 endfunction()
 
 # dz_test(<name> <layer> SOURCES a_test.cpp ... LIBS lib ...)
-# One test executable, run by CTest. Paint and ui tests run on the
-# offscreen platform; they are left out of the model-only build.
+# One test executable, run by CTest through cmake/dz-test-run: as the
+# superuser without its file permission override, and shown as skipped when
+# tests skipped themselves. Paint and ui tests run on the offscreen platform;
+# they are left out of the model-only build.
 function(dz_test name layer)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(DZ_MODEL_ONLY AND NOT (layer STREQUAL "model" OR layer STREQUAL "rtl"))
@@ -60,9 +62,10 @@ function(dz_test name layer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE DZ_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/dz-test-run $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    SKIP_RETURN_CODE 77
     TIMEOUT 600)
 endfunction()
 

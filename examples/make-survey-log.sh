@@ -6,22 +6,47 @@
 # unplugged), one audio comment with its WAV beside the log, the edge
 # criterion of the sum channel, the visible range and a title.
 #
-#   examples/make-survey-log.sh [output.txt]
+#   examples/make-survey-log.sh [OUTPUT.txt [DOZEVUZ-TOOL]]
 #
 # The numbers come from a fixed pseudo-random sequence, so the output is the
-# same on every run. The WAV is spoken with espeak-ng when it is installed,
-# else a short tone is made with sox; without either, the audio row stays in
-# the log and the viewer treats the missing file as no audio comment.
+# same on every run. The rows are passed through the program's own log writer
+# (dozevuz-tool resave; scripts/build makes build/dozevuz-tool), so that
+# opening and saving the example changes nothing.
+#
+# The WAV beside the log is kept when it is there. A missing one is spoken
+# with espeak-ng, or else made as a short tone with sox; it must exist before
+# the log is written, since the writer keeps only audio links to readable WAVs.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 out="${1:-$here/survey-2024-03-15.txt}"
+tool="${2:-$here/../build/dozevuz-tool}"
 dir="$(dirname "$out")"
 wav="survey-bedroom.wav"
+
+if [[ ! -x "$tool" ]]; then
+  echo "make-survey-log.sh: $tool is missing; build it first with scripts/build" >&2
+  exit 1
+fi
+if [[ ! -f "$dir/$wav" ]]; then
+  if command -v espeak-ng >/dev/null 2>&1; then
+    espeak-ng -s 150 -w "$dir/$wav" "Bedroom. Next to the night storage heater. The reading jumps when it switches on."
+  elif command -v sox >/dev/null 2>&1; then
+    sox -n -r 16000 -c 1 -b 16 "$dir/$wav" synth 3 sine 440 vol 0.3
+  else
+    echo "make-survey-log.sh: $dir/$wav is missing; install espeak-ng or sox to make it" >&2
+    exit 1
+  fi
+fi
+
+# The generated rows go to a file beside the output, where the WAV is found.
+raw="$(mktemp "$dir/.survey-rows.XXXXXX")"
+trap 'rm -f "$raw"' EXIT
 
 LC_ALL=C awk -v rows=90000 -v wav="$wav" '
 function rnd() { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648 }
 function gauss(   u, v) { u = rnd(); if (u < 1e-9) u = 1e-9; v = rnd(); return sqrt(-2 * log(u)) * cos(6.283185307 * v) }
-# the log writer'"'"'s number patterns, with a decimal comma
+# about the log writer'"'"'s number patterns, with a decimal comma (the
+# writer has the last word)
 function val(v,   s) {
   if (v < 10) s = sprintf("%.3f", v); else if (v < 100) s = sprintf("%.2f", v);
   else if (v < 1000) s = sprintf("%.1f", v); else s = sprintf("%.0f", v);
@@ -65,11 +90,7 @@ BEGIN {
   printf "#C3 3D,Total,3, 8.00000000000000E+001\r\n"
   printf "#R0 %d\r\n", rows - 1
   printf "#T\"Survey Flat 3\",\"15.03.2024, second floor\"\r\n"
-}' > "$out"
+}' > "$raw"
 
-if command -v espeak-ng >/dev/null 2>&1; then
-  espeak-ng -s 150 -w "$dir/$wav" "Bedroom. Next to the night storage heater. The reading jumps when it switches on."
-elif command -v sox >/dev/null 2>&1; then
-  sox -n -r 16000 -c 1 -b 16 "$dir/$wav" synth 3 sine 440 vol 0.3
-fi
+"$tool" resave "$raw" "$out" >/dev/null
 echo "wrote $out"

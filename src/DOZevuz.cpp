@@ -3,6 +3,7 @@
 #include "app/dozevuzu.h"
 #include "app/progressu.h"
 #include "app/translateu.h"
+#include "app/userconfigu.h"
 #include "app/faces.h"
 #include "configurator/mainu.h"
 #include "configurator/voreinstu.h"
@@ -33,6 +34,9 @@ void SystemSprache(std::string &Full, std::string &Short)
 int main(int argc, char *argv[])
 {
     const std::vector<std::string> args = TDOZevuzApp::Args(argc, argv);
+    // Settings that earlier builds kept in the macOS place on Linux move to
+    // the Linux place before anything reads them.
+    const std::string umzugFehler = AlteEinstellungenUmziehen();
 
     // 1. Every module initialises: the language first, so that every window
     //    built afterwards takes its texts from it; then the progress window's
@@ -65,15 +69,12 @@ int main(int argc, char *argv[])
 
     // The faces the launcher starts.
     TFaces &faces = Faces();
-    faces.OpenLog = [](const std::string &File) { ShowViewer(File); };
-    faces.OpenViewerDialog = [] { ShowViewer(std::string()); };
-    faces.FocusViewer = [] {
-        if (auto *v = ViewerForm()) {
-            v->raise();
-            v->activateWindow();
-        }
+    faces.OpenLog = [](const std::string &File) -> QWidget * {
+        ShowViewer(File);
+        TKIVOForm *v = ViewerForm();
+        return v && v->isVisible() ? v : nullptr;
     };
-    faces.OpenMultipoint = [](const std::string &File) { OpenMultipointFile(File); };
+    faces.OpenMultipoint = [](const std::string &File) -> QWidget * { return OpenMultipointFile(File); };
     faces.OpenConfigurator = [&voreinst](bool Intern) { ShowConfigurator(voreinst, Intern); };
     faces.SaveConfigNoDialog = [](const std::string &Path) { SetConfiguratorSettime(Path); };
     faces.FocusConfigurator = [] { FocusConfigurator(); };
@@ -88,13 +89,12 @@ int main(int argc, char *argv[])
         TDOZevuzApp::ReportError(e.what());
     }
     app.SetFileOpenHandler([&launcher](const std::string &File) { launcher.OeffneDatei(File); });
-    if (launcher.StartModus() != 0)
-        launcher.showMinimized();
-    else
-        launcher.show();
+    launcher.ZeigenNachStart();
 
     if (!presetFehler.empty())
         TDOZevuzApp::ReportError(presetFehler);
+    if (!umzugFehler.empty())
+        TDOZevuzApp::ReportError(umzugFehler);
 
     // 5. The event loop runs until the launcher is closed.
     const int rc = app.exec();

@@ -1,6 +1,7 @@
 // Number and date text of the log writer and reader, per value.
 #include "rtl/datetime.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,17 +37,17 @@ BENCHMARK_CAPTURE(FormatFloatPattern, fixed2, "00.00");
 BENCHMARK_CAPTURE(FormatFloatPattern, int4, "0000");
 BENCHMARK_CAPTURE(FormatFloatPattern, optional, "##0.###");
 
-void FloatToStrBench(benchmark::State &state)
+void FloatToStrDefaultBench(benchmark::State &state)
 {
     auto v = values();
     std::size_t i = 0;
     for (auto _ : state) {
-        std::string s = rtl::FloatToStr(v[i++ & 4095]);
+        std::string s = rtl::FloatToStrDefault(v[i++ & 4095]);
         benchmark::DoNotOptimize(s);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(FloatToStrBench);
+BENCHMARK(FloatToStrDefaultBench);
 
 void ReadFloat(benchmark::State &state)
 {

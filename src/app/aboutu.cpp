@@ -1,6 +1,7 @@
 #include "app/aboutu.h"
 
 #include "app/atomicfileu.h"
+#include "app/meldungu.h"
 #include "appcore/launchercore.h"
 #include "appcore/versionu.h"
 
@@ -8,7 +9,6 @@
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -71,7 +71,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
 
     ExePath = [] { return QCoreApplication::applicationFilePath().toStdString(); };
     Meldung = [this](const std::string &Text) {
-        QMessageBox::information(this, QStringLiteral("DOZevuz"), QString::fromStdString(Text));
+        ZeigeMeldung(this, QMessageBox::Information, QStringLiteral("DOZevuz"), QString::fromStdString(Text));
     };
 }
 

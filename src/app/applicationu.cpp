@@ -1,9 +1,9 @@
 #include "app/applicationu.h"
 
+#include "app/meldungu.h"
 #include "rtl/errors.h"
 
 #include <QFileOpenEvent>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <exception>
@@ -13,8 +13,8 @@ TDOZevuzApp::TDOZevuzApp(int &argc, char **argv) : QApplication(argc, argv) {}
 std::function<void(const std::string &)> &TDOZevuzApp::ErrorReporter()
 {
     static std::function<void(const std::string &)> reporter = [](const std::string &Text) {
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("DOZevuz"),
-                              QString::fromStdString(Text));
+        ZeigeMeldung(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("DOZevuz"),
+                     QString::fromStdString(Text));
     };
     return reporter;
 }

@@ -1,6 +1,7 @@
 #include "app/atomicfileu.h"
 
 #include "rtl/errors.h"
+#include "rtl/fileutils.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__linux__)
-#include <sys/random.h>
-#endif
 
 namespace {
 
@@ -20,6 +18,13 @@ constexpr std::size_t BufferSize = 1 << 20;
 std::string SystemMessage(int err)
 {
     return std::strerror(err);
+}
+
+// Every message of a failed replacement begins with the file the user asked
+// for; the temporary file's name alone would mean nothing to them.
+std::string SaveFailure(const std::string &target)
+{
+    return "Cannot save \"" + target + "\": ";
 }
 
 // The name made absolute against the current folder; "." levels and doubled
@@ -65,58 +70,6 @@ std::string AbsoluteName(const std::string &name)
     return out.empty() ? std::string("/") : out;
 }
 
-bool RandomBytes(unsigned char *p, std::size_t n)
-{
-#if defined(__linux__)
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::getrandom(p + got, n - got, 0);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        got += static_cast<std::size_t>(r);
-    }
-    if (got == n)
-        return true;
-#elif defined(__APPLE__)
-    ::arc4random_buf(p, n);
-    return true;
-#endif
-    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    std::size_t got2 = 0;
-    while (got2 < n) {
-        const ssize_t r = ::read(fd, p + got2, n - got2);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got2 += static_cast<std::size_t>(r);
-    }
-    ::close(fd);
-    return got2 == n;
-}
-
-// A random GUID in its standard text form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
-bool NewGUID(std::string &guid)
-{
-    unsigned char b[16];
-    if (!RandomBytes(b, sizeof b))
-        return false;
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // variant 1
-    char text[39];
-    std::snprintf(text, sizeof text,
-                  "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12],
-                  b[13], b[14], b[15]);
-    guid = text;
-    return true;
-}
-
 // Forces the file's data to the storage device: on macOS plain fsync only
 // reaches the drive's cache, so the full flush is asked for first.
 int SyncHandle(int fd)
@@ -138,7 +91,7 @@ TAtomicFile::TAtomicFile(const std::string &FileName)
     : FTargetName(AbsoluteName(FileName))
 {
     std::string guid;
-    if (!NewGUID(guid))
+    if (!rtl::CreateGUIDString(guid))
         throw rtl::EInOutError("Cannot create temporary file identifier");
     const std::string folder = FTargetName.substr(0, FTargetName.find_last_of('/') + 1);
     const std::string temp = folder + ".dozevuz-" + guid + ".tmp";
@@ -149,7 +102,9 @@ TAtomicFile::TAtomicFile(const std::string &FileName)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int err = errno;
-        throw rtl::EFCreateError("Unable to create file \"" + temp + "\": " + SystemMessage(err), err);
+        throw rtl::EFCreateError(SaveFailure(FTargetName) + "unable to create file \"" + temp + "\": " +
+                                     SystemMessage(err),
+                                 err);
     }
     FHandle = fd;
     FTempName = temp;
@@ -166,7 +121,7 @@ TAtomicFile::~TAtomicFile()
 void TAtomicFile::Fail(const std::string &what, int err)
 {
     if (FFailure.empty()) {
-        FFailure = what + ": " + SystemMessage(err);
+        FFailure = SaveFailure(FTargetName) + what + ": " + SystemMessage(err);
         FFailureCode = err;
     }
     throw rtl::EOSError(FFailure, FFailureCode);
@@ -188,10 +143,10 @@ void TAtomicFile::WriteOut(const char *p, std::size_t n)
             if (errno == EINTR)
                 continue;
             const int err = errno;
-            Fail("Cannot write to \"" + FTempName + "\"", err);
+            Fail("cannot write to \"" + FTempName + "\"", err);
         }
         if (r == 0)
-            Fail("Cannot write to \"" + FTempName + "\"", EIO);
+            Fail("cannot write to \"" + FTempName + "\"", EIO);
         p += r;
         n -= static_cast<std::size_t>(r);
     }
@@ -244,16 +199,16 @@ void TAtomicFile::Commit()
     CheckWritable();
     Flush();
     if (const int err = SyncHandle(FHandle))
-        Fail("Cannot synchronise \"" + FTempName + "\"", err);
+        Fail("cannot synchronise \"" + FTempName + "\"", err);
     const int fd = FHandle;
     FHandle = -1;
     if (::close(fd) != 0 && errno != EINTR) {
         const int err = errno;
-        Fail("Cannot close \"" + FTempName + "\"", err);
+        Fail("cannot close \"" + FTempName + "\"", err);
     }
     if (::rename(FTempName.c_str(), FTargetName.c_str()) != 0) {
         const int err = errno;
-        Fail("Cannot rename \"" + FTempName + "\" to \"" + FTargetName + "\"", err);
+        Fail("cannot rename \"" + FTempName + "\" to it", err);
     }
     FCommitted = true;
     FTempName.clear();
@@ -268,5 +223,7 @@ void TAtomicFile::Commit()
     const int err = SyncHandle(dfd);
     ::close(dfd);
     if (err != 0 && err != EINVAL && err != ENOTSUP && err != EBADF)
-        throw rtl::EOSError("Cannot synchronise folder \"" + folder + "\": " + SystemMessage(err), err);
+        throw rtl::EOSError(SaveFailure(FTargetName) + "cannot synchronise folder \"" + folder + "\": " +
+                                SystemMessage(err),
+                            err);
 }

@@ -1,7 +1,9 @@
 #include "app/dozevuzu.h"
 
+#include "app/applicationu.h"
 #include "app/atomicfileu.h"
 #include "app/faces.h"
+#include "app/meldungu.h"
 #include "app/translateu.h"
 #include "app/userconfigu.h"
 #include "appcore/kommandozeile.h"
@@ -14,11 +16,13 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 TDOZevuzF *DOZevuzF = nullptr;
 bool InternerModus = false;
@@ -115,7 +119,7 @@ TDOZevuzF::TDOZevuzF(QWidget *Parent) : QWidget(Parent)
         return true;
     };
     Meldung = [this](const std::string &Text) {
-        QMessageBox::information(this, QStringLiteral("DOZevuz"), QString::fromStdString(Text));
+        ZeigeMeldung(this, QMessageBox::Information, QStringLiteral("DOZevuz"), QString::fromStdString(Text));
     };
 }
 
@@ -132,10 +136,16 @@ void TDOZevuzF::FormCreate(const std::vector<std::string> &Args)
     TKommandozeile k = ParseKommandozeile(Args, [](const std::string &f) { return rtl::FileExists(f); });
     if (!k.StartDatei.empty())
         k.StartDatei = rtl::ExpandFileName(k.StartDatei); // the viewer keeps the name for saving
+    // The option e opens the dialog, a file named on the command line opens
+    // instead of it. Then the launcher starts minimised behind the window
+    // that shows the file; when no window shows it, the launcher stays in
+    // view, except after the option e.
     SetStartFile(k.StartDatei);
-    if (k.See) {
+    if (k.See || !k.StartDatei.empty()) {
+        FDateiFenster = nullptr;
         StartX(vok_see);
-        FStartModus = 1;
+        if (k.See || FDateiFenster)
+            FStartModus = 1;
     }
     if (k.Set) {
         StartX(vok_set);
@@ -147,10 +157,6 @@ void TDOZevuzF::FormCreate(const std::vector<std::string> &Args)
         else
             NichtVerfuegbar();
     }
-    // A file named on the command line opens at start as if it had been
-    // chosen in the dialog (unless the option e took it already).
-    if (!k.See && !k.StartDatei.empty())
-        StartX(vok_see);
 }
 
 bool TDOZevuzF::InImageRect(double X, double Y, const TBildRect &R) const
@@ -186,15 +192,22 @@ void TDOZevuzF::StartX(TVOKptyp Kind)
     OeffneDatei(datei);
 }
 
-void TDOZevuzF::OeffneDatei(const std::string &FileName)
+QWidget *TDOZevuzF::OeffneDatei(const std::string &FileName)
 {
     if (!rtl::FileExists(FileName))
-        return; // a name that names no file is ignored
+        return nullptr; // a name that names no file is ignored
     const auto &hook = DateiZiel(FileName) == zi_multipoint ? Faces().OpenMultipoint : Faces().OpenLog;
-    if (hook)
-        hook(FileName);
-    else
+    if (!hook) {
         NichtVerfuegbar();
+        return nullptr;
+    }
+    try {
+        FDateiFenster = hook(FileName);
+    } catch (const std::exception &e) {
+        FDateiFenster = nullptr;
+        TDOZevuzApp::ReportError(DateiFehlerText(FileName, e.what()));
+    }
+    return FDateiFenster;
 }
 
 void TDOZevuzF::SprachComboChange()
@@ -210,16 +223,30 @@ void TDOZevuzF::SprachComboChange()
 
 void TDOZevuzF::VersionsLabelClick() { InternerModus = true; }
 
+void TDOZevuzF::ZeigenNachStart()
+{
+    if (FStartModus != 0)
+        showMinimized();
+    else
+        show();
+}
+
 void TDOZevuzF::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (FGezeigt)
         return;
     FGezeigt = true;
-    if (FStartModus == 1 && Faces().FocusViewer)
-        Faces().FocusViewer();
-    else if (FStartModus == 2 && Faces().FocusConfigurator)
-        Faces().FocusConfigurator();
+    // The launcher takes the focus as it appears; the window of the start
+    // option gets it back once that is done.
+    QTimer::singleShot(0, this, [this] {
+        if (FStartModus == 1 && FDateiFenster && FDateiFenster->isVisible()) {
+            FDateiFenster->raise();
+            FDateiFenster->activateWindow();
+        } else if (FStartModus == 2 && Faces().FocusConfigurator) {
+            Faces().FocusConfigurator();
+        }
+    });
 }
 
 void TDOZevuzF::closeEvent(QCloseEvent *e)

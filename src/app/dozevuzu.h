@@ -6,6 +6,7 @@
 #include "appcore/launchercore.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -49,19 +50,26 @@ public:
 
     // Selects the current language in the language box, then evaluates the
     // command line (arguments without the program name): e/see, t/set,
-    // s/settime and a file to open.
+    // s/settime and a file to open. A file named on the command line starts
+    // like the option e; only when it cannot be shown does the launcher come
+    // up as usual.
     void FormCreate(const std::vector<std::string> &Args);
 
     void Image1MouseUp(double X, double Y);
     bool InImageRect(double X, double Y, const TBildRect &R) const;
     void StartX(TVOKptyp Kind);
     // Sends an existing file to the multipoint window or the viewer
-    // (also used for the system's open-document requests).
-    void OeffneDatei(const std::string &FileName);
+    // (also used for the system's open-document requests). An error while
+    // reading goes to the error report, naming the file. Answers the window
+    // that shows the file, or nullptr.
+    QWidget *OeffneDatei(const std::string &FileName);
     void SprachComboChange();
     void VersionsLabelClick();
 
     int StartModus() const { return FStartModus; }
+    // Shows the launcher once the command line is done: minimised after a
+    // start option, so that the window it opened stays in front.
+    void ZeigenNachStart();
 
     TStartBild *Image1;
     QWidget *Panel1;
@@ -83,6 +91,7 @@ private:
     void NichtVerfuegbar();
     int FStartModus = 0;
     bool FGezeigt = false;
+    QPointer<QWidget> FDateiFenster; // the window that got the last file
 };
 
 extern TDOZevuzF *DOZevuzF;

@@ -7,24 +7,25 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 struct TFaces {
     // Opens a log in the one viewer window (created when first needed) and
-    // shows it. Errors of reading propagate to the error report.
-    std::function<void(const std::string &file)> OpenLog;
-    // Opens a multipoint file in a new window of its own and shows it.
-    std::function<void(const std::string &file)> OpenMultipoint;
+    // shows it. A log that cannot be read leaves the window as it was: a
+    // viewer that was not shown stays hidden. Errors of reading propagate.
+    // Answers the viewer when it shows the file, else nullptr.
+    std::function<QWidget *(const std::string &file)> OpenLog;
+    // Opens a multipoint file in a new window of its own and shows it;
+    // answers that window. Errors of reading propagate, and no window stays.
+    std::function<QWidget *(const std::string &file)> OpenMultipoint;
     // Shows the one configurator window (created when first needed); intern
     // is the launcher's internal mode.
     std::function<void(bool intern)> OpenConfigurator;
-    // Shows the viewer with its own open dialog.
-    std::function<void()> OpenViewerDialog;
     // The command-line option s / settime: whenever the configurator is
     // shown, it writes its file to path without a dialog.
     std::function<void(const std::string &path)> SaveConfigNoDialog;
-    // Optional: give the viewer / the configurator the focus when they exist
-    // (used when the launcher is first shown after a start option). Empty
-    // hooks do nothing here.
-    std::function<void()> FocusViewer;
+    // Optional: gives the configurator the focus when it exists (used when
+    // the launcher is first shown after the start option t).
     std::function<void()> FocusConfigurator;
 };
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wHoechstens128Kanaele == WordCount - 1, "one row per key");
+static_assert(wHoechstensKanaele == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -331,7 +331,10 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wDezimaltrennzeichen                   */ "Dezimaltrennzeichen", "decimal deparator", "séparateur décimal", "separador decimal", "it",
     /* wBezeichnung                           */ "Bezeichnung", "Name", "Nom", "Nombre", "it",
     /* wBezeichnungeingeben                   */ "Bezeichnung der neuen Voreinstellung eingeben", "Enter Name of new default setting", "Saisir le nom du nouveau préréglage", "Introduzca el nombre del nuevo preajuste", "it",
-    /* wHoechstens128Kanaele                  */ "Ein Log hat höchstens 128 Kanäle; es wurde kein Kanal hinzugefügt.", "A log holds at most 128 channels; no channel was added.", "Un journal contient au plus 128 canaux ; aucun canal n'a été ajouté.", "Un registro tiene como máximo 128 canales; no se ha añadido ningún canal.", "it",
+    /* wkeinlog                               */ "ist keine Logdatei: die erste Zeile ist kein Logkopf", "is not a log: its first line is not a log header", "n'est pas un journal : sa première ligne n'est pas un en-tête de journal", "no es un registro: su primera línea no es una cabecera de registro", "it",
+    /* wRueckgaengig                          */ "Rückgängig", "Undo", "Annuler", "Deshacer", "it",
+    /* wWiederherstellen                      */ "Wiederherstellen", "Redo", "Rétablir", "Rehacer", "it",
+    /* wHoechstensKanaele                     */ "Ein Log kann höchstens 128 Kanäle enthalten. Bitte zuerst einen Kanal löschen.", "A log can hold at most 128 channels. Please delete a channel first.", "Un journal peut contenir au plus 128 canaux. Veuillez d'abord supprimer un canal.", "Un registro puede contener como máximo 128 canales. Primero borre un canal.", "it",
 };
 
 namespace {

@@ -66,10 +66,11 @@ enum TWord : std::uint16_t {
     wWerkseinstellung, wKuerzer, wMittel, wLaenger, w9punktmessungverzoegerung, wleeren, // 294
     wKMLerzeugen, wmitdaten, wohnedaten, wNachLinks, wNachRechts, wZeitbereichSetzen, // 300
     wFarbeTemporaerAendern, wKanaeleSummieren, wSpitzenmittelwert, wMomentanwert, wDauer, wMehrpunktauswertung, // 306
-    wDezimaltrennzeichen, wBezeichnung, wBezeichnungeingeben, wHoechstens128Kanaele, // 312
+    wDezimaltrennzeichen, wBezeichnung, wBezeichnungeingeben, wkeinlog, // 312
+    wRueckgaengig, wWiederherstellen, wHoechstensKanaele, // 316
 };
 
-inline constexpr std::size_t WordCount = 316;
+inline constexpr std::size_t WordCount = 319;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -37,3 +37,10 @@ std::optional<std::string> BundleContentsFolder(const std::string &ExePath)
 
     return ExePath.substr(0, p - 1);
 }
+
+std::string DateiFehlerText(const std::string &FileName, const std::string &Text)
+{
+    if (FileName.empty() || Text.find(FileName) != std::string::npos)
+        return Text;
+    return FileName + "\n\n" + Text;
+}

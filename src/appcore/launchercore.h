@@ -46,3 +46,7 @@ TDateiZiel DateiZiel(const std::string &FileName);
 // nothing when the executable does not lie in a bundle ("MacOS/DOZevuz" is
 // not part of its path).
 std::optional<std::string> BundleContentsFolder(const std::string &ExePath);
+
+// The text of an error box about a file: the error's own text when it names
+// the file already, else the file's name, a blank line and the text.
+std::string DateiFehlerText(const std::string &FileName, const std::string &Text);

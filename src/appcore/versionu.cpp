@@ -43,7 +43,40 @@ std::string BuildStamp(const char *CompilerDate, const char *CompilerTime)
     return jahr + "/" + monat + "/" + tag + " " + zeit;
 }
 
+std::string BuildPlattform()
+{
+#if defined(__x86_64__) || defined(_M_X64)
+    const char *arch = "x86_64";
+#elif defined(__aarch64__) || defined(_M_ARM64)
+    const char *arch = "ARM64";
+#elif defined(__i386__) || defined(_M_IX86)
+    const char *arch = "x86";
+#elif defined(__arm__)
+    const char *arch = "ARM";
+#elif defined(__riscv) && __riscv_xlen == 64
+    const char *arch = "RISC-V 64";
+#elif defined(__powerpc64__)
+    const char *arch = "PowerPC 64";
+#elif defined(__s390x__)
+    const char *arch = "s390x";
+#else
+    const char *arch = "unknown processor";
+#endif
+#if defined(__APPLE__)
+    const char *system = "macOS";
+#elif defined(__linux__)
+    const char *system = "Linux";
+#elif defined(__FreeBSD__)
+    const char *system = "FreeBSD";
+#elif defined(_WIN32)
+    const char *system = "Windows";
+#else
+    const char *system = "Unix";
+#endif
+    return std::string(arch) + " / " + system;
+}
+
 std::string VersionsText(const std::string &Stamp)
 {
-    return "Version: " + std::to_string(VERSION) + " - ARM64 / Cocoa\nDevelopment build: " + Stamp;
+    return "Version: " + std::to_string(VERSION) + " - " + BuildPlattform() + "\nDevelopment build: " + Stamp;
 }

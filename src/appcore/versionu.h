@@ -14,5 +14,9 @@ extern const std::array<std::string_view, 16> LAEND;
 // __TIME__ ("hh:mm:ss"); the parts it cannot read stay as "??".
 std::string BuildStamp(const char *CompilerDate, const char *CompilerTime);
 
+// The processor architecture and the platform this build runs on, as the
+// About window names them: "x86_64 / Linux", "ARM64 / macOS".
+std::string BuildPlattform();
+
 // The two lines of the About window's version label.
 std::string VersionsText(const std::string &Stamp);

@@ -13,6 +13,7 @@
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 #include "rtl/strutils.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "rtl/commatext.h"
 #include "rtl/errors.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 #include "rtl/strutils.h"
 
 void KMLAusLog(TPosDaten &Pos, const TLogDocument &Doc, const TKMLOptionen &Opt)

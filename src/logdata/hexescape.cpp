@@ -1,5 +1,7 @@
 #include "logdata/hexescape.h"
 
+#include "rtl/commatext.h"
+
 std::string StrEscape(std::string_view s)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -45,4 +47,18 @@ std::string DecodeComment(std::string_view s)
 std::string EncodeComment(std::string_view text)
 {
     return "c" + StrEscape(text);
+}
+
+std::string KommentarText(std::string_view s)
+{
+    if (s.empty() || s[0] != 'C')
+        return DecodeComment(s);
+    std::string t;
+    const std::vector<std::string> zeilen = rtl::CommaTextToList(s.substr(1));
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        if (i > 0)
+            t += '\n';
+        t += zeilen[i];
+    }
+    return t;
 }

@@ -30,3 +30,6 @@ std::string StrUnescape(std::string_view s);
 std::string DecodeComment(std::string_view s);
 // The stored form the program writes for a (multi-line) text: "c" + StrEscape(text).
 std::string EncodeComment(std::string_view text);
+// The text a user sees of a stored comment: "C..." gives the lines of its
+// comma text joined by line feeds; anything else DecodeComment.
+std::string KommentarText(std::string_view s);

@@ -1,6 +1,7 @@
 // One channel of a log: its samples with a validity code each, its unit, its
 // name and colour, the statistics of a requested range and the edge
-// criterion; also the unit-letter tables and the exposure limits per unit.
+// criterion. The unit tables are einheiten.h, the statistics engine
+// kanalstatistik.h.
 //
 // Samples are 32-bit floats, handed out widened to double. The time axis is
 // not part of the channel: sample i belongs to time stamp i of the log
@@ -11,59 +12,8 @@
 #include <string>
 #include <vector>
 
-// ---- unit letters and limits ----------------------------------------------
-
-// The unit name of a unit letter ("nT" for 'B', "µT" in UTF-8 for 'm', ...);
-// "" for any other letter (the reader's fill letter '_' among them).
-std::string Einheit_(char Letter);
-// The letter of a unit name (exact, case-sensitive; "V/m" always gives 'E');
-// '_' for any other text.
-char Einheit_R(const std::string &Name);
-// The exposure limit of a unit letter at level 0, 1 or 2; 0 for any other
-// letter or level.
-double Grenzwert(char Letter, int Level);
-
-// ---- statistics -------------------------------------------------------------
-
-// Edge criterion kind; the ordinal values are stored in the log.
-enum TFlankenSchwellenArt : std::uint8_t { fs_absAnst, fs_relAnst, fs_steigung, fs_schwelle };
-
-// Parameters of one statistics computation.
-struct TKanalStatParams {
-    std::int32_t Von = 0;      // first sample index of the range
-    std::int32_t Bis = 0;      // last sample index of the range (inclusive)
-    std::int32_t Spalten = 0;  // number of edge-mark columns
-    double Schwelle = 0;       // edge threshold; negative = none chosen yet
-    TFlankenSchwellenArt SchwellenArt = fs_absAnst;
-};
-
-// True when all five fields are equal (the threshold compared exactly).
-bool ParmEqu(const TKanalStatParams &a, const TKanalStatParams &b);
-
-// The statistics of one range.
-struct TKanalstats {
-    std::int32_t Anzahl = 0;                 // valid samples in the range
-    std::vector<std::int32_t> Histogramm;    // counts per value bin
-    std::vector<std::uint8_t> Flanken;       // one edge mark (0/1) per column
-    double MinWert = 0;
-    double MaxWert = 0;
-    double Mittelwert = 0;
-    double SAbweichung = 0;                  // population form
-    double Perzentil95 = 0;                  // nearest rank
-    double Perzentil95Fehler = 0;            // always 0
-    double FlankenRate = 0;                  // edges per hour
-    double FlankenHoehe = -1;                // mean peak after edges; -1 = none
-    TKanalStatParams StatParams;             // the parameters of this result
-};
-
-// Whether the step from the earlier value a to the later value b, dt days
-// apart, is an edge under the criterion P.
-bool Flanke(double a, double b, double dt, const TKanalStatParams &P);
-
-// The k-th smallest (from 0) of the values, widened; reorders the values.
-// k must lie within the array (else ERangeError).
-double SelectRank(std::vector<float> &values, std::int64_t k);
-double SelectRank(float *values, std::int64_t count, std::int64_t k);
+#include "logdata/einheiten.h"
+#include "logdata/kanalstatistik.h"
 
 // ---- the channel ------------------------------------------------------------
 
@@ -122,6 +72,7 @@ public:
     std::string AsString() const;
     // Reads the criterion back from such a line (more than three items);
     // a non-integer third item raises rtl::EConvertError and changes nothing.
+    // Any integer is taken as the kind (see TFlankenSchwellenArt).
     void SetAsString(const std::string &s);
 
     bool StatsOK() const { return FStatsOK; }

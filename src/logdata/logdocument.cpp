@@ -48,16 +48,13 @@ std::vector<std::string> TLogDocument::Anhaenge() const
     auto add = [&](std::int32_t r, std::string_view text) {
         if (r < 0 || r >= n || text.empty())
             return;
-        std::string &s = a[static_cast<std::size_t>(r)];
-        if (!s.empty())
-            s += AnhangTrenner;
-        s += text;
+        AnhangAnfuegen(a[static_cast<std::size_t>(r)], text);
     };
     for (const TAudioLink &l : AudioLinks)
         if (!l.Name.empty())
-            add(l.Zeile, "A" + l.Name);
+            add(l.Zeile, AnmerkungDateiform("A" + l.Name));
     for (const TDispKommentar &k : Kommentare)
-        add(k.Position, k.Text);
+        add(k.Position, KommentarDateiform(k.Text));
     return a;
 }
 

@@ -1,181 +1,25 @@
 #include "logdata/voklogreader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "app/translateu.h"
 #include "rtl/errors.h"
+#include "rtl/fieldsplit.h"
 #include "rtl/fileutils.h"
+#include "rtl/linereader.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 #include "rtl/strutils.h"
 
 namespace {
 
-// ---- lines ------------------------------------------------------------------
-
-// Reads a file in large blocks and hands out its lines (without LF or CR LF).
-// A line stays valid until the next call of Next.
-class TZeilenQuelle {
-public:
-    explicit TZeilenQuelle(const std::string &name) : FName(name)
-    {
-        FHandle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (FHandle < 0)
-            throw rtl::EFOpenError("Unable to open file \"" + name + "\": " + std::strerror(errno), errno);
-        struct stat st {};
-        if (::fstat(FHandle, &st) == 0)
-            FGroesse = static_cast<std::int64_t>(st.st_size);
-        FBuf.resize(1 << 20);
-    }
-    ~TZeilenQuelle()
-    {
-        if (FHandle >= 0)
-            ::close(FHandle);
-    }
-    TZeilenQuelle(const TZeilenQuelle &) = delete;
-    TZeilenQuelle &operator=(const TZeilenQuelle &) = delete;
-
-    std::int64_t Groesse() const { return FGroesse; }
-
-    bool Next(std::string_view &line)
-    {
-        for (;;) {
-            const char *begin = FBuf.data() + FStart;
-            const std::size_t avail = FEnd - FStart;
-            const std::size_t searchFrom = FGeprueft > FStart ? FGeprueft - FStart : 0;
-            if (const void *nl = std::memchr(begin + searchFrom, '\n', avail - searchFrom)) {
-                const char *e = static_cast<const char *>(nl);
-                std::size_t len = static_cast<std::size_t>(e - begin);
-                FStart += len + 1;
-                FGeprueft = FStart;
-                if (len > 0 && begin[len - 1] == '\r')
-                    --len;
-                line = std::string_view(begin, len);
-                return true;
-            }
-            FGeprueft = FEnd;
-            if (FEof) {
-                if (avail == 0)
-                    return false;
-                line = std::string_view(begin, avail);
-                FStart = FEnd;
-                return true;
-            }
-            Fill();
-        }
-    }
-
-private:
-    void Fill()
-    {
-        // Move the unfinished line to the front; grow only for a line longer
-        // than the buffer.
-        if (FStart > 0) {
-            std::memmove(FBuf.data(), FBuf.data() + FStart, FEnd - FStart);
-            FEnd -= FStart;
-            FGeprueft -= FStart;
-            FStart = 0;
-        }
-        if (FEnd == FBuf.size())
-            FBuf.resize(FBuf.size() * 2);
-        for (;;) {
-            const ssize_t got = ::read(FHandle, FBuf.data() + FEnd, FBuf.size() - FEnd);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw rtl::EInOutError("Cannot read file \"" + FName + "\": " + std::strerror(errno), errno);
-            }
-            if (got == 0)
-                FEof = true;
-            FEnd += static_cast<std::size_t>(got);
-            return;
-        }
-    }
-
-    std::string FName;
-    int FHandle = -1;
-    std::int64_t FGroesse = 0;
-    std::vector<char> FBuf;
-    std::size_t FStart = 0, FEnd = 0, FGeprueft = 0;
-    bool FEof = false;
-};
-
-// ---- fields -----------------------------------------------------------------
-
 inline bool IstBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// Splits a line into views. Quoted fields with doubled quotes are unfolded
-// into scratch, which is reserved to the line's length first so that views
-// into it stay valid.
-void Split(std::string_view s, std::vector<std::string_view> &fields, std::string &scratch)
-{
-    fields.clear();
-    scratch.clear();
-    if (scratch.capacity() < s.size())
-        scratch.reserve(s.size());
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    bool gelesen = false;
-    while (i < n) {
-        if (gelesen && s[i] == ';')
-            ++i;
-        while (i < n && IstBlank(s[i]))
-            ++i;
-        if (i >= n) {
-            if (gelesen)
-                fields.emplace_back();
-            break;
-        }
-        if (s[i] == '"') {
-            ++i;
-            const std::size_t start = i;
-            bool doppelt = false;
-            std::size_t end = n;
-            while (i < n) {
-                if (s[i] == '"') {
-                    if (i + 1 < n && s[i + 1] == '"') {
-                        doppelt = true;
-                        i += 2;
-                        continue;
-                    }
-                    end = i;
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            if (i >= n && end == n)
-                end = n; // no closing quote: the field runs to the end of the line
-            std::string_view raw = s.substr(start, end - start);
-            if (doppelt) {
-                const std::size_t from = scratch.size();
-                for (std::size_t k = 0; k < raw.size(); ++k) {
-                    scratch.push_back(raw[k]);
-                    if (raw[k] == '"' && k + 1 < raw.size() && raw[k + 1] == '"')
-                        ++k;
-                }
-                raw = std::string_view(scratch.data() + from, scratch.size() - from);
-            }
-            fields.push_back(raw);
-        } else {
-            const std::size_t start = i;
-            while (i < n && !IstBlank(s[i]) && s[i] != ';')
-                ++i;
-            fields.push_back(s.substr(start, i - start));
-        }
-        gelesen = true;
-        while (i < n && IstBlank(s[i]))
-            ++i;
-    }
-}
 
 // ---- numbers and times -------------------------------------------------------
 
@@ -255,8 +99,17 @@ double QuaroToFloatLangsam(std::string_view t)
     double v = 0;
     const auto r = std::from_chars(buf, buf + n, v, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too many digits for a double: the nearest infinity.
-        return buf[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        // Beyond the range of a double: a number of 1 or more (a digit other
+        // than 0 before the point) is too large, and becomes the infinity of
+        // its sign (an invalid sample); anything smaller is too small, and
+        // reads as the nearest value, zero.
+        const bool neg = buf[0] == '-';
+        bool gross = false;
+        for (std::size_t k = i; k < n && buf[k] != '.'; ++k)
+            gross |= buf[k] != '0';
+        if (gross)
+            return neg ? -HUGE_VAL : HUGE_VAL;
+        return neg ? -0.0 : 0.0;
     }
     if (r.ec != std::errc() || r.ptr != buf + n)
         return 0;
@@ -311,19 +164,16 @@ void GrossSeiten(const std::vector<T> &v)
         ::madvise(reinterpret_cast<void *>(a2), e2 - a2, MADV_HUGEPAGE);
 }
 
-// ---- errors -----------------------------------------------------------------
+// ---- errors ----------------------------------------------------------------
 
-// Raises the same kind of error with its message extended.
-[[noreturn]] void Erweitert(const rtl::Exception &e, const std::string &zusatz)
+// Raises the same kind of error with its message extended by the place in
+// the file: the file's name, the line number as an editor counts it (the
+// header is line 1) and the line itself, escaped so that a NUL or a control
+// character in it neither cuts nor garbles the message.
+[[noreturn]] void Erweitert(const rtl::Exception &e, const std::string &datei, std::int64_t zeileNr,
+                            std::string_view zeile)
 {
-    const std::string msg = e.Message() + zusatz;
-    if (dynamic_cast<const rtl::EConvertError *>(&e))
-        throw rtl::EConvertError(msg);
-    if (dynamic_cast<const rtl::ERangeError *>(&e))
-        throw rtl::ERangeError(msg);
-    if (const auto *io = dynamic_cast<const rtl::EInOutError *>(&e))
-        throw rtl::EInOutError(msg, io->ErrorCode);
-    throw rtl::Exception(msg);
+    rtl::RaiseExtended(e, "\r\n\"" + datei + "\", line " + std::to_string(zeileNr) + "\r\n" + rtl::EscapeText(zeile));
 }
 
 // ---- audio links ---------------------------------------------------------------
@@ -335,8 +185,7 @@ std::string AudioPfad(const std::string &ordner, std::string_view name)
     if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
         return {};
     const std::string pfad = ordner + "/" + std::string(name);
-    struct stat st {};
-    if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!rtl::FileExists(pfad))
         return {};
     char *echt = ::realpath(pfad.c_str(), nullptr);
     char *echterOrdner = ::realpath(ordner.c_str(), nullptr);
@@ -415,7 +264,9 @@ void TLeser::Kapazitaet(std::int64_t c)
 
 void TLeser::Kopf(std::string_view line)
 {
-    Split(line, F, FScratch);
+    rtl::SplitFields(line, ';', F, FScratch);
+    if (F.size() < 2 || !rtl::SameText(F[1], "Date"))
+        throw EKeinLog(FFileName);
     D->WertModus = F[0].find('p') != std::string_view::npos ? wm_peak : wm_avg;
     std::int64_t user = -1;
     for (std::size_t i = 0; i < F.size(); ++i)
@@ -429,6 +280,18 @@ void TLeser::Kopf(std::string_view line)
     if (n < 0 || n > static_cast<std::int64_t>(MaxKanaele))
         throw rtl::ERangeError();
     std::string einheiten(F[0]);
+    // When the field holds no more letters than there are channels, a last
+    // "p" or "r" is the mode letter, not a channel's unit: that channel, like
+    // every other one without a letter, gets the fill letter "_".
+    if (static_cast<std::int64_t>(einheiten.size()) <= n && !einheiten.empty() &&
+        (einheiten.back() == 'p' || einheiten.back() == 'r'))
+        einheiten.pop_back();
+    // Every letter the header gives a channel is a unit letter, or the
+    // program's own "no unit" letter, which the writer writes for a channel
+    // whose unit it does not know.
+    for (std::size_t i = 0; i < einheiten.size() && static_cast<std::int64_t>(i) < n; ++i)
+        if (einheiten[i] != '_' && Einheit_(einheiten[i]).empty())
+            throw EKeinLog(FFileName);
     if (static_cast<std::int64_t>(einheiten.size()) < n)
         einheiten.resize(static_cast<std::size_t>(n), '_');
     D->Kanaele.reserve(static_cast<std::size_t>(n));
@@ -478,7 +341,8 @@ void TLeser::Anmerkung(std::string_view text)
 
 // The row text: every field from ersterFeld on followed by one blank, joined
 // and trimmed. A later field that begins with "#+" starts a further
-// annotation of the same row (see LOGFORMAT.md).
+// annotation of the same row (the writer puts each further annotation of a
+// row into such a field).
 void TLeser::Zeilentext(std::size_t ersterFeld)
 {
     const std::size_t nf = F.size();
@@ -539,11 +403,13 @@ bool TLeser::Zeile(std::string_view line)
             return true;
         }
         case 'R': {
-            const std::size_t blank = text.find(' ');
-            if (blank == std::string_view::npos)
+            // The two numbers, with any blanks around and between them.
+            const std::string bereich = rtl::Trim(text);
+            const std::size_t blank = bereich.find(' ');
+            if (blank == std::string::npos)
                 throw rtl::EConvertError("\"" + std::string(text) + "\" is an invalid integer");
-            const std::int64_t von = rtl::StrToInt(text.substr(0, blank));
-            const std::int64_t bis = rtl::StrToInt(text.substr(blank + 1));
+            const std::int64_t von = rtl::StrToInt(std::string_view(bereich).substr(0, blank));
+            const std::int64_t bis = rtl::StrToInt(rtl::Trim(std::string_view(bereich).substr(blank + 1)));
             if (von >= 0 && von <= C - 1)
                 D->VonIdx = static_cast<std::int32_t>(von);
             if (bis >= 0 && bis <= C - 1)
@@ -558,10 +424,11 @@ bool TLeser::Zeile(std::string_view line)
         }
     }
 
-    if (line.empty() || static_cast<unsigned char>(line[0]) - '0' > 9 ||
-        std::memchr(line.data(), ',', line.size()) == nullptr)
+    // A data line starts with a digit (a blank, a sign, a point, a quote or
+    // a NUL ends the reading) and holds a comma.
+    if (line.empty() || line[0] < '0' || line[0] > '9' || std::memchr(line.data(), ',', line.size()) == nullptr)
         return false;
-    Split(line, F, FScratch);
+    rtl::SplitFields(line, ';', F, FScratch);
     if (static_cast<std::int64_t>(F.size()) < n + 2)
         return false;
 
@@ -579,8 +446,10 @@ bool TLeser::Zeile(std::string_view line)
     D->Zeiten.push_back(t);
     for (std::size_t i = 0; i < D->Kanaele.size(); ++i) {
         TKanal &k = *D->Kanaele[i];
-        k.Messwerte.push_back(static_cast<float>(QuaroToFloatSchnell(F[i + 2])));
-        k.GueltigFlags.push_back(0);
+        // A value that no float can hold is an invalid sample.
+        const float v = static_cast<float>(QuaroToFloatSchnell(F[i + 2]));
+        k.Messwerte.push_back(v);
+        k.GueltigFlags.push_back(std::isinf(v) ? 1 : 0);
     }
     Zeilentext(static_cast<std::size_t>(n) + 2);
     ++r;
@@ -592,10 +461,15 @@ std::unique_ptr<TLogDocument> TLeser::Run()
     if (IstVKLDatei(FFileName))
         throw rtl::EInOutError(VKLImportMeldung);
 
-    TZeilenQuelle quelle(FFileName);
-    std::int64_t S = quelle.Groesse();
+    rtl::TLineReader quelle(FFileName);
+    std::int64_t S = quelle.Size();
     std::string_view line;
-    if (!quelle.Next(line) || line.find(';') == std::string_view::npos)
+    if (!quelle.ReadLine(line))
+        return nullptr;
+    // A byte order mark in front of the header is no part of it.
+    if (line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3);
+    if (line.find(';') == std::string_view::npos)
         return nullptr;
 
     D = std::make_unique<TLogDocument>();
@@ -615,11 +489,15 @@ std::unique_ptr<TLogDocument> TLeser::Run()
     try {
         Kopf(line);
         Kapazitaet(std::max<std::int64_t>(S / 128, 1));
+    } catch (const EKeinLog &) {
+        throw;
     } catch (const rtl::Exception &e) {
-        Erweitert(e, "\r\n" + std::string(line));
+        Erweitert(e, FFileName, 1, line);
     }
 
-    while (quelle.Next(line)) {
+    std::int64_t zeileNr = 1;
+    while (quelle.ReadLine(line)) {
+        ++zeileNr;
         // Capacity upkeep, from the bytes read so far.
         const auto len = static_cast<std::int64_t>(line.size());
         B += len + 2;
@@ -646,7 +524,7 @@ std::unique_ptr<TLogDocument> TLeser::Run()
             if (!Zeile(line))
                 break;
         } catch (const rtl::Exception &e) {
-            Erweitert(e, "\r\n" + std::to_string(r) + "\r\n" + std::string(line));
+            Erweitert(e, FFileName, zeileNr, line);
         }
     }
 
@@ -690,6 +568,8 @@ bool IstVKLDatei(const std::string &FileName)
     return rtl::UpperCase(rtl::ExtractFileExt(FileName)) == ".VKL";
 }
 
+EKeinLog::EKeinLog(const std::string &FileName) : rtl::EInOutError("\"" + FileName + "\" " + TR(wkeinlog)) {}
+
 bool IstMehrpunktDatei(const std::string &FileName)
 {
     const std::string ext = rtl::UpperCase(rtl::ExtractFileExt(FileName));
@@ -701,14 +581,6 @@ std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLog
 {
     TLeser leser(FileName, Previous, Fortschritt);
     return leser.Run();
-}
-
-std::vector<std::string> SplitLogLine(std::string_view Line)
-{
-    std::vector<std::string_view> f;
-    std::string scratch;
-    Split(Line, f, scratch);
-    return std::vector<std::string>(f.begin(), f.end());
 }
 
 rtl::TDateTime QuaroDate(std::string_view Datum, std::string_view Zeit)

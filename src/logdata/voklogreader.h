@@ -9,9 +9,19 @@
 
 #include "logdata/logdocument.h"
 #include "rtl/datetime.h"
+#include "rtl/errors.h"
 
 // The message of the ".VKL" refusal.
 inline constexpr const char *VKLImportMeldung = "VKL import is not implemented. Please open a .txt log.";
+
+// The refusal of a file whose first line holds a ";" but is not the header
+// of a log: its second field is not "Date", or a letter it gives a channel is
+// neither a unit letter nor "_". The message names the file:
+// "\"" + FileName + "\" " + TR(wkeinlog).
+class EKeinLog : public rtl::EInOutError {
+public:
+    explicit EKeinLog(const std::string &FileName);
+};
 
 // True for a name whose extension, upper-cased, is ".VKL".
 bool IstVKLDatei(const std::string &FileName);
@@ -24,12 +34,18 @@ bool IstMehrpunktDatei(const std::string &FileName);
 //  - ".VKL" names raise rtl::EInOutError(VKLImportMeldung).
 //  - A first line without ";" (an empty file too) answers nullptr: the caller
 //    shows TR(wungueltigedatei) and keeps its log, file name and title (with
-//    its visible range set to 0..0).
+//    its visible range set to 0..0). A UTF-8 byte order mark in front of the
+//    first line is skipped.
+//  - A first line that is not a log header raises EKeinLog.
 //  - A file that cannot be opened or read raises the run-time library's error.
-//  - An error while building the channels raises that error (same kind) with
-//    "\r\n" + the header line appended; a conversion error in a data or
-//    trailer line raises rtl::EConvertError with "\r\n" + row number + "\r\n"
-//    + the line appended. Nothing half-read is returned then.
+//  - An error while building the channels, and a conversion error in a data
+//    or trailer line, raise that error (same kind) with the place appended:
+//    "\r\n\"" + FileName + "\", line " + the line's number in the file (the
+//    header is line 1) + "\r\n" + the line (rtl::EscapeText). Nothing
+//    half-read is returned then.
+//  - A value beyond the float range reads as an invalid sample (its value
+//    the infinity of its sign); a value too small for a float reads as the
+//    nearest float, zero among them.
 //  - Otherwise the new document: channels (Res1/Res2 removed), rows, texts,
 //    comments, audio links, range, title, Geaendert false, AktKanal and
 //    Sichtbar as described below. The statistics are not computed (the
@@ -42,17 +58,15 @@ bool IstMehrpunktDatei(const std::string &FileName);
 std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLogDocument *Previous,
                                          const TFortschritt &Fortschritt);
 
-// Splits one line into fields by the log's rules (';' and blanks separate,
-// double-quoted fields keep both, "" inside quotes is one quote).
-std::vector<std::string> SplitLogLine(std::string_view Line);
-
 // The time of a date field ("dd.mm.yyyy") and a time field ("hh:nn:ss,z..."),
 // to tenths of a second. Non-digits at the positions, a missing tenths
 // character or an impossible date raise rtl::EConvertError.
 rtl::TDateTime QuaroDate(std::string_view Datum, std::string_view Zeit);
 
 // The value of a value field: ',' -> '.', everything but digits, '-' and
-// '.' dropped, read as a decimal number; 0 when that is not a number.
+// '.' dropped, read as a decimal number; 0 when that is not a number. A
+// number of 1 or more beyond the range of a double gives the infinity of its
+// sign, a smaller one zero.
 double QuaroToFloat(std::string_view Text);
 
 // The status-line form of a value: 3 decimals below 1, 2 below 10, 1 below

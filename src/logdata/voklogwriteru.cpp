@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/atomicfileu.h"
+#include "logdata/hexescape.h"
 #include "rtl/errors.h"
 #include "rtl/numfmt.h"
 
@@ -67,18 +68,25 @@ char *PutZeit(char *p, rtl::TDateTime t)
 // Writes the collected text to the replacement file in large pieces.
 class TZeilenPuffer {
 public:
-    explicit TZeilenPuffer(TAtomicFile &f) : F(f) { Buf.resize(Groesse + Reserve); }
+    // The buffer is not zero-filled, so that a small log touches only the
+    // memory it writes.
+    explicit TZeilenPuffer(TAtomicFile &f)
+        : F(f), Buf(std::make_unique_for_overwrite<char[]>(Groesse + Reserve)), BufSize(Groesse + Reserve)
+    {
+    }
     // Room for at least n more bytes at Ptr().
     char *Platz(std::size_t n)
     {
-        if (Fill + n > Buf.size()) {
+        if (Fill + n > BufSize) {
             Flush();
-            if (n > Buf.size())
-                Buf.resize(n);
+            if (n > BufSize) {
+                Buf = std::make_unique_for_overwrite<char[]>(n);
+                BufSize = n;
+            }
         }
-        return Buf.data() + Fill;
+        return Buf.get() + Fill;
     }
-    void Weiter(char *end) { Fill = static_cast<std::size_t>(end - Buf.data()); if (Fill >= Groesse) Flush(); }
+    void Weiter(char *end) { Fill = static_cast<std::size_t>(end - Buf.get()); if (Fill >= Groesse) Flush(); }
     void Put(std::string_view s)
     {
         char *p = Platz(s.size());
@@ -88,18 +96,107 @@ public:
     void Flush()
     {
         if (Fill > 0)
-            F.Write(Buf.data(), Fill);
+            F.Write(Buf.get(), Fill);
         Fill = 0;
     }
 
 private:
     static constexpr std::size_t Groesse = 1 << 20, Reserve = 1 << 12;
     TAtomicFile &F;
-    std::string Buf;
+    std::unique_ptr<char[]> Buf;
+    std::size_t BufSize;
     std::size_t Fill = 0;
 };
 
+inline bool IstBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Whether an annotation written as it is, as the first annotation of a row
+// or after the "#+" of a further one, reads back as exactly this text: the
+// reader splits the row text into fields at ";" and blanks, starts a quoted
+// field at a double quote, joins the fields with one blank, trims the result
+// and begins a further annotation at every later field that starts with "#+".
+bool LiestSichZurueck(std::string_view a)
+{
+    if (a.empty() || IstBlank(a.front()) || IstBlank(a.back()) || a.front() == '"')
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i];
+        if (c == ';')
+            return false;
+        if (!IstBlank(c))
+            continue;
+        // A single blank between two fields, and the next field is plain.
+        if (c != ' ' || IstBlank(a[i + 1]) || a[i + 1] == '"' ||
+            (a[i + 1] == '#' && i + 2 < a.size() && a[i + 2] == '+'))
+            return false;
+    }
+    return true;
+}
+
+// An error text or an audio link that does not read back as it is: in double
+// quotes, inner quotes doubled. A line feed cannot stand inside a line and
+// becomes a blank.
+std::string InAnfuehrung(std::string_view a)
+{
+    std::string r = "\"";
+    for (char c : a) {
+        if (c == '\n')
+            c = ' ';
+        r += c;
+        if (c == '"')
+            r += '"';
+    }
+    r += '"';
+    return r;
+}
+
+// The file form of a row's error text. The reader joins the error texts of
+// one row with AnhangTrenner, and such a text reads back as it is.
+std::string FehlertextDateiform(std::string_view t)
+{
+    const std::string_view trenner(AnhangTrenner);
+    bool gleich = true;
+    std::size_t a = 0;
+    for (;;) {
+        const std::size_t e = t.find(trenner, a);
+        const std::string_view teil = t.substr(a, e == std::string_view::npos ? std::string_view::npos : e - a);
+        gleich &= !teil.empty() && teil[0] == 'E' && LiestSichZurueck(teil);
+        if (e == std::string_view::npos || !gleich)
+            break;
+        a = e + trenner.size();
+    }
+    return gleich ? std::string(t) : InAnfuehrung(t);
+}
+
 } // namespace
+
+std::string KommentarDateiform(std::string_view Text)
+{
+    if (Text.empty())
+        return {};
+    const char c = Text[0];
+    if (c != 'E' && c != 'A' && c != '#' && LiestSichZurueck(Text))
+        return std::string(Text);
+    return EncodeComment(DecodeComment(Text));
+}
+
+std::string AnmerkungDateiform(std::string_view Text)
+{
+    return LiestSichZurueck(Text) ? std::string(Text) : InAnfuehrung(Text);
+}
+
+void AnhangAnfuegen(std::string &Anhang, std::string_view Dateiform)
+{
+    if (Dateiform.empty())
+        return;
+    if (!Anhang.empty()) {
+        Anhang += AnhangTrenner;
+        // A quoted form after "#+" needs a blank to begin a field of its own.
+        if (Dateiform.front() == '"')
+            Anhang += ' ';
+    }
+    Anhang += Dateiform;
+}
 
 std::size_t FormatLogWert(float v, char *buf)
 {
@@ -144,7 +241,28 @@ std::size_t FormatLogWert(float v, char *buf)
             return static_cast<std::size_t>(p - buf);
         }
     }
-    // Huge, non-finite and negative values that round to zero: the pattern
+    if (!std::isfinite(d)) {
+        // No float holds a value beyond the float range; it is written as
+        // the whole number 10^39 of its sign, which reads back as the same
+        // infinity (an invalid sample). A NaN is written as 0 (the writer
+        // marks its row invalid).
+        static const char eins39[] = "1000000000000000000000000000000000000000";
+        char *p = buf;
+        if (std::isnan(d)) {
+            *p++ = '0';
+            return 1;
+        }
+        if (d < 0)
+            *p++ = '-';
+        std::memcpy(p, eins39, sizeof eins39 - 1);
+        p += sizeof eins39 - 1;
+        if (d < 0) {
+            std::memcpy(p, ",000", 4);
+            p += 4;
+        }
+        return static_cast<std::size_t>(p - buf);
+    }
+    // Huge values and negative values that round to zero: the pattern
     // formatter's own answer.
     static const char *const patterns[4] = {"0000", "000.0", "00.00", "0.000"};
     const std::string s = rtl::FormatFloat(patterns[decimals], d, ',');
@@ -207,7 +325,6 @@ void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<
         werte[c] = Kanaele[c]->Messwerte.data();
         flags[c] = Kanaele[c]->GueltigFlags.data();
     }
-    const std::string_view trenner(AnhangTrenner);
     const std::int64_t n = static_cast<std::int64_t>(rows);
 
     for (std::size_t r = 0; r < rows; ++r) {
@@ -217,26 +334,25 @@ void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<
         *p++ = ';';
         bool invalid = false;
         for (std::size_t c = 0; c < nk; ++c) {
-            p += FormatLogWert(werte[c][r], p);
+            const float v = werte[c][r];
+            p += FormatLogWert(v, p);
             *p++ = ';';
-            invalid |= flags[c][r] != 0;
+            // A sample that is not a finite number is invalid whatever its code.
+            invalid |= (flags[c][r] != 0) | !std::isfinite(v);
         }
         out.Weiter(p);
-        std::string_view t = ZeilenTexte[r];
-        if (t.empty() && invalid)
-            t = "E1";
+        const std::string &zt = ZeilenTexte[r];
         const std::string &anh = Anhaenge[r];
-        if (t.empty() && anh.empty()) {
+        if (zt.empty() && !invalid && anh.empty()) {
             char *q = out.Platz(2);
             q[0] = '\r';
             q[1] = '\n';
             out.Weiter(q + 2);
         } else {
-            out.Put(t);
-            if (!t.empty() && !anh.empty())
-                out.Put(trenner);
-            out.Put(anh);
-            out.Put("\r\n");
+            std::string zeile = zt.empty() ? std::string(invalid ? "E1" : "") : FehlertextDateiform(zt);
+            AnhangAnfuegen(zeile, anh);
+            zeile += "\r\n";
+            out.Put(zeile);
         }
         if (Fortschritt && r % 5000 == 4999)
             Fortschritt(static_cast<std::int64_t>(r), n);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logdata/kanalu.h"
@@ -25,8 +26,29 @@ void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<
                  const std::vector<std::string> &ZeilenTexte, bool Spitzenwerte, std::int32_t Von,
                  std::int32_t Bis, const std::string &Titel, const TFortschritt &Fortschritt);
 
+// The annotations of a row (Anhaenge) are given in file form, built with
+// AnhangAnfuegen from KommentarDateiform (comments) and AnmerkungDateiform
+// (audio links): every annotation then reads back exactly as it was given.
+// The writer puts the row's error text in front of them (in double quotes
+// when it would not read back as it is).
+
+// The stored form of a comment as the log writes it: the stored text itself
+// when it reads back exactly (and is not taken for an error text, an audio
+// link or an ignored text), else "c" + the hex digits of its display text
+// (DecodeComment), which reads back exactly and shows the same text.
+std::string KommentarDateiform(std::string_view Text);
+// The file form of an annotation that has no hex form (an audio link "A" +
+// name): the text itself when it reads back exactly, else the text in double
+// quotes with inner quotes doubled (a line feed in it becomes a blank).
+std::string AnmerkungDateiform(std::string_view Text);
+// Appends an annotation in file form to a row's annotations: the first as it
+// is, each further one after AnhangTrenner.
+void AnhangAnfuegen(std::string &Anhang, std::string_view Dateiform);
+
 // A value as the log writes it: "0.000" below 10 (every negative value),
 // "00.00" below 100, "000.0" below 1000, else "0000", with a decimal comma.
+// An infinity is written as the whole number 10^39 of its sign, which reads
+// back as the same infinity; a NaN as "0". Either makes its row invalid.
 // Writes into buf (at least 64 bytes) and answers the length.
 std::size_t FormatLogWert(float v, char *buf);
 std::string LogWertText(float v);

@@ -2,6 +2,7 @@
 
 #include "app/translateu.h"
 #include "gfx/tcanvas.h"
+#include "logdata/voklogreader.h"
 #include "multipoint/hfeinheitf.h"
 #include "multipoint/mpdatasetpaint.h"
 
@@ -37,12 +38,12 @@ struct TBusyCursor {
 
 } // namespace
 
-void OpenMultipointFile(const std::string &fileName)
+TKivoMPForm *OpenMultipointFile(const std::string &fileName)
 {
     auto form = std::make_unique<TKivoMPForm>();
     form->OpenFile(fileName); // a failure destroys the window again
     form->show();
-    form.release(); // closing the window frees it
+    return form.release(); // closing the window frees it
 }
 
 // ---- paint box ----------------------------------------------------------
@@ -176,7 +177,7 @@ int TKivoMPForm::ScrollPosition() const
 
 void TKivoMPForm::OpenFile(const std::string &FileName)
 {
-    if (!IstMultipunktDatei(FileName))
+    if (!IstMehrpunktDatei(FileName))
         return;
     HotIndex = -1;
     DataSets.clear();

@@ -29,8 +29,8 @@ class TKivoMPForm;
 // Opens a multipoint file in a new window of its own and shows it. A failure
 // while reading raises the reader's error (rtl::Exception with its message,
 // such as "not enought points"); the window is then destroyed again, so no
-// half-filled window stays behind.
-void OpenMultipointFile(const std::string &fileName);
+// half-filled window stays behind. Answers the new window.
+TKivoMPForm *OpenMultipointFile(const std::string &fileName);
 
 enum TKivoMPFormMS : std::uint8_t { ms_none, ms_drag };
 

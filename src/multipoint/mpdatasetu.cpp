@@ -2,18 +2,16 @@
 
 #include "logdata/kanalu.h"
 #include "rtl/errors.h"
+#include "rtl/fieldsplit.h"
 #include "rtl/fileutils.h"
+#include "rtl/linereader.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 #include "rtl/strutils.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 
 // ---- dataset ------------------------------------------------------------
 
@@ -98,76 +96,6 @@ void TMPDataSet::Multipliziere(double f)
 
 // ---- value text ---------------------------------------------------------
 
-namespace {
-
-// "##0.###": the value rounded to three decimals, half away from zero on its
-// 15-digit decimal form, trailing zeros and a bare separator dropped.
-std::string formatDreiStellen(double x, char sep)
-{
-    if (std::isnan(x))
-        return "NAN";
-    if (std::isinf(x))
-        return x < 0 ? "-INF" : "INF";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-    // buf: d.dddddddddddddde[+-]xx
-    std::string digits;
-    const char *p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += *p;
-    int exp10 = std::atoi(p + 1);
-    // value = 0.digits * 10^(exp10 + 1)
-    int intDigits = exp10 + 1;
-    int keep = intDigits + 3; // digits kept up to the third decimal
-    if (keep < 0)
-        return "0";
-    if (keep < int(digits.size())) {
-        bool up = digits[std::size_t(keep)] >= '5';
-        digits.resize(std::size_t(keep));
-        if (up) {
-            int k = keep - 1;
-            while (k >= 0 && digits[std::size_t(k)] == '9') {
-                digits[std::size_t(k)] = '0';
-                --k;
-            }
-            if (k >= 0)
-                ++digits[std::size_t(k)];
-            else {
-                digits.insert(digits.begin(), '1');
-                ++intDigits;
-            }
-        }
-    }
-    // place the decimal point
-    std::string ip, fp;
-    if (intDigits <= 0) {
-        ip = "0";
-        fp = std::string(std::size_t(-intDigits), '0') + digits;
-    } else {
-        if (int(digits.size()) < intDigits)
-            digits.append(std::size_t(intDigits) - digits.size(), '0');
-        ip = digits.substr(0, std::size_t(intDigits));
-        fp = digits.substr(std::size_t(intDigits));
-    }
-    if (fp.size() > 3)
-        fp.resize(3);
-    while (!fp.empty() && fp.back() == '0')
-        fp.pop_back();
-    std::size_t nz = ip.find_first_not_of('0');
-    ip = nz == std::string::npos ? "0" : ip.substr(nz);
-    bool zero = ip == "0" && fp.empty();
-    std::string r = (x < 0 && !zero) ? "-" : "";
-    r += ip;
-    if (!fp.empty()) {
-        r += sep;
-        r += fp;
-    }
-    return r;
-}
-
-} // namespace
-
 std::string FlToStr(double x, char decimalSep)
 {
     if (x > 1000 && std::isfinite(x)) {
@@ -175,7 +103,11 @@ std::string FlToStr(double x, char decimalSep)
         std::snprintf(buf, sizeof buf, "%.0f", std::nearbyint(x)); // ties to even
         return buf;
     }
-    return formatDreiStellen(x, decimalSep);
+    if (std::isnan(x))
+        return "NAN";
+    if (std::isinf(x))
+        return x < 0 ? "-INF" : "INF";
+    return rtl::FormatFloat("##0.###", x, decimalSep);
 }
 
 std::string FlToStr(double x)
@@ -183,119 +115,20 @@ std::string FlToStr(double x)
     return FlToStr(x, rtl::DefaultFormatSettings().DecimalSeparator);
 }
 
-// ---- fields -------------------------------------------------------------
-
-namespace {
-inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-} // namespace
-
-std::vector<std::string> MPSplitFields(std::string_view s)
-{
-    std::vector<std::string> fields;
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    bool any = false;
-    while (i < n) {
-        if (any && s[i] == ';')
-            ++i;
-        while (i < n && isBlank(s[i]))
-            ++i;
-        if (i >= n) {
-            if (any)
-                fields.emplace_back();
-            break;
-        }
-        std::string f;
-        if (s[i] == '"') {
-            ++i;
-            while (i < n) {
-                if (s[i] == '"') {
-                    if (i + 1 < n && s[i + 1] == '"') {
-                        f += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                f += s[i++];
-            }
-        } else {
-            std::size_t b = i;
-            while (i < n && !isBlank(s[i]) && s[i] != ';')
-                ++i;
-            f.assign(s.substr(b, i - b));
-        }
-        fields.push_back(std::move(f));
-        any = true;
-        while (i < n && isBlank(s[i]))
-            ++i;
-    }
-    return fields;
-}
+// ---- values -------------------------------------------------------------
 
 double MPFeldWert(std::string_view field)
 {
     std::string t(field);
     std::replace(t.begin(), t.end(), ',', '.');
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    while (i < n && t[i] == ' ')
-        ++i;
-    bool neg = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        neg = t[i] == '-';
-        ++i;
-    }
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < n && t[i] >= '0' && t[i] <= '9')
-        ++i, ++digits;
-    if (i < n && t[i] == '.') {
-        ++i;
-        while (i < n && t[i] >= '0' && t[i] <= '9')
-            ++i, ++digits;
-    }
-    if (digits == 0)
+    const std::size_t start = t.find_first_not_of(' ');
+    if (start == std::string::npos)
         return 0.0;
-    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-'))
-            ++i;
-        std::size_t ed = 0;
-        while (i < n && t[i] >= '0' && t[i] <= '9')
-            ++i, ++ed;
-        if (ed == 0)
-            return 0.0;
-    }
-    if (i != n)
-        return 0.0;
-    double v = 0.0;
-    auto res = std::from_chars(t.data() + start, t.data() + n, v);
-    if (res.ec != std::errc() || res.ptr != t.data() + n || !std::isfinite(v))
-        return 0.0; // beyond the range of a double: not a usable reading
-    return neg ? -v : v;
+    // Beyond the range of a double is not a usable reading either.
+    return rtl::StrToFloatDef(std::string_view(t).substr(start), 0.0);
 }
 
 // ---- file ---------------------------------------------------------------
-
-namespace {
-// The extension with its dot, upper-cased: from the last '.' after the last '/'.
-std::string endung(const std::string &fileName)
-{
-    std::size_t slash = fileName.rfind('/');
-    std::size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return rtl::UpperCase(std::string_view(fileName).substr(dot));
-}
-} // namespace
-
-bool IstMultipunktDatei(const std::string &fileName)
-{
-    const std::string ext = endung(fileName);
-    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
-}
 
 namespace {
 
@@ -308,41 +141,6 @@ constexpr std::size_t MaxZeilenLaenge = 16u << 20;
 constexpr std::size_t MaxKanaele = 128;
 // The header text shown in the "Bad Header" message is cut to this length.
 constexpr std::size_t MaxKopfImText = 200;
-
-class TZeilenLeser {
-public:
-    explicit TZeilenLeser(const std::string &fileName)
-    {
-        if (rtl::DirectoryExists(fileName)) // opens, but reads as nothing
-            throw rtl::EFOpenError("Unable to open file \"" + fileName + "\": " + std::strerror(EISDIR), EISDIR);
-        errno = 0;
-        in_.open(fileName, std::ios::binary);
-        const int err = errno;
-        if (!in_.is_open())
-            throw rtl::EFOpenError("Unable to open file \"" + fileName + "\": " + std::strerror(err), err);
-    }
-    bool Eof()
-    {
-        return in_.rdbuf()->sgetc() == std::char_traits<char>::eof();
-    }
-    std::string ReadLine()
-    {
-        std::streambuf *sb = in_.rdbuf();
-        std::string line;
-        int c;
-        while ((c = sb->sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
-            if (line.size() >= MaxZeilenLaenge)
-                throw rtl::EInOutError("Line too long");
-            line += char(c);
-        }
-        if (c == '\n' && !line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
-    }
-
-private:
-    std::ifstream in_;
-};
 
 const std::string &feld(const std::vector<std::string> &f, std::size_t i)
 {
@@ -369,12 +167,35 @@ void MPGruppieren(TMPDataSets &d)
     }
 }
 
+namespace {
+
+void LeseDatei(const std::string &fileName, TMPDataSets &DataSets, int &zeileNr);
+
+} // namespace
+
 void MPLeseDatei(const std::string &fileName, TMPDataSets &DataSets)
 {
     DataSets.clear();
-    TZeilenLeser leser(fileName);
-    const std::string kopf = leser.ReadLine();
-    const std::vector<std::string> kf = MPSplitFields(kopf);
+    int zeileNr = 0;
+    try {
+        LeseDatei(fileName, DataSets, zeileNr);
+    } catch (const rtl::EFOpenError &) {
+        throw; // names the file already
+    } catch (const rtl::Exception &e) {
+        // The message names the file, and the line when one line is at fault.
+        rtl::RaiseExtended(e, "\r\n\"" + fileName + "\"" + (zeileNr > 0 ? ", line " + std::to_string(zeileNr) : ""));
+    }
+}
+
+namespace {
+
+void LeseDatei(const std::string &fileName, TMPDataSets &DataSets, int &zeileNr)
+{
+    rtl::TLineReader leser(fileName, MaxZeilenLaenge);
+    std::string_view zeile;
+    zeileNr = 1;
+    const std::string kopf(leser.ReadLine(zeile) ? zeile : std::string_view());
+    const std::vector<std::string> kf = rtl::SplitFields(kopf, ';');
     if (kf.size() < 3) {
         std::string text = kopf.size() > MaxKopfImText ? kopf.substr(0, MaxKopfImText) + "..." : kopf;
         throw rtl::EInOutError("Bad Header " + text);
@@ -395,22 +216,27 @@ void MPLeseDatei(const std::string &fileName, TMPDataSets &DataSets)
     }
     int k = 0;
     do {
+        zeileNr = 0;
         if (leser.Eof())
             throw rtl::EInOutError("not enought points");
+        zeileNr = k + 2;
         if (k > 9)
             throw rtl::EInOutError("to many points");
-        const std::vector<std::string> vf = MPSplitFields(leser.ReadLine());
+        leser.ReadLine(zeile);
+        const std::vector<std::string> vf = rtl::SplitFields(zeile, ';');
         for (std::size_t i = 0; i < kanaele; ++i)
             DataSets[i]->SetPoints(k, MPFeldWert(feld(vf, 2 + i)));
         ++k;
     } while (!leser.Eof());
 
-    const std::string ext = endung(fileName);
+    const std::string ext = rtl::UpperCase(rtl::ExtractFileExt(fileName));
     const int anzahl = ext == ".4PM" ? 4 : ext == ".6PM" ? 6 : k;
     for (auto &d : DataSets)
         d->Anzahl = anzahl;
     MPGruppieren(DataSets);
 }
+
+} // namespace
 
 // ---- conversions --------------------------------------------------------
 

@@ -76,22 +76,13 @@ using TMPDataSets = std::vector<std::unique_ptr<TMPDataSet>>;
 std::string FlToStr(double x);
 std::string FlToStr(double x, char decimalSep);
 
-// Fields of one line of a multipoint or log file: blanks and control
-// characters separate fields outside double quotes; a ";" ends a field and
-// blanks around it add none; ";;" encloses an empty field and a ";" at the end
-// gives an empty last field; "..." holds blanks and ";" with "" for one quote.
-std::vector<std::string> MPSplitFields(std::string_view line);
-
 // A value field: every "," becomes "."; then optional blanks, sign, digits
 // with an optional decimal point, optional exponent, nothing else. Any other
 // text, and a number beyond the range of a double, gives 0.
 double MPFeldWert(std::string_view field);
 
-// True when the extension (with its dot, upper-cased) has "PM" as its third
-// and fourth characters: ".4PM", ".6pm", ".9PM".
-bool IstMultipunktDatei(const std::string &fileName);
-
-// Reads a multipoint file into `DataSets` (emptied first): one dataset per
+// Reads a multipoint file into `DataSets` (emptied first): the lines split by
+// rtl::SplitFields with ';'; one dataset per
 // channel, named and limited by its unit letter, points from the value lines,
 // the point count by extension, and the datasets of the first dataset's unit
 // letter moved to the front. Failures raise (EInOutError "Bad Header ...",

@@ -1,7 +1,8 @@
 // Comma text: the text form of a list of strings. Items are separated by
 // commas; an item with a blank, a control character, a comma or a double quote
 // is enclosed in double quotes with inner quotes doubled. When read, blanks
-// outside quotes also separate items.
+// outside quotes also separate items (the field syntax of fieldsplit.h with
+// the delimiter ",").
 #pragma once
 
 #include <string>
@@ -12,10 +13,5 @@ namespace rtl {
 
 std::string ListToCommaText(const std::vector<std::string> &items);
 std::vector<std::string> CommaTextToList(std::string_view text);
-
-// Splits at one delimiter character with the same quoting rules but without
-// treating blanks as separators (a delimited list with StrictDelimiter).
-std::vector<std::string> SplitDelimited(std::string_view text, char delimiter, char quote = '"');
-std::string JoinDelimited(const std::vector<std::string> &items, char delimiter, char quote = '"');
 
 } // namespace rtl

@@ -288,8 +288,6 @@ TParts partsOf(TDateTime dt)
     return p;
 }
 
-} // namespace
-
 bool IsLeapYear(int year)
 {
     return (year % 4 == 0) && (year % 100 != 0 || year % 400 == 0);
@@ -321,6 +319,8 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime &result)
     result = (hour * 3600000.0 + min * 60000.0 + sec * 1000.0 + msec) / MSecsPerDay;
     return true;
 }
+
+} // namespace
 
 bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec, TDateTime &result)
 {
@@ -356,23 +356,6 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int min, int se
     return r;
 }
 
-void DecodeDate(TDateTime dt, int &year, int &month, int &day)
-{
-    TParts p = partsOf(dt);
-    year = p.year;
-    month = p.month;
-    day = p.day;
-}
-
-void DecodeTime(TDateTime dt, int &hour, int &min, int &sec, int &msec)
-{
-    TParts p = partsOf(dt);
-    hour = p.hour;
-    min = p.min;
-    sec = p.sec;
-    msec = p.msec;
-}
-
 void DecodeDateTime(TDateTime dt, int &year, int &month, int &day, int &hour, int &min, int &sec, int &msec)
 {
     TParts p = partsOf(dt);
@@ -385,11 +368,6 @@ void DecodeDateTime(TDateTime dt, int &year, int &month, int &day, int &hour, in
     msec = p.msec;
 }
 
-int DayOfWeek(TDateTime dt)
-{
-    return partsOf(dt).dow;
-}
-
 TDateTime Now()
 {
     struct timespec ts;
@@ -400,35 +378,6 @@ TDateTime Now()
     TDateTime d = EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     int sec = tm.tm_sec > 59 ? 59 : tm.tm_sec; // a leap second
     return d + EncodeTime(tm.tm_hour, tm.tm_min, sec, static_cast<int>(ts.tv_nsec / 1000000));
-}
-
-TDateTime Date()
-{
-    return std::floor(Now());
-}
-
-TDateTime UnixToDateTimeLocal(std::int64_t unixSeconds)
-{
-    time_t t = static_cast<time_t>(unixSeconds);
-    struct tm tm;
-    if (!localtime_r(&t, &tm))
-        throw EConvertError("Invalid date/time value");
-    int sec = tm.tm_sec > 59 ? 59 : tm.tm_sec;
-    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, sec, 0);
-}
-
-std::int64_t DateTimeToUnixLocal(TDateTime dt)
-{
-    TParts p = partsOf(dt);
-    struct tm tm {};
-    tm.tm_year = p.year - 1900;
-    tm.tm_mon = p.month - 1;
-    tm.tm_mday = p.day;
-    tm.tm_hour = p.hour;
-    tm.tm_min = p.min;
-    tm.tm_sec = p.sec + (p.msec >= 500 ? 1 : 0);
-    tm.tm_isdst = -1;
-    return static_cast<std::int64_t>(mktime(&tm));
 }
 
 std::string FormatDateTime(const std::string &pattern, TDateTime dt)
@@ -464,19 +413,9 @@ std::string FormatDateTime(const std::string &pattern, TDateTime dt)
     return out;
 }
 
-std::string DateToStr(TDateTime dt)
-{
-    return FormatDateTime(DefaultFormatSettings().ShortDateFormat, dt);
-}
-
 std::string TimeToStr(TDateTime dt)
 {
     return FormatDateTime(DefaultFormatSettings().LongTimeFormat, dt);
-}
-
-std::string DateTimeToStr(TDateTime dt)
-{
-    return FormatDateTime("c", dt);
 }
 
 } // namespace rtl

@@ -17,31 +17,19 @@ constexpr double MSecsPerDay = 24.0 * 60 * 60 * 1000;
 constexpr double OneSecond = 1.0 / SecsPerDay;
 constexpr double OneMillisecond = 1.0 / MSecsPerDay;
 
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);
-
 // Encoding raises EConvertError for a date or time outside the valid ranges
 // (year 1..9999, month 1..12, day 1..DaysInMonth, hour 0..23 (24:00:00.000
 // allowed for EncodeTime), min/sec 0..59, msec 0..999).
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int min, int sec, int msec);
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec);
-bool TryEncodeDate(int year, int month, int day, TDateTime &result);
-bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime &result);
 bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec, TDateTime &result);
 
 // Decoding rounds the value to the nearest millisecond first.
-void DecodeDate(TDateTime dt, int &year, int &month, int &day);
-void DecodeTime(TDateTime dt, int &hour, int &min, int &sec, int &msec);
 void DecodeDateTime(TDateTime dt, int &year, int &month, int &day, int &hour, int &min, int &sec, int &msec);
-int DayOfWeek(TDateTime dt); // 1 = Sunday .. 7 = Saturday
 
 // Local time of the computer.
 TDateTime Now();
-TDateTime Date();
-// Local time to/from seconds since 1970-01-01 00:00 UTC.
-TDateTime UnixToDateTimeLocal(std::int64_t unixSeconds);
-std::int64_t DateTimeToUnixLocal(TDateTime dt);
 
 // Formats with the classic pattern letters (upper or lower case):
 //   d dd ddd dddd  day, day two digits, short and long weekday name (English)
@@ -62,8 +50,6 @@ std::int64_t DateTimeToUnixLocal(TDateTime dt);
 // rounded to the millisecond first. Raises EConvertError for NaN, infinities
 // and values beyond year 9999.
 std::string FormatDateTime(const std::string &pattern, TDateTime dt);
-std::string DateToStr(TDateTime dt); // ShortDateFormat
 std::string TimeToStr(TDateTime dt); // LongTimeFormat
-std::string DateTimeToStr(TDateTime dt);
 
 } // namespace rtl

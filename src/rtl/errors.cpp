@@ -1,15 +1,25 @@
 #include "rtl/errors.h"
 
-#include <cstring>
-
 namespace rtl {
 
-void RaiseLastOSError(int err, const std::string &context)
+void RaiseExtended(const Exception &e, const std::string &suffix)
 {
-    std::string msg = std::strerror(err);
-    if (!context.empty())
-        msg = context + ": " + msg;
-    throw EOSError(msg, err);
+    const std::string msg = e.Message() + suffix;
+    if (dynamic_cast<const EConvertError *>(&e))
+        throw EConvertError(msg);
+    if (dynamic_cast<const ERangeError *>(&e))
+        throw ERangeError(msg);
+    if (const auto *f = dynamic_cast<const EFOpenError *>(&e))
+        throw EFOpenError(msg, f->ErrorCode);
+    if (const auto *f = dynamic_cast<const EFCreateError *>(&e))
+        throw EFCreateError(msg, f->ErrorCode);
+    if (const auto *io = dynamic_cast<const EInOutError *>(&e))
+        throw EInOutError(msg, io->ErrorCode);
+    if (const auto *os = dynamic_cast<const EOSError *>(&e))
+        throw EOSError(msg, os->ErrorCode);
+    if (dynamic_cast<const EAssertionFailed *>(&e))
+        throw EAssertionFailed(msg);
+    throw Exception(msg);
 }
 
 } // namespace rtl

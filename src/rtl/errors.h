@@ -59,7 +59,10 @@ public:
     using Exception::Exception;
 };
 
-// Raises EOSError with strerror(err) (and the given context in front when not empty).
-[[noreturn]] void RaiseLastOSError(int err, const std::string &context = {});
+// Raises an error of the same kind as e (EConvertError, ERangeError,
+// EFOpenError, EFCreateError, EInOutError with its code, EOSError with its
+// code, else Exception) whose message is e's followed by `suffix`: used to
+// add the place (file and line) to an error raised while reading a file.
+[[noreturn]] void RaiseExtended(const Exception &e, const std::string &suffix);
 
 } // namespace rtl

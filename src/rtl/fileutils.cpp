@@ -9,9 +9,25 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
 #include <vector>
 
 namespace rtl {
+
+namespace {
+
+// The path with one '/' at its end.
+std::string IncludeTrailingPathDelimiter(std::string_view path)
+{
+    std::string r(path);
+    if (r.empty() || r.back() != PathDelim)
+        r += PathDelim;
+    return r;
+}
+
+} // namespace
 
 bool FileExists(const std::string &path)
 {
@@ -31,39 +47,6 @@ std::int64_t FileSize(const std::string &path)
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return -1;
     return static_cast<std::int64_t>(st.st_size);
-}
-
-bool ForceDirectories(const std::string &path)
-{
-    if (path.empty())
-        return false;
-    std::string p = ExcludeTrailingPathDelimiter(path);
-    if (p.empty() || DirectoryExists(p))
-        return DirectoryExists(p.empty() ? "/" : p);
-    std::size_t slash = p.rfind(PathDelim);
-    if (slash != std::string::npos && slash > 0) {
-        if (!ForceDirectories(p.substr(0, slash)))
-            return false;
-    }
-    if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST)
-        return false;
-    return DirectoryExists(p);
-}
-
-bool DeleteFile(const std::string &path)
-{
-    return !path.empty() && ::unlink(path.c_str()) == 0;
-}
-
-bool RenameFile(const std::string &from, const std::string &to)
-{
-    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-std::string ExtractFilePath(std::string_view path)
-{
-    std::size_t p = path.rfind(PathDelim);
-    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
 }
 
 std::string ExtractFileDir(std::string_view path)
@@ -88,34 +71,6 @@ std::string ExtractFileExt(std::string_view path)
     if (p == std::string_view::npos || path[p] != '.')
         return {};
     return std::string(path.substr(p));
-}
-
-std::string ChangeFileExt(std::string_view path, std::string_view ext)
-{
-    std::size_t p = path.find_last_of("./");
-    std::string r;
-    if (p == std::string_view::npos || path[p] != '.')
-        r = std::string(path);
-    else
-        r = std::string(path.substr(0, p));
-    r.append(ext);
-    return r;
-}
-
-std::string IncludeTrailingPathDelimiter(std::string_view path)
-{
-    std::string r(path);
-    if (r.empty() || r.back() != PathDelim)
-        r += PathDelim;
-    return r;
-}
-
-std::string ExcludeTrailingPathDelimiter(std::string_view path)
-{
-    std::string r(path);
-    if (!r.empty() && r.back() == PathDelim)
-        r.pop_back();
-    return r;
 }
 
 std::string GetCurrentDir()
@@ -211,23 +166,50 @@ std::string ReadFileBytes(const std::string &path)
     return data;
 }
 
+namespace {
+
+// n bytes from the system's random source.
+bool RandomBytes(unsigned char *p, std::size_t n)
+{
+#if defined(__linux__)
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::getrandom(p + got, n - got, 0);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    if (got == n)
+        return true;
+#elif defined(__APPLE__)
+    ::arc4random_buf(p, n);
+    return true;
+#endif
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::size_t got2 = 0;
+    while (got2 < n) {
+        const ssize_t r = ::read(fd, p + got2, n - got2);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got2 += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    return got2 == n;
+}
+
+} // namespace
+
 bool CreateGUIDString(std::string &guid)
 {
     unsigned char b[16];
-    int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    std::size_t got = 0;
-    while (got < sizeof b) {
-        ssize_t n = ::read(fd, b + got, sizeof b - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (got < sizeof b)
+    if (!RandomBytes(b, sizeof b))
         return false;
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4: random
     b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // variant 1

@@ -12,17 +12,10 @@ constexpr char PathDelim = '/';
 bool FileExists(const std::string &path);      // a regular file (links followed)
 bool DirectoryExists(const std::string &path); // a folder (links followed)
 std::int64_t FileSize(const std::string &path); // -1 when missing
-bool ForceDirectories(const std::string &path); // creates missing parents; true when it exists afterwards
-bool DeleteFile(const std::string &path);
-bool RenameFile(const std::string &from, const std::string &to);
 
-std::string ExtractFilePath(std::string_view path);  // with the trailing '/'
-std::string ExtractFileDir(std::string_view path);   // without it
+std::string ExtractFileDir(std::string_view path);   // the folder, without the trailing '/'
 std::string ExtractFileName(std::string_view path);
 std::string ExtractFileExt(std::string_view path);   // with the dot, "" when none
-std::string ChangeFileExt(std::string_view path, std::string_view ext);
-std::string IncludeTrailingPathDelimiter(std::string_view path);
-std::string ExcludeTrailingPathDelimiter(std::string_view path);
 std::string ExpandFileName(std::string_view path); // absolute, against the current folder; . and .. folded
 std::string GetCurrentDir();
 std::string GetEnvironmentVariable(const std::string &name); // "" when unset

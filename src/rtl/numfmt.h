@@ -1,5 +1,6 @@
-// Number text: formatting with patterns, the default float text forms, and
-// number reading (strict and lenient).
+// Number formatting: patterns, the default float text form, Format-style
+// formatting, and the rounding of a real number to an integer. Reading
+// numbers is numread.h.
 #pragma once
 
 #include <cstdint>
@@ -44,17 +45,6 @@ std::int64_t Trunc(double v);
 std::string FormatFloat(const std::string &pattern, double value);
 std::string FormatFloat(const std::string &pattern, double value, char decimalSep);
 
-// The default text form of a float: general format, 15 significant digits,
-// no exponent when it fits (like FloatToStr): 1.5 -> "1.5", 1e20 -> "1E20".
-std::string FloatToStr(double value);
-std::string FloatToStr(double value, char decimalSep);
-
-enum TFloatFormat : std::uint8_t { ffGeneral, ffExponent, ffFixed, ffNumber };
-// FloatToStrF: precision = significant digits, digits = decimals (ffFixed,
-// ffNumber) or minimum exponent digits (ffExponent, ffGeneral).
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, char decimalSep);
-
 // The default float text form of Str() for a 64-bit float: scientific with
 // 15 significant digits and a three-digit exponent, a blank in front of a
 // non-negative value: 1.5 -> " 1.50000000000000E+000", -2 -> "-2.00000000000000E+000".
@@ -70,26 +60,6 @@ std::string Format(const std::string &fmt, std::initializer_list<TFormatArg> arg
 std::string Format(const std::string &fmt, std::initializer_list<TFormatArg> args, char decimalSep);
 
 std::string IntToStr(std::int64_t v);
-std::string IntToHex(std::uint64_t v, int digits); // upper case
-
-// Strict reading: the whole text must be a number (no blanks around it);
-// raises EConvertError with the message "\"<text>\" is an invalid integer"
-// or "\"<text>\" is an invalid floating point value".
-std::int64_t StrToInt(std::string_view s);
-bool TryStrToInt(std::string_view s, std::int64_t &v);
-std::int64_t StrToIntDef(std::string_view s, std::int64_t def);
-// Floats accept the given decimal separator (default '.'), an exponent,
-// a leading sign; no blanks, no thousands separators.
-double StrToFloat(std::string_view s, char decimalSep = '.');
-bool TryStrToFloat(std::string_view s, double &v, char decimalSep = '.');
-double StrToFloatDef(std::string_view s, double def, char decimalSep = '.');
-
-// Lenient reading as the classic Val: leading blanks (and tabs) are skipped,
-// then the longest prefix that is a number ('.' decimal point, optional
-// exponent) is read. `errorPos` is 0 when the whole text was read, else the
-// 1-based position of the first character not read (the value read so far is
-// still returned; 0 when nothing could be read).
-double ValFloat(std::string_view s, int &errorPos);
-std::int64_t ValInt(std::string_view s, int &errorPos);
+std::string IntToHex(std::uint64_t v, int digits); // upper case, at least `digits` digits
 
 } // namespace rtl

@@ -5,7 +5,6 @@ namespace rtl {
 namespace {
 inline bool isLow(char c) { return static_cast<unsigned char>(c) <= ' '; }
 inline char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 } // namespace
 
 std::string Trim(std::string_view s)
@@ -18,35 +17,11 @@ std::string Trim(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-std::string TrimLeft(std::string_view s)
-{
-    std::size_t b = 0;
-    while (b < s.size() && isLow(s[b]))
-        ++b;
-    return std::string(s.substr(b));
-}
-
-std::string TrimRight(std::string_view s)
-{
-    std::size_t e = s.size();
-    while (e > 0 && isLow(s[e - 1]))
-        --e;
-    return std::string(s.substr(0, e));
-}
-
 std::string UpperCase(std::string_view s)
 {
     std::string r(s);
     for (char &c : r)
         c = upper(c);
-    return r;
-}
-
-std::string LowerCase(std::string_view s)
-{
-    std::string r(s);
-    for (char &c : r)
-        c = lower(c);
     return r;
 }
 
@@ -58,43 +33,6 @@ bool SameText(std::string_view a, std::string_view b)
         if (upper(a[i]) != upper(b[i]))
             return false;
     return true;
-}
-
-int CompareText(std::string_view a, std::string_view b)
-{
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = static_cast<unsigned char>(upper(a[i]));
-        int cb = static_cast<unsigned char>(upper(b[i]));
-        if (ca != cb)
-            return ca - cb;
-    }
-    return static_cast<int>(a.size()) - static_cast<int>(b.size());
-}
-
-bool StartsText(std::string_view prefix, std::string_view s)
-{
-    return s.size() >= prefix.size() && SameText(prefix, s.substr(0, prefix.size()));
-}
-
-std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to)
-{
-    if (from.empty())
-        return std::string(s);
-    std::string r;
-    r.reserve(s.size());
-    std::size_t i = 0;
-    while (true) {
-        std::size_t p = s.find(from, i);
-        if (p == std::string_view::npos) {
-            r.append(s.substr(i));
-            break;
-        }
-        r.append(s.substr(i, p - i));
-        r.append(to);
-        i = p + from.size();
-    }
-    return r;
 }
 
 std::size_t Pos(std::string_view sub, std::string_view s)
@@ -121,6 +59,77 @@ std::vector<std::string> SplitLines(std::string_view text)
         i = p + 1;
     }
     return lines;
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence starting at s[i] (a lead byte of
+// 0x80 or above), 0 when there is none: overlong forms, surrogates and
+// values above U+10FFFF are not valid.
+std::size_t Utf8Length(std::string_view s, std::size_t i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    std::size_t n;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        n = 2;
+    else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        else if (b0 == 0xED)
+            hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        else if (b0 == 0xF4)
+            hi = 0x8F;
+    } else
+        return 0;
+    if (i + n > s.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF))
+            return 0;
+    }
+    return n;
+}
+
+} // namespace
+
+std::string EscapeText(std::string_view s)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t n = Utf8Length(s, i);
+            if (n > 0) {
+                out.append(s.substr(i, n));
+                i += n - 1;
+                continue;
+            }
+        }
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c >= 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
 }
 
 } // namespace rtl

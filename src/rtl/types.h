@@ -40,7 +40,6 @@ constexpr TRect Bounds(int left, int top, int width, int height) { return {left,
 // The rectangle grown by dx on the left and right and by dy on the top and
 // bottom (negative values shrink it).
 constexpr TRect InflateRect(TRect r, int dx, int dy) { return {r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy}; }
-constexpr TRect OffsetRect(TRect r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
 // The common part of two rectangles; an empty rectangle {0,0,0,0} when they do not meet.
 constexpr TRect IntersectRect(TRect a, TRect b)
 {

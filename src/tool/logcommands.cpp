@@ -306,19 +306,6 @@ char LeseZeichen(const std::string &Option, const std::string &s)
     return c;
 }
 
-// The text a user sees of a stored comment: its lines joined by line feeds.
-std::string KommentarText(const std::string &Text)
-{
-    if (!Text.empty() && Text[0] == 'C') {
-        std::string t;
-        const auto zeilen = rtl::CommaTextToList(std::string_view(Text).substr(1));
-        for (std::size_t i = 0; i < zeilen.size(); ++i)
-            t += (i ? "\n" : "") + zeilen[i];
-        return t;
-    }
-    return DecodeComment(Text);
-}
-
 } // namespace
 
 int Csv(const std::vector<std::string> &args, std::string &)

@@ -5,6 +5,7 @@
 #include "app/busycursor.h"
 #include "app/progressu.h"
 #include "app/translateu.h"
+#include "appcore/launchercore.h"
 #include "appcore/startfileu.h"
 #include "audio/playwaveu.h"
 #include "logdata/voklogreader.h"
@@ -12,6 +13,7 @@
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 #include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/statusbox.h"
@@ -107,6 +109,7 @@ void TKIVOForm::FormCreate()
 
     createActions();
     createMenus();
+    createEditActions();
 
     const std::string cwd = rtl::GetCurrentDir();
     OpenDialogFileName = cwd;
@@ -182,15 +185,14 @@ void TKIVOForm::createActions()
     A_CopyImage = neu(tr(wGraphKopieren));
     A_CopyHisto = neu(tr(wHistogrammeKopieren));
     A_CopyHistoDate = neu(tr(wCopyHistoDate));
-    // commands this build does not carry out: present with their captions, disabled
-    A_Comment = neu(tr(wKommentar) + "...", false);
+    A_Comment = neu(tr(wKommentar) + "...");
     A_Comment->setShortcut(QKeySequence("K"));
-    A_DeleteVisibleComments = neu(tr(wSichtbareKommentareLoeschen), false);
-    A_Ueberschrift = neu(tr(wUeberschriftsetzen), false);
+    A_DeleteVisibleComments = neu(tr(wSichtbareKommentareLoeschen));
+    A_Ueberschrift = neu(tr(wUeberschriftsetzen));
     A_Edge = neu(tr(wFlankenAnzeige));
     A_Edge->setCheckable(true);
     A_Flankenkrit = neu(tr(wFlankenkriteriensetzen) + "...", false);
-    A_vonbis = neu(tr(wZeitbereichSetzen), false);
+    A_vonbis = neu(tr(wZeitbereichSetzen));
     A_Viewall = neu(tr(wAlles) + "...");
     A_Viewall->setShortcut(QKeySequence("A"));
     A_Zoom_p = neu(tr(wZoom) + " +");
@@ -210,10 +212,10 @@ void TKIVOForm::createActions()
     A_SK_Auto->setChecked(true);
     A_schraffierung = neu(tr(wHintergrundweiss));
     A_schraffierung->setCheckable(true);
-    A_KRename = neu(tr(wKanalUmbenennen) + "...", false);
-    A_KDelete = neu(tr(wKanalLoeschen) + "...", false);
-    A_KFarbeaendern = neu(tr(wFarbeTemporaerAendern) + "...", false);
-    A_Kanaelesummieren = neu(tr(wKanaeleSummieren), false);
+    A_KRename = neu(tr(wKanalUmbenennen) + "...");
+    A_KDelete = neu(tr(wKanalLoeschen) + "...");
+    A_KFarbeaendern = neu(tr(wFarbeTemporaerAendern) + "...");
+    A_Kanaelesummieren = neu(tr(wKanaeleSummieren));
     A_GSMeinlesen = neu("A_GSMeinlesen");
     A_GSMeinlesen->setVisible(false);
     A_KEinheit = neu(tr(wEinheitenUmrechnen) + "...");
@@ -226,9 +228,9 @@ void TKIVOForm::createActions()
     A_About = neu(tr(wUeber) + "...");
     A_Play = neu("Play");
     A_Play->setVisible(false);
-    ZeitSetzenEntry = neu("Zeit setzen...", false);
+    ZeitSetzenEntry = neu("Zeit setzen...");
     ChangeUnitEntry = neu("µW/m² => mV/m", false);
-    K_loesch = neu(tr(wloeschen), false);
+    K_loesch = neu(tr(wloeschen));
     K_loesch->setShortcut(QKeySequence("L"));
 
     connect(A_Open, &QAction::triggered, this, [this] { File_OpenClick(); });
@@ -310,16 +312,24 @@ void ShowViewer(const std::string &fileOrEmpty)
 {
     if (!gViewer)
         gViewer = new TKIVOForm();
-    gViewer->show();
-    gViewer->raise();
-    gViewer->activateWindow();
-    if (!fileOrEmpty.empty()) {
-        gViewer->Oeffnen(fileOrEmpty);
+    const std::string datei = fileOrEmpty.empty() ? TakeStartFile() : fileOrEmpty;
+    const auto zeigen = [] {
+        gViewer->show();
+        gViewer->raise();
+        gViewer->activateWindow();
+    };
+    if (!datei.empty() && !gViewer->isVisible()) {
+        // A hidden viewer comes up only with the log it was asked to show: a
+        // file that cannot be read leaves no empty window behind.
+        const TLogDocument *vorher = &gViewer->Doc.Log();
+        gViewer->Oeffnen(datei);
+        if (&gViewer->Doc.Log() != vorher)
+            zeigen();
         return;
     }
-    const std::string start = TakeStartFile();
-    if (!start.empty())
-        gViewer->Oeffnen(start);
+    zeigen();
+    if (!datei.empty())
+        gViewer->Oeffnen(datei);
     else
         gViewer->File_OpenClick();
 }
@@ -370,7 +380,7 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
         });
     }
     if (!neu) {
-        Fragen->Meldung(this, TR(wungueltigedatei));
+        Fragen->Meldung(this, DateiFehlerText(FileName, TR(wungueltigedatei)));
         return;
     }
     neuesDokument(std::move(neu));
@@ -645,7 +655,9 @@ void TKIVOForm::antwort(const TZeigerAntwort &a)
         case zc_sizeall: GraphPaintbox->setCursor(Qt::SizeAllCursor); break;
         }
     }
-    if (a.SchwelleGesetzt && Doc.SetzeSchwelle(Doc.Log().AktKanal, a.Schwelle)) {
+    // a whole drag of the threshold is one step of the undo history
+    if (a.SchwelleGesetzt && Doc.SetzeSchwelle(Doc.Log().AktKanal, a.Schwelle, schwellenZug_)) {
+        schwellenZug_ = true;
         // immediate feedback: the line across the control until the next repaint
         if (!GraphPaintbox->Bitmap.isNull()) {
             gfx::TCanvas c(GraphPaintbox->Bitmap);
@@ -665,6 +677,7 @@ void TKIVOForm::bereichNachZeiger(const TViewRange &r) { Doc.SetzeBereich(r); }
 void TKIVOForm::GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y)
 {
     Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
+    schwellenZug_ = false;
     TViewRange r = Bereich(Doc.Log());
     antwort(Zeiger.Down(r, umgebung(), b == Qt::LeftButton, x, y));
 }

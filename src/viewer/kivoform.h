@@ -32,7 +32,8 @@ class TStatusBox;
 
 // Shows the one viewer window (created when first asked for). With a file:
 // opens it. Without: opens the start file given on the command line when one
-// is pending, else shows the open dialog.
+// is pending, else shows the open dialog. A viewer that is not shown yet
+// reads the file first and appears only when it holds the new log.
 void ShowViewer(const std::string &fileOrEmpty);
 // The window if it was created.
 class TKIVOForm;
@@ -87,6 +88,21 @@ public:
     void A_CopyHistoExecute();
     void A_CopyHistoDateExecute();
 
+    // -- editing commands (kivoedit.cpp) --
+    void A_CommentExecute();               // comment at ZeigerPos: create or edit
+    void PopupMenuPPopup();                // K_loesch names the nearest comment
+    void K_loeschClick();                  // deletes the comment K_loesch names
+    void A_DeleteVisibleCommentsExecute();
+    void A_UeberschriftExecute();          // the graph title
+    void A_KanaelesummierenExecute();      // a sum channel of the shown channels
+    void A_KDeleteExecute();               // the selected channel, after a question
+    void A_KRenameExecute();
+    void A_KFarbeaendernExecute();
+    void A_vonbisExecute();                // the time range dialog
+    void A_SetTimeExecute();               // "Zeit setzen...": the clock correction
+    void A_UndoExecute();
+    void A_RedoExecute();
+
     // -- pointer (also for tests) --
     void GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y);
     void GraphPaintBoxMouseMove(int x, int y);
@@ -115,6 +131,7 @@ public:
         *A_vonbis, *A_Viewall, *A_Zoom_p, *A_Zoom_m, *A_Left, *A_Right, *A_SK_Auto, *A_SK_Manu,
         *A_schraffierung, *A_KRename, *A_KDelete, *A_KFarbeaendern, *A_Kanaelesummieren, *A_GSMeinlesen,
         *A_KEinheit, *A_TeslaGaus, *A_HFumrechnen, *A_KMLerzeugen2, *A_Wertetabelle, *A_About, *A_Play;
+    QAction *A_Undo = nullptr, *A_Redo = nullptr;
     QAction *ZeitSetzenEntry = nullptr; // "Zeit setzen..."
     QAction *ChangeUnitEntry = nullptr; // "µW/m² => mV/m"
     QAction *K_loesch = nullptr;
@@ -135,6 +152,8 @@ private:
     void FormCreate();
     void createActions();
     void createMenus();
+    void createEditActions(); // kivoedit.cpp
+    void nachUndoRedo();
     void neuesDokument(std::unique_ptr<TLogDocument> d);
     void speichern(const std::function<void(const TFortschritt &)> &Speichern);
     viewer::TZeigerUmgebung umgebung() const;
@@ -143,5 +162,6 @@ private:
     bool kanalPlatz();
     void neuerKanal(int k);
     bool scrollbarBusy_ = false;
+    bool schwellenZug_ = false; // this drag has set the threshold already
     int largeChange_ = 0;
 };

@@ -76,7 +76,7 @@ bool TKIVOForm::kanalPlatz()
 {
     if (Doc.KanalPlatz())
         return true;
-    Fragen->Meldung(this, TR(wHoechstens128Kanaele));
+    Fragen->Meldung(this, TR(wHoechstensKanaele));
     return false;
 }
 

@@ -1,7 +1,11 @@
 #include "viewer/viewerdoc.h"
 
 #include "app/translateu.h"
+#include "rtl/commatext.h"
 #include "rtl/errors.h"
+#include "rtl/strutils.h"
+#include "viewer/logschritte.h"
+#include "viewer/vonbiszeit.h"
 
 #include <algorithm>
 #include <climits>
@@ -64,12 +68,19 @@ void TViewerDoc::Uebernimm(std::unique_ptr<TLogDocument> Neu)
 {
     if (!Neu)
         throw rtl::EAssertionFailed("TViewerDoc: no log");
+    FHistorie.Leeren(); // its steps belong to the old log; they go before it
     FLog = std::move(Neu);
     AudioAusLinks();
     FLog->Geaendert = false;
+    historieGeaendert();
 }
 
-void TViewerDoc::Speichern(const TFortschritt &Fortschritt) { LogSpeichern(*FLog, Fortschritt); }
+void TViewerDoc::Speichern(const TFortschritt &Fortschritt)
+{
+    LogSpeichern(*FLog, Fortschritt);
+    FHistorie.Gespeichert();
+    historieGeaendert();
+}
 
 void TViewerDoc::SpeichernUnter(const std::string &DateiName, const TFortschritt &Fortschritt)
 {
@@ -188,30 +199,218 @@ void TViewerDoc::SichereStatistik(int k)
         K.MakeStats();
 }
 
-// Every change of the log itself passes through here: the change is made
-// and the log counts as changed. An operation that raises leaves Geaendert
-// as it was.
-template <class F> void TViewerDoc::Aendern(F &&Aenderung)
+// ---- changes of the log ----------------------------------------------------------
+
+// Every change of the log itself passes through here: the step is carried
+// out and recorded, and the log counts as changed exactly when it differs
+// from its saved state. A step that raises leaves everything as it was.
+void TViewerDoc::Aendern(std::unique_ptr<TUndoSchritt> Schritt, bool Anschliessen)
 {
-    Aenderung(*FLog);
-    FLog->Geaendert = true;
+    FHistorie.Neu(std::move(Schritt), *FLog, Anschliessen);
+    historieGeaendert();
 }
 
-bool TViewerDoc::SetzeSchwelle(int k, double Schwelle)
+void TViewerDoc::historieGeaendert()
 {
-    if (k < 0 || k >= KanalZahl())
+    FLog->Geaendert = FHistorie.Geaendert();
+    if (OnHistorie)
+        OnHistorie();
+}
+
+bool TViewerDoc::Undo()
+{
+    if (!FHistorie.Undo(*FLog))
         return false;
-    Aendern([&](TLogDocument &d) {
-        TKanalStatParams &p = d.Kanaele[std::size_t(k)]->Params;
-        p.SchwellenArt = fs_schwelle;
-        p.Schwelle = Schwelle;
-    });
+    historieGeaendert();
     return true;
 }
 
-void TViewerDoc::Kanal_loeschen(int i)
+bool TViewerDoc::Redo()
 {
-    Aendern([&](TLogDocument &d) { d.Kanal_loeschen(i); });
+    if (!FHistorie.Redo(*FLog))
+        return false;
+    historieGeaendert();
+    return true;
+}
+
+bool TViewerDoc::SetzeSchwelle(int k, double Schwelle, bool Fortsetzung)
+{
+    if (k < 0 || k >= KanalZahl())
+        return false;
+    Aendern(std::make_unique<TSchwelleSetzen>(k, Schwelle), Fortsetzung);
+    return true;
+}
+
+void TViewerDoc::Kanal_loeschen(int i) { Aendern(std::make_unique<TKanalLoeschen>(i)); }
+
+// -- comments --
+
+TViewerDoc::TKommentarStelle TViewerDoc::KommentarAn(int P) const
+{
+    TKommentarStelle s;
+    const auto &liste = FLog->Kommentare;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position == P) {
+            s.Texte.push_back(liste[i].Text);
+            s.Index = int(i);
+        }
+    return s;
+}
+
+bool TViewerDoc::SetzeKommentar(int P, const std::string &Text)
+{
+    if (P < 0 || P >= FLog->Zeilen())
+        return false;
+    TDispKommentar neu;
+    neu.Text = EncodeComment(Text);
+    neu.Position = P;
+    const auto &liste = FLog->Kommentare;
+    int letzter = -1;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position == P)
+            letzter = int(i);
+    if (letzter < 0) {
+        Aendern(std::make_unique<TKommentarAnhaengen>(std::move(neu)));
+        return true;
+    }
+    // the editor showed every record of the sample: the last one takes the
+    // edited text, the others are emptied so that nothing is kept twice
+    std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position == P && int(i) != letzter && !liste[i].Text.empty())
+            tausch.push_back({i, TDispKommentar{std::string(), P}});
+    tausch.push_back({std::size_t(letzter), std::move(neu)});
+    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    return true;
+}
+
+int TViewerDoc::NaechsterKommentar(int P) const
+{
+    int beste = -1;
+    long long abstand = 0;
+    const auto &liste = FLog->Kommentare;
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        const long long d = std::llabs(static_cast<long long>(liste[i].Position) - P);
+        if (beste < 0 || d < abstand) {
+            beste = int(i);
+            abstand = d;
+        }
+    }
+    return beste;
+}
+
+bool TViewerDoc::LoescheKommentar(int P)
+{
+    std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
+    const auto &liste = FLog->Kommentare;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position == P && !liste[i].Text.empty())
+            tausch.push_back({i, TDispKommentar{std::string(), P}});
+    if (tausch.empty())
+        return false;
+    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    return true;
+}
+
+bool TViewerDoc::LoescheSichtbareKommentare()
+{
+    std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
+    const auto &liste = FLog->Kommentare;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].Position >= FLog->VonIdx && liste[i].Position <= FLog->BisIdx)
+            tausch.push_back({i, TDispKommentar{std::string(), -1}});
+    if (tausch.empty())
+        return false;
+    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    return true;
+}
+
+void TViewerDoc::SetzeUeberschrift(const std::string &Ueberschrift)
+{
+    Aendern(Tausch(Ueberschrift, [](TLogDocument &d, std::string &w) { std::swap(d.Ueberschrift, w); }));
+}
+
+// -- channels --
+
+TViewerDoc::TSummenErgebnis TViewerDoc::SummiereKanaele()
+{
+    std::vector<TKanal *> teile;
+    for (int k = 0; k < KanalZahl() && k < int(MaxKanaele); ++k)
+        if (FLog->Sichtbar[std::size_t(k)])
+            teile.push_back(FLog->Kanaele[std::size_t(k)].get());
+    if (teile.empty())
+        return se_keinKanal;
+    std::string name;
+    for (const TKanal *t : teile)
+        name += t->Name() + " ";
+    const char einheit = teile.front()->Einheit();
+    for (const TKanal *t : teile)
+        if (t->Einheit() != einheit)
+            return se_einheiten;
+    if (!KanalPlatz())
+        return se_keinPlatz;
+    auto summe = std::make_unique<TKanal>(rtl::Trim(name), einheit);
+    summe->Farbe = FLog->Farbtabelle[std::size_t(KanalZahl())];
+    for (TKanal *t : teile)
+        summe->AddUnterkanal(t);
+    summe->Summieren();
+    summe->MakeStats();
+    Aendern(std::make_unique<TKanalAnhaengen>(std::move(summe)));
+    return se_summiert;
+}
+
+bool TViewerDoc::BenenneKanal(int k, const std::string &Name)
+{
+    if (k < 0 || k >= KanalZahl())
+        return false;
+    Aendern(Tausch(Name, [k](TLogDocument &d, std::string &w) {
+        TKanal &K = *d.Kanaele[std::size_t(k)];
+        std::string alt = K.RawName();
+        K.SetName(w);
+        w = std::move(alt);
+    }));
+    return true;
+}
+
+bool TViewerDoc::SetzeKanalFarbe(int k, std::uint32_t Farbe)
+{
+    if (k < 0 || k >= KanalZahl())
+        return false;
+    FLog->Kanaele[std::size_t(k)]->Farbe = Farbe;
+    return true;
+}
+
+// -- time --
+
+bool TViewerDoc::SetzeZeitbereich(rtl::TDateTime Von, rtl::TDateTime Bis)
+{
+    if (FLog->Zeiten.empty())
+        return false;
+    return SetzeBereich(ZeitBereich(FLog->Zeiten, Von, Bis));
+}
+
+std::optional<rtl::TDateTime> TViewerDoc::SetzeZeit(const TDatumLeser &Lesen)
+{
+    for (const TDispKommentar &k : FLog->Kommentare) {
+        if (k.Text.empty() || k.Position < 0 || k.Position >= FLog->Zeilen())
+            continue;
+        rtl::TDateTime t = 0;
+        if (!Lesen(DecodeComment(k.Text), t))
+            continue;
+        const rtl::TDateTime versatz = t - FLog->Zeiten[std::size_t(k.Position)];
+        std::vector<rtl::TDateTime> neu = FLog->Zeiten;
+        for (rtl::TDateTime &z : neu)
+            z += versatz;
+        // the step keeps the other axis (not the offset), so undo gives back
+        // every time stamp exactly
+        Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<rtl::TDateTime> &w) {
+            std::swap(d.Zeiten, w);
+            for (auto &K : d.Kanaele)
+                K->SetStatsOK(false); // the edge rates depend on the sampling interval
+        }));
+        return t;
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -225,6 +424,24 @@ void Kriterium(TLogDocument &d, int k, bool Alle, TFlankenSchwellenArt Art, doub
             p.Schwelle = Schwelle;
         }
 }
+
+// The edge criterion of one channel, for the swap of SetzeKriterium.
+struct TKanalKriterium {
+    std::size_t Kanal;
+    TFlankenSchwellenArt Art;
+    double Schwelle;
+};
+
+// One channel's unit, values and statistics parameters, for the swap of
+// TeslaGaus (the statistics set a missing threshold when they are computed,
+// so undo puts the parameters back as they were).
+struct TKanalWerte {
+    std::size_t Kanal;
+    char Einheit;
+    std::vector<float> Werte;
+    TKanalStatParams Params;
+};
+std::size_t UndoGroesse(const TKanalWerte &w) { return sizeof(w) + w.Werte.capacity() * sizeof(float); }
 
 } // namespace
 
@@ -253,27 +470,54 @@ void TViewerDoc::SetzeKriterium(int k, bool Alle, TFlankenSchwellenArt Art, doub
     KriteriumVerwerfen();
     if (!Alle && (k < 0 || k >= KanalZahl()))
         return;
-    Aendern([&](TLogDocument &d) { Kriterium(d, k, Alle, Art, Schwelle); });
+    std::vector<TKanalKriterium> neu;
+    for (std::size_t i = 0; i < FLog->Kanaele.size(); ++i)
+        if (Alle || int(i) == k)
+            neu.push_back({i, Art, Schwelle});
+    Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<TKanalKriterium> &w) {
+        for (TKanalKriterium &c : w) {
+            TKanalStatParams &p = d.Kanaele[c.Kanal]->Params;
+            std::swap(p.SchwellenArt, c.Art);
+            std::swap(p.Schwelle, c.Schwelle);
+        }
+    }));
 }
 
 int TViewerDoc::TeslaGaus(bool ZuMG)
 {
     const char von = ZuMG ? 'B' : 'b', nach = ZuMG ? 'b' : 'B';
     const double faktor = ZuMG ? 0.01 : 100.0;
-    int n = 0;
-    Aendern([&](TLogDocument &d) {
-        for (const auto &K : d.Kanaele) {
-            if (K->Einheit() != von)
-                continue;
-            K->SetEinheit(nach);
-            for (float &v : K->Messwerte)
-                v = float(double(v) * faktor);
-            K->SetStatsOK(false);
-            K->MakeStats();
-            ++n;
+    // the converted values are made first; the step swaps them with the
+    // channels' values, so that undo puts back exactly what was there
+    std::vector<TKanalWerte> neu;
+    for (std::size_t i = 0; i < FLog->Kanaele.size(); ++i) {
+        const TKanal &K = *FLog->Kanaele[i];
+        if (K.Einheit() != von)
+            continue;
+        TKanalWerte w{i, nach, {}, K.Params};
+        w.Werte.reserve(K.Messwerte.size());
+        for (float v : K.Messwerte)
+            w.Werte.push_back(float(double(v) * faktor));
+        neu.push_back(std::move(w));
+    }
+    std::vector<std::size_t> umgerechnet;
+    for (const TKanalWerte &w : neu)
+        umgerechnet.push_back(w.Kanal);
+    Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<TKanalWerte> &w) {
+        for (TKanalWerte &c : w) {
+            TKanal &K = *d.Kanaele[c.Kanal];
+            std::swap(K.Messwerte, c.Werte);
+            const char e = K.Einheit();
+            K.SetEinheit(c.Einheit);
+            c.Einheit = e;
+            std::swap(K.Params, c.Params);
+            K.SetStatsOK(false);
         }
-    });
-    return n;
+    }));
+    // the statistics of the new values at once, outside the step
+    for (std::size_t k : umgerechnet)
+        FLog->Kanaele[k]->MakeStats();
+    return int(umgerechnet.size());
 }
 
 template <class F> int TViewerDoc::NeuerKanal(const std::string &Name, const std::string &EinheitName, F &&Wert)
@@ -282,19 +526,16 @@ template <class F> int TViewerDoc::NeuerKanal(const std::string &Name, const std
     if (quelle < 0 || quelle >= KanalZahl() || !KanalPlatz())
         return -1;
     const int neu = KanalZahl();
-    Aendern([&](TLogDocument &d) {
-        const TKanal &Q = *d.Kanaele[std::size_t(quelle)];
-        auto K = std::make_unique<TKanal>(Name, '_');
-        K->SetEinheitName(EinheitName);
-        K->Farbe = d.Farbtabelle[std::size_t(neu)];
-        K->Messwerte.resize(Q.Messwerte.size());
-        for (std::size_t i = 0; i < Q.Messwerte.size(); ++i)
-            K->Messwerte[i] = float(Wert(double(Q.Messwerte[i])));
-        K->GueltigFlags = Q.GueltigFlags;
-        K->SetStatsOK(false);
-        d.Kanaele.push_back(std::move(K));
-        d.Sichtbar[std::size_t(neu)] = true;
-    });
+    const TKanal &Q = Kanal(quelle);
+    auto K = std::make_unique<TKanal>(Name, '_');
+    K->SetEinheitName(EinheitName);
+    K->Farbe = FLog->Farbtabelle[std::size_t(neu)];
+    K->Messwerte.resize(Q.Messwerte.size());
+    for (std::size_t i = 0; i < Q.Messwerte.size(); ++i)
+        K->Messwerte[i] = float(Wert(double(Q.Messwerte[i])));
+    K->GueltigFlags = Q.GueltigFlags;
+    K->SetStatsOK(false);
+    Aendern(std::make_unique<TKanalAnhaengen>(std::move(K), true));
     return neu;
 }
 
@@ -320,6 +561,27 @@ int TViewerDoc::FormelKanal(const TFormel &F, const std::string &EinheitName)
 }
 
 // ---- rules without a document -------------------------------------------------
+
+std::vector<std::string> KommentarZeilen(const std::string &Gespeichert)
+{
+    if (Gespeichert.empty())
+        return {};
+    if (Gespeichert[0] == 'C')
+        return rtl::CommaTextToList(std::string_view(Gespeichert).substr(1));
+    if (Gespeichert[0] != 'c')
+        return {Gespeichert};
+    std::vector<std::string> zeilen;
+    const std::string text = StrUnescape(std::string_view(Gespeichert).substr(1));
+    std::size_t a = 0;
+    while (true) {
+        const std::size_t e = text.find('\n', a);
+        zeilen.push_back(text.substr(a, e == std::string::npos ? std::string::npos : e - a));
+        if (e == std::string::npos)
+            break;
+        a = e + 1;
+    }
+    return zeilen;
+}
 
 int FindeZeit(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime t, int first, int last)
 {

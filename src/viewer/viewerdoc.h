@@ -11,9 +11,11 @@
 #include "audio/waveu.h"
 #include "logdata/logdocument.h"
 #include "viewer/einheitenrechnung.h"
+#include "viewer/undohistory.h"
 #include "viewer/viewmath.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,35 +97,101 @@ public:
 
     // ---- the log ----
     // These change the log and mark it changed (Geaendert); they all pass
-    // through one place (Aendern).
+    // through one place (Aendern), which records them for undo.
+
+    // The one place where the log changes: carries out the step, records it
+    // in the history and sets Geaendert (see undohistory.h for how to write
+    // a step). With Anschliessen the step may join the last one (a drag).
+    // A step that raises changes nothing.
+    void Aendern(std::unique_ptr<TUndoSchritt> Schritt, bool Anschliessen = false);
 
     // The edge criterion of channel k becomes the threshold Schwelle
-    // (fs_schwelle). False, and nothing changes, for a bad index.
-    bool SetzeSchwelle(int k, double Schwelle);
-    // Removes channel i (TLogDocument::Kanal_loeschen); a bad index raises
-    // rtl::ERangeError and changes nothing.
+    // (fs_schwelle). False, and nothing changes, for a bad index. With
+    // Fortsetzung (the same drag goes on) it joins the last threshold step
+    // of that channel, so that one undo takes back the whole drag.
+    bool SetzeSchwelle(int k, double Schwelle, bool Fortsetzung = false);
+    // Removes channel i (the last channel moves into slot i, as
+    // TLogDocument::Kanal_loeschen); summed channels lose it as a part. A bad
+    // index raises rtl::ERangeError and changes nothing.
     void Kanal_loeschen(int i);
 
+    // -- comments --
+    // The comment at sample P: the texts of every record at P, joined in list
+    // order, and the index of the last of them (-1 when none).
+    struct TKommentarStelle {
+        std::vector<std::string> Texte; // the stored texts
+        int Index = -1;
+    };
+    TKommentarStelle KommentarAn(int P) const;
+    // Stores Text (lines separated by LF) as the comment of sample P in the
+    // "c" form: it replaces the last record at P and empties the others there,
+    // or is appended when there is none. An empty text stores "c". False, and
+    // nothing changes, when P is not a row of the log.
+    bool SetzeKommentar(int P, const std::string &Text);
+    // The record whose position is nearest to P (ties to the first in list
+    // order, cleared ones included); -1 for an empty list.
+    int NaechsterKommentar(int P) const;
+    // Empties the text of every record at P. False when none had a text.
+    bool LoescheKommentar(int P);
+    // Clears every record with VonIdx <= position <= BisIdx (position -1,
+    // empty text). False when there is none.
+    bool LoescheSichtbareKommentare();
+    // The graph title (comma text of its lines).
+    void SetzeUeberschrift(const std::string &Ueberschrift);
+
+    // -- channels --
+    enum TSummenErgebnis : std::uint8_t {
+        se_summiert,     // the new channel is the last one
+        se_keinKanal,    // no channel shown: nothing done
+        se_einheiten,    // the shown channels differ in unit: nothing done
+        se_keinPlatz,    // the log already holds MaxKanaele channels: nothing done
+    };
+    // A new channel, the vector sum of the shown channels (channel order):
+    // named after their display names, in the unit of the first, coloured
+    // from Farbtabelle by its index, with them as its parts.
+    TSummenErgebnis SummiereKanaele();
+    // Whether a command may add a channel (fewer than MaxKanaele).
+    bool KanalPlatz() const { return KanalZahl() < int(MaxKanaele); }
+    // Channel k's raw name becomes Name (recorded even when it is the same:
+    // the command counts as an edit). False for a bad index.
+    bool BenenneKanal(int k, const std::string &Name);
+    // Channel k's drawing colour until the log is read again: a view change,
+    // neither recorded nor marking the log. False for a bad index.
+    bool SetzeKanalFarbe(int k, std::uint32_t Farbe);
+
+    // -- time --
+    // The visible range from two times (ZeitBereich); false when the log has
+    // no rows or nothing changed.
+    bool SetzeZeitbereich(rtl::TDateTime Von, rtl::TDateTime Bis);
+    // Reads a comment's display text as a date and time; false when it does not.
+    using TDatumLeser = std::function<bool(const std::string &Text, rtl::TDateTime &T)>;
+    // The clock correction: the first comment (list order) with a text that
+    // Lesen reads, at a row of the log, is the reference; the whole time axis
+    // moves by (its reading - the time of its row). Answers the reading, or
+    // nothing (and changes nothing) when no comment reads.
+    std::optional<rtl::TDateTime> SetzeZeit(const TDatumLeser &Lesen);
+
+    // -- edge criterion and unit conversions --
     // The edge criterion (kind Art, value Schwelle) of channel k, or of
     // every channel with Alle. Ends a running preview first, so only this
-    // criterion changes the log. Nothing for a bad k without Alle.
+    // criterion changes the log, as one undo step. Nothing for a bad k
+    // without Alle.
     void SetzeKriterium(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle);
 
     // nT -> mG (ZuMG: every channel in nT becomes mG, values / 100) or back
     // (every channel in mG becomes nT, values x 100). The validity codes and
     // edge criteria stay; the statistics are recomputed. The log counts as
-    // changed even when no channel had the unit. Answers how many channels
-    // were converted.
+    // changed even when no channel had the unit (one undo step, which puts
+    // the exact former values back). Answers how many channels were converted.
     int TeslaGaus(bool ZuMG);
 
-    // Whether the log can take one more channel (it holds fewer than MaxKanaele).
-    bool KanalPlatz() const { return KanalZahl() < int(MaxKanaele); }
     // New channels derived from the selected channel, sample by sample
     // (computed in double, stored as float, each keeping its source
     // sample's validity code): appended with its default colour, shown,
     // statistics to be computed, the log changed. Each answers the new
     // channel's index, or -1 with nothing added when no channel is selected
-    // or the log is full (KanalPlatz).
+    // or the log is full (KanalPlatz). Adding is one undo step: undo takes
+    // the channel out, redo puts the same channel back.
     // "HF" in uW/m^2: |v x Faktor| of a voltage in mV.
     int HFKanal(double Faktor);
     // Name + " in mV/m": the field strength of a power density in uW/m^2
@@ -143,19 +211,38 @@ public:
     void KriteriumVerwerfen();
     bool KriteriumVorschauLaeuft() const { return FVorschau.has_value(); }
 
+    // ---- undo and redo ----
+    bool KannUndo() const { return FHistorie.KannUndo(); }
+    bool KannRedo() const { return FHistorie.KannRedo(); }
+    // Take back the last change of the log / do it again; Geaendert follows
+    // (false exactly when the log is back at its saved state). False when
+    // there is nothing to take back or do again.
+    bool Undo();
+    bool Redo();
+    const TUndoHistory &Historie() const { return FHistorie; }
+    // Called after every change of the history (a new step, undo, redo,
+    // save, a new log), for the state of the Undo and Redo entries.
+    std::function<void()> OnHistorie;
+
 private:
-    template <class F> void Aendern(F &&Aenderung);
     template <class F> int NeuerKanal(const std::string &Name, const std::string &EinheitName, F &&Wert);
     template <class F> bool BereichAendern(F &&Aenderung);
     void AudioAusLinks();
+    void historieGeaendert();
 
     std::unique_ptr<TLogDocument> FLog; // never null
     TWaveFileList FAudio;
+    TUndoHistory FHistorie;
     bool FFlankenAnzeige = false;
     bool FSchraffierung = false;
     // The statistics parameters of every channel before a criterion preview.
     std::optional<std::vector<TKanalStatParams>> FVorschau;
 };
+
+// The memo lines of a comment's stored text (the editor's contents): empty
+// gives none; "C" gives the comma-text lines; "c" the decoded text split at
+// LF; any other text is one line.
+std::vector<std::string> KommentarZeilen(const std::string &Gespeichert);
 
 // The row between first and last (inclusive) whose time is nearest to t
 // (ties to the lower row); -1 for a bad range. Zeiten must be ascending.

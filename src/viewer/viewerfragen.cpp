@@ -1,9 +1,15 @@
 #include "viewer/viewerfragen.h"
 
+#include "app/meldungu.h"
 #include "app/inputu.h"
+#include "app/multiinputu.h"
+#include "gfx/tcanvas.h"
+#include "viewer/vonbisu.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -17,7 +23,10 @@ public:
     {
         return InputDialog(c, p, v);
     }
-    void Meldung(QWidget *o, const std::string &t) override { QMessageBox::information(o, "VIReru", S2Q(t)); }
+    void Meldung(QWidget *o, const std::string &t) override
+    {
+        ZeigeMeldung(o, QMessageBox::Information, QStringLiteral("VIReru"), S2Q(t));
+    }
     bool DateiOeffnen(QWidget *o, const std::string &titel, const std::string &filter, std::string &datei) override
     {
         const QString f = QFileDialog::getOpenFileName(o, S2Q(titel), S2Q(datei), S2Q(filter));
@@ -39,6 +48,40 @@ public:
         return true;
     }
     bool Dialog(QDialog &d) override { return d.exec() == QDialog::Accepted; }
+    bool Mehrzeilig(QWidget *o, const std::string &caption, std::vector<std::string> &zeilen) override
+    {
+        TMultiinputForm f(o);
+        f.setWindowTitle(S2Q(caption));
+        f.SetLines(zeilen);
+        if (f.exec() != QDialog::Accepted)
+            return false;
+        zeilen = f.Lines();
+        return true;
+    }
+    bool JaNein(QWidget *o, const std::string &caption, const std::string &text) override
+    {
+        QMessageBox box(QMessageBox::Question, S2Q(caption), S2Q(text), QMessageBox::Yes | QMessageBox::No, o);
+        return box.exec() == QMessageBox::Yes;
+    }
+    bool Farbe(QWidget *o, std::uint32_t &farbe) override
+    {
+        const QColor c = QColorDialog::getColor(gfx::ToQColor(gfx::TColor(farbe)), o);
+        if (!c.isValid())
+            return false;
+        farbe = std::uint32_t(gfx::FromQColor(c));
+        return true;
+    }
+    bool Zeitraum(QWidget *o, std::string &von, std::string &bis) override
+    {
+        TvonbisF f(o);
+        f.vonEdit->setText(S2Q(von));
+        f.bisEdit->setText(S2Q(bis));
+        if (f.exec() != QDialog::Accepted)
+            return false;
+        von = f.vonEdit->displayText().toStdString();
+        bis = f.bisEdit->displayText().toStdString();
+        return true;
+    }
 };
 
 } // namespace

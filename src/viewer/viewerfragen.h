@@ -4,8 +4,10 @@
 
 #include "app/safeformu.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -29,6 +31,17 @@ public:
     // Shows a dialog the window has prepared, modally; true when it was
     // confirmed (OK). The dialog's own events run while it is shown.
     virtual bool Dialog(QDialog &Dialog) = 0;
+    // Multi-line input (TMultiinputForm) showing Zeilen; true on OK (Zeilen
+    // then holds the edited lines).
+    virtual bool Mehrzeilig(QWidget *Owner, const std::string &Caption, std::vector<std::string> &Zeilen) = 0;
+    // A question with the buttons Yes and No; true for Yes.
+    virtual bool JaNein(QWidget *Owner, const std::string &Caption, const std::string &Text) = 0;
+    // The colour dialog with Farbe ($BBGGRR) chosen; true on OK (Farbe then
+    // holds the choice).
+    virtual bool Farbe(QWidget *Owner, std::uint32_t &Farbe) = 0;
+    // The time range dialog (TvonbisF) showing the texts Von and Bis
+    // (yyyy-mm-dd hh:nn:ss); true on OK, with the texts as displayed.
+    virtual bool Zeitraum(QWidget *Owner, std::string &Von, std::string &Bis) = 0;
 };
 
 // The dialogs of the desktop.

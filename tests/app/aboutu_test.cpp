@@ -19,7 +19,8 @@ TEST(About, VersionAndChangesNewestFirst)
     TAboutForm f;
     f.show();
     const QString v = f.L_Version->text();
-    EXPECT_TRUE(v.startsWith(QStringLiteral("Version: 178 - ARM64 / Cocoa\nDevelopment build: "))) << v.toStdString();
+    const QString kopf = QString::fromStdString("Version: 178 - " + BuildPlattform() + "\nDevelopment build: ");
+    EXPECT_TRUE(v.startsWith(kopf)) << v.toStdString();
     // the stamp: yyyy/mm/dd hh:nn:ss
     const QString stamp = v.section(QLatin1Char('\n'), 1).mid(19);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$")).match(stamp).hasMatch())

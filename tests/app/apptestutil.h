@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace apptest {
@@ -86,6 +88,20 @@ inline std::string ReadFile(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-inline bool RunsAsRoot() { return ::geteuid() == 0; }
+// True when file permissions stop this process, as they stop an ordinary
+// user: a file without read permission cannot be opened. False for the
+// superuser with its permission override (the test runner drops it).
+inline bool FilePermissionsApply()
+{
+    TScratch tmp;
+    const std::string probe = tmp / "probe";
+    WriteFile(probe, "x");
+    ::chmod(probe.c_str(), 0);
+    const int fd = ::open(probe.c_str(), O_RDONLY);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    return false;
+}
 
 } // namespace apptest

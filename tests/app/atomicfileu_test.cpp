@@ -193,18 +193,27 @@ TEST_F(AtomicFileTest, TempFileCannotBeCreated)
         {"folder is a regular file", FDir / "plain/target.txt", FDir.Path()},
         {"folder is missing", FDir / "missing/target.txt", FDir.Path()},
     };
-    // Root writes into folders whatever their permissions say; /proc refuses
-    // new files even to root, so it stands in for the read-only folder.
-    if (apptest::RunsAsRoot())
-        cases.push_back({"read-only folder", "/proc/dozevuz-target.txt", "/proc"});
-    else
+    // A superuser that keeps its permission override writes into any folder;
+    // /proc refuses new files even then and stands in for the read-only one.
+    const bool rechte = apptest::FilePermissionsApply();
+    if (rechte)
         cases.push_back({"read-only folder", FDir / "ro/target.txt", FDir / "ro"});
+    else if (fs::is_directory("/proc"))
+        cases.push_back({"read-only folder (/proc)", "/proc/dozevuz-target.txt", "/proc"});
     for (const auto &c : cases) {
-        EXPECT_THROW(TAtomicFile f(c.Target), rtl::EFCreateError) << c.Name;
+        try {
+            TAtomicFile f(c.Target);
+            ADD_FAILURE() << c.Name << ": no error";
+        } catch (const rtl::EFCreateError &e) {
+            // the message names the file the caller asked for, not only the temporary one
+            EXPECT_EQ(e.Message().rfind("Cannot save \"" + c.Target + "\": ", 0), 0u) << e.Message();
+        }
         EXPECT_FALSE(fs::exists(c.Target)) << c.Name;
         EXPECT_TRUE(TempFiles(c.Folder).empty()) << c.Name;
     }
     EXPECT_EQ(ReadFile(FDir / "plain"), "x");
+    if (!rechte)
+        GTEST_SKIP() << "file permissions do not stop this process: the read-only folder case did not run";
 }
 
 // The rename fails (the target is a folder): the OS error, the target as it
@@ -216,7 +225,12 @@ TEST_F(AtomicFileTest, RenameOntoFolderFails)
     {
         TAtomicFile f(Target());
         f.Write("new");
-        EXPECT_THROW(f.Commit(), rtl::EOSError);
+        try {
+            f.Commit();
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::EOSError &e) {
+            EXPECT_EQ(e.Message().rfind("Cannot save \"" + Target() + "\": ", 0), 0u) << e.Message();
+        }
         EXPECT_FALSE(f.Committed());
         // A retry does not pretend success.
         EXPECT_THROW(f.Commit(), rtl::EOSError);

@@ -1,5 +1,6 @@
 #include "app/dozevuzu.h"
 
+#include "app/applicationu.h"
 #include "app/faces.h"
 #include "app/translateu.h"
 #include "appcore/startfileu.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,18 +22,22 @@ namespace {
 using apptest::TEnvGuard;
 using apptest::TScratch;
 
-// The launcher with recording hooks: every face call and dialog lands in Log.
+// The launcher with recording hooks: every face call, dialog and error report
+// lands in Log. The viewer and the multipoint faces show a window of their
+// own, unless the file is one of Kaputt: then reading it fails.
 class Launcher : public ::testing::Test {
 protected:
     void SetUp() override
     {
         FAltFaces = Faces();
         FAltSprache = Language;
+        FAltBericht = TDOZevuzApp::ErrorReporter();
+        TDOZevuzApp::ErrorReporter() = [this](const std::string &t) { Log.push_back("error " + t); };
         InternerModus = false;
         TakeStartFile();
         Faces() = TFaces{};
-        Faces().OpenLog = [this](const std::string &f) { Log.push_back("log " + f); };
-        Faces().OpenMultipoint = [this](const std::string &f) { Log.push_back("mp " + f); };
+        Faces().OpenLog = [this](const std::string &f) { return Oeffne("log ", f, Viewer); };
+        Faces().OpenMultipoint = [this](const std::string &f) { return Oeffne("mp ", f, Mehrpunkt); };
         Faces().OpenConfigurator = [this](bool intern) { Log.push_back(intern ? "set intern" : "set"); };
         Faces().SaveConfigNoDialog = [this](const std::string &p) { Log.push_back("settime " + p); };
         L.OpenDialog = [this](std::string &f) {
@@ -48,7 +54,17 @@ protected:
     {
         Faces() = FAltFaces;
         Language = FAltSprache;
+        TDOZevuzApp::ErrorReporter() = FAltBericht;
         InternerModus = false;
+    }
+
+    QWidget *Oeffne(const std::string &Wie, const std::string &Datei, QWidget &Fenster)
+    {
+        Log.push_back(Wie + Datei);
+        if (Kaputt.count(Datei))
+            throw rtl::EConvertError("\"x\" is an invalid integer");
+        Fenster.show();
+        return &Fenster;
     }
 
     std::string Datei(const std::string &Name)
@@ -59,13 +75,16 @@ protected:
     }
 
     TScratch Tmp;
+    QWidget Viewer, Mehrpunkt; // the windows of the two faces
     TDOZevuzF L;
     std::vector<std::string> Log;
     std::vector<std::string> Auswahl; // the dialog's answers, in order; empty: cancel
+    std::set<std::string> Kaputt;     // files whose reading fails
 
 private:
     TFaces FAltFaces;
     TLanguage FAltSprache = l_en;
+    std::function<void(const std::string &)> FAltBericht;
 };
 
 TEST_F(Launcher, ReleaseOnThePictureStartsTheFaceUnderIt)
@@ -142,7 +161,9 @@ TEST_F(Launcher, MissingFacesAreReportedNotPretended)
 
 TEST_F(Launcher, CommandLine)
 {
-    const std::string txt = Datei("log.txt"), mp = Datei("Raum.4PM");
+    const std::string txt = Datei("log.txt"), mp = Datei("Raum.4PM"), bad = Datei("kaputt.txt");
+    Kaputt = {bad};
+    const std::string badError = "error " + bad + "\n\n\"x\" is an invalid integer";
     const struct {
         std::vector<std::string> Args;
         std::vector<std::string> Auswahl;
@@ -154,10 +175,18 @@ TEST_F(Launcher, CommandLine)
         {{"--see"}, {txt}, 1, {"dialog", "log " + txt}},
         {{"-t"}, {}, 2, {"set"}},
         {{"-t", "-e"}, {txt}, 2, {"dialog", "log " + txt, "set"}},
-        // a file on the command line opens as if chosen, without the dialog
-        {{txt}, {}, 0, {"log " + txt}},
-        {{mp}, {}, 0, {"mp " + mp}},
+        // a file on the command line opens as if chosen with the option e,
+        // without the dialog
+        {{txt}, {}, 1, {"log " + txt}},
+        {{mp}, {}, 1, {"mp " + mp}},
         {{"-e", txt}, {}, 1, {"log " + txt}},
+        {{"-t", txt}, {}, 2, {"log " + txt, "set"}},
+        // a file that cannot be read: the error names it, the launcher comes
+        // up as usual (minimised only after the option e), and the rest of
+        // the command line still runs
+        {{bad}, {}, 0, {"log " + bad, badError}},
+        {{"-e", bad}, {}, 1, {"log " + bad, badError}},
+        {{bad, "-t"}, {}, 2, {"log " + bad, badError, "set"}},
         {{Tmp / "missing.txt"}, {}, 0, {}},
         {{"SL", "fr"}, {}, 0, {}},
         {{"-s", Tmp / "CONFIG.VOK"}, {}, 0, {"settime " + Tmp / "CONFIG.VOK"}},
@@ -190,28 +219,53 @@ TEST_F(Launcher, RelativeStartFileBecomesAbsolute)
     EXPECT_EQ(Log, (std::vector<std::string>{"log " + Tmp / "rel.txt"}));
 }
 
+// After a start option the launcher comes up minimised, and the window that
+// shows the start file, or the configurator, is in front with the focus.
 TEST_F(Launcher, FirstShowFocusesTheFaceOfTheStartOption)
 {
+    const std::string txt = Datei("log.txt"), mp = Datei("Raum.6PM"), bad = Datei("kaputt.txt");
+    Kaputt = {bad};
     const struct {
         std::vector<std::string> Args;
+        std::vector<std::string> Auswahl;
+        bool Minimiert;
+        QWidget *Vorn; // the active window afterwards
         std::vector<std::string> Erwartet;
     } faelle[] = {
-        {{"-e"}, {"dialog", "focus viewer"}},
-        {{"-t"}, {"set", "focus configurator"}},
-        {{"-e", "-t"}, {"dialog", "set", "focus configurator"}},
-        {{}, {}},
+        {{"-e"}, {txt}, true, &Viewer, {"dialog", "log " + txt}},
+        {{"-e"}, {mp}, true, &Mehrpunkt, {"dialog", "mp " + mp}},
+        {{txt}, {}, true, &Viewer, {"log " + txt}},
+        {{mp}, {}, true, &Mehrpunkt, {"mp " + mp}},
+        {{"-t"}, {}, true, nullptr, {"set", "focus configurator"}},
+        {{"-e", "-t"}, {}, true, nullptr, {"dialog", "set", "focus configurator"}},
+        {{bad}, {}, false, nullptr, {"log " + bad, "error " + bad + "\n\n\"x\" is an invalid integer"}},
+        {{}, {}, false, nullptr, {}},
     };
-    Faces().FocusViewer = [this] { Log.push_back("focus viewer"); };
     Faces().FocusConfigurator = [this] { Log.push_back("focus configurator"); };
     for (const auto &f : faelle) {
+        std::string args = f.Args.empty() ? "" : f.Args[0];
+        Viewer.hide();
+        Mehrpunkt.hide();
         TDOZevuzF l;
         l.OpenDialog = L.OpenDialog;
         Log.clear();
+        Auswahl = f.Auswahl;
         l.FormCreate(f.Args);
-        l.show();
+        // another window comes to the front meanwhile
+        QWidget dazwischen;
+        dazwischen.show();
+        dazwischen.activateWindow();
+        QCoreApplication::processEvents();
+        l.ZeigenNachStart();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(l.isMinimized(), f.Minimiert) << args;
+        if (f.Vorn) {
+            EXPECT_EQ(QApplication::activeWindow(), f.Vorn) << args;
+        }
         l.hide();
-        l.show(); // only the first show
-        EXPECT_EQ(Log, f.Erwartet);
+        l.show(); // only the first show focuses
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Log, f.Erwartet) << args;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <sys/stat.h>
 
@@ -121,9 +120,8 @@ TEST(TranslateTable, EnglishTextsSitOnTheirKeys)
 
 TEST(TranslateTable, MarkersAndEmptyRowsAsStored)
 {
+    // the rows of the meter program's table (the program's own keys follow them)
     int it = 0, fr = 0, es = 0;
-    // the 315 keys up to wBezeichnungeingeben; rows added after them are
-    // checked by EveryRowTranslatedOrMarked
     for (std::size_t w = 0; w <= wBezeichnungeingeben; ++w) {
         it += Cell(TWord(w), l_anderes) == "it";
         fr += Cell(TWord(w), l_fr) == "fr";
@@ -317,7 +315,7 @@ TEST_F(SetLanguageTest, UnreadableFileFallsBackToSystem)
          [&] {
              apptest::WriteFile(path, "fr\n");
              ::chmod(path.c_str(), 0);
-             return !apptest::RunsAsRoot(); // root reads it anyway
+             return apptest::FilePermissionsApply(); // the superuser reads it anyway
          }},
         {"read error",
          [&] {
@@ -329,17 +327,20 @@ TEST_F(SetLanguageTest, UnreadableFileFallsBackToSystem)
          }},
         {"dangling link", [&] { apptest::fs::create_symlink(FDir / "gone.txt", path); return true; }},
     };
+    std::string nichtGelaufen;
     for (const auto &c : cases) {
         std::error_code ec;
         apptest::fs::remove_all(path, ec);
         if (!c.Make()) {
-            std::cout << "[   NOTE   ] case \"" << c.Name << "\" cannot be set up here (running as root?)\n";
+            nichtGelaufen += std::string(" \"") + c.Name + "\"";
             continue;
         }
         Language = l_en;
         EXPECT_NO_THROW(SetLanguage("fr_FR", "fr", {})) << c.Name;
         EXPECT_EQ(Language, l_fr) << c.Name;
     }
+    if (!nichtGelaufen.empty())
+        GTEST_SKIP() << "cannot be set up here:" << nichtGelaufen;
 }
 
 } // namespace

@@ -144,6 +144,22 @@ TEST(Kommandozeile, OptionsLanguagePairAndFiles)
     }
 }
 
+TEST(DateiFehlerText, EveryFileErrorNamesTheFile)
+{
+    const struct {
+        const char *Datei, *Text, *Erwartet;
+    } faelle[] = {
+        {"/data/Raum.4PM", "Bad Header x", "/data/Raum.4PM\n\nBad Header x"},
+        {"/data/log.txt", "Unable to open file \"/data/log.txt\": Permission denied",
+         "Unable to open file \"/data/log.txt\": Permission denied"},
+        // a message naming another file with the same beginning does not count
+        {"/data/log", "Unable to open file \"/data/lo\": x", "/data/log\n\nUnable to open file \"/data/lo\": x"},
+        {"", "Channel length mismatch", "Channel length mismatch"},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(DateiFehlerText(f.Datei, f.Text), f.Erwartet) << f.Datei;
+}
+
 TEST(StartFile, TakenOnce)
 {
     SetStartFile("/data/log.txt");

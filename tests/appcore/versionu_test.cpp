@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <sys/utsname.h>
 
 namespace {
 
@@ -32,7 +34,23 @@ TEST(VersionU, BuildStampFromTheCompiler)
     for (const auto &f : faelle)
         EXPECT_EQ(BuildStamp(f.Date, f.Time), f.Stamp) << f.Date;
     EXPECT_EQ(VersionsText("2026/12/15 02:03:49"),
-              "Version: 178 - ARM64 / Cocoa\nDevelopment build: 2026/12/15 02:03:49");
+              "Version: 178 - " + BuildPlattform() + "\nDevelopment build: 2026/12/15 02:03:49");
+}
+
+// The About window names the machine the program runs on: the compiler's
+// view of the build agrees with what the running system says of itself.
+TEST(VersionU, PlatformOfTheRunningBuild)
+{
+    struct utsname u {};
+    ASSERT_EQ(::uname(&u), 0);
+    const std::map<std::string, std::string> prozessoren = {
+        {"x86_64", "x86_64"}, {"amd64", "x86_64"}, {"aarch64", "ARM64"}, {"arm64", "ARM64"}};
+    const std::map<std::string, std::string> systeme = {{"Linux", "Linux"}, {"Darwin", "macOS"}};
+    const auto p = prozessoren.find(u.machine);
+    const auto s = systeme.find(u.sysname);
+    if (p == prozessoren.end() || s == systeme.end())
+        GTEST_SKIP() << "no expectation for " << u.machine << " / " << u.sysname;
+    EXPECT_EQ(BuildPlattform(), p->second + " / " + s->second);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "configurator/configvok.h"
 
+#include "app/apptestutil.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +261,7 @@ TEST_F(ConfigVOKFile, UnwritableTargetsRaiseAndKeepTheOldFile)
     EXPECT_TRUE(fs::is_directory(Dir / "CONFIG.VOK"));
     fs::remove(Dir / "CONFIG.VOK");
 
-    if (::geteuid() == 0) {
+    if (!apptest::FilePermissionsApply()) {
         // Permissions do not stop the superuser; a kernel folder does.
         const std::string before = ReadAll("/proc/version");
         EXPECT_THROW(FactoryNT().SaveToFile("/proc/version"), rtl::Exception);

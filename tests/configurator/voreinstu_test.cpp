@@ -1,5 +1,6 @@
 #include "configurator/voreinstu.h"
 
+#include "app/apptestutil.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -318,7 +319,7 @@ TEST_F(Presets, StoreWritesTheSettingsFolderAtomically)
 
 TEST_F(Presets, StoreThatCannotBeWrittenRaisesAndKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
+    if (!apptest::FilePermissionsApply())
         GTEST_SKIP() << "a read-only folder does not stop the superuser";
     fs::create_directories(ConfigDir);
     WriteAll(ConfigDir / "DOZevuz.ini", "old\n");
@@ -337,7 +338,7 @@ TEST_F(Presets, StoreThatCannotBeWrittenRaisesAndKeepsTheOldFile)
 
 TEST_F(Presets, UnreadableStoreDoesNotStopTheStart)
 {
-    if (::geteuid() == 0)
+    if (!apptest::FilePermissionsApply())
         GTEST_SKIP() << "file permissions do not stop the superuser";
     fs::create_directories(ConfigDir);
     WriteAll(ConfigDir / "DOZevuz.ini", VoreinstToString(Geraet("x", 1)) + "\n");

@@ -26,6 +26,20 @@ TEST(HexEscape, StoredForms)
         EXPECT_EQ(DecodeComment(f.stored), f.decoded) << f.stored;
 }
 
+TEST(HexEscape, TextAUserSees)
+{
+    const std::pair<const char *, std::string> faelle[] = {
+        {"C\"first line\",\"second, line\"", "first line\nsecond, line"},
+        {"Ca b", "a\nb"},
+        {"C", ""},
+        {"c610A62", "a\nb"},
+        {"plain text", "plain text"},
+        {"", ""},
+    };
+    for (const auto &[stored, text] : faelle)
+        EXPECT_EQ(KommentarText(stored), text) << stored;
+}
+
 TEST(HexEscape, Nibbles)
 {
     const std::pair<char, int> faelle[] = {{'0', 0}, {'9', 9}, {'A', 10}, {'F', 15}, {'a', 0}, {'G', 0}, {' ', 0}};

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
+#include "app/translateu.h"
 #include "logdata/voklogwriteru.h"
 #include "logtestutil.h"
 #include "rtl/datetime.h"
@@ -50,32 +52,19 @@ std::string Fehler(const std::string &inhalt)
 
 } // namespace
 
-TEST(SplitLogLine, Rules)
+TEST(IstMehrpunktDatei, ExtensionDecides)
 {
-    using V = std::vector<std::string>;
     struct Fall {
-        const char *line;
-        V fields;
+        const char *name;
+        bool mp;
     };
     const Fall faelle[] = {
-        {"a;b", V{"a", "b"}},
-        {"a;;b", V{"a", "", "b"}},
-        {"a;", V{"a", ""}},
-        {"a; ", V{"a", ""}},
-        {"a ", V{"a"}},
-        {";a", V{"", "a"}},
-        {"a ; b", V{"a", "b"}},
-        {"a  b", V{"a", "b"}},
-        {"\"x y;z\";b", V{"x y;z", "b"}},
-        {"\"say \"\"hi\"\"\";", V{"say \"hi\"", ""}},
-        {"\"open", V{"open"}},
-        {"\"\"", V{""}},
-        {"", V{}},
-        {"   ", V{}},
-        {"a\tb\rc", V{"a", "b", "c"}},
+        {"a.4PM", true},       {"a.6pm", true},    {"dir/x.9Pm", true}, {"a.txt", false},
+        {"a.PM", false},       {"a", false},       {"a.4PMX", true},    {"dir.4PM/file", false},
+        {"/x/y.4P", false},
     };
     for (const Fall &f : faelle)
-        EXPECT_EQ(SplitLogLine(f.line), f.fields) << "[" << f.line << "]";
+        EXPECT_EQ(IstMehrpunktDatei(f.name), f.mp) << f.name;
 }
 
 TEST(QuaroToFloat, Values)
@@ -136,7 +125,9 @@ TEST(ReadVOKLog, Header)
         {"EE Date;X;Y;Z;User", {"X", "Y", "Z"}, "EE_", wm_avg},
         {"Bbr Date;\"A 1\";\"B;2\";", {"A 1", "B;2"}, "Bb", wm_avg},     // no "User", final ';'
         {"mp Date;A;user;more", {"A"}, "m", wm_peak},                    // "User" in any case ends the list
-        {"x;y;z", {}, "", wm_avg},                                       // three fields: no channels
+        {"r Date;x", {}, "", wm_avg},                                    // three fields: no channels
+        {"\xEF\xBB\xBF" "Eb_r Date;A;B;C;User", {"A", "B", "C"}, "Eb_", wm_avg}, // byte order mark skipped
+        {"EEp Date;X;Y;Z;User", {"X", "Y", "Z"}, "EE_", wm_peak},        // too few letters: the last is the mode
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.kopf);
@@ -191,6 +182,48 @@ TEST(ReadVOKLog, HeaderFailures)
     EXPECT_THROW(ReadVOKLog(tmp / "missing.txt", nullptr, nullptr), rtl::EInOutError);
 }
 
+// A first line with a ";" that is not a log header is refused with a message
+// naming the file: the second field must be "Date" and every letter given to
+// a channel a unit letter (or the program's "_").
+TEST(ReadVOKLog, RefusesWhatIsNotALogHeader)
+{
+    const char *const keinKopf[] = {
+        "Name;Street;City",
+        "Name;Street;City;User",
+        "EEr Datum;X;Y;User",
+        "EEr;X;Date;Y;User",
+        "EXr Date;X;Y;User",  // X is no unit letter
+        "E r Date;X;User",    // the letters end at the blank: "r" is a field, "Date" the third
+        "Epr Date;X;Y;User",  // "p" is no unit letter
+        "\x01\x9A;\xFF\xFE;Date",
+    };
+    for (const char *kopf : keinKopf) {
+        SCOPED_TRACE(kopf);
+        TTempOrdner tmp;
+        SchreibeDatei(tmp / "liste.csv", std::string(kopf) + "\r\n" + Zeile(0, "1;2;3;"));
+        try {
+            auto d = ReadVOKLog(tmp / "liste.csv", nullptr, nullptr);
+            ADD_FAILURE() << "read as a log with " << (d ? d->Kanaele.size() : 0) << " channels";
+        } catch (const EKeinLog &e) {
+            EXPECT_EQ(e.Message(), "\"" + (tmp / "liste.csv") + "\" " + TR(wkeinlog));
+        }
+    }
+    // Random bytes with a ";" in the first line.
+    std::uint32_t x = 99;
+    std::string muell = "\x8F;";
+    for (int i = 0; i < 2000; ++i) {
+        x = x * 1103515245u + 12345u;
+        muell += static_cast<char>(x >> 24);
+    }
+    TTempOrdner tmp;
+    SchreibeDatei(tmp / "m.bin", muell);
+    EXPECT_THROW(ReadVOKLog(tmp / "m.bin", nullptr, nullptr), EKeinLog);
+    // "Date" in any case, like "User".
+    auto g = Lies("Er DATE;X;User\r\n" + Zeile(0, "1;"));
+    ASSERT_TRUE(g->doc);
+    EXPECT_EQ(g->doc->Kanaele.size(), 1u);
+}
+
 TEST(ReadVOKLog, DataLines)
 {
     auto g = Lies(std::string(Kopf2) + "01.02.2024 10:00:00,5;1,5;2;\r\n" + "01.02.2024 10:00:01,9;-0,25;1.234,5;E1\r\n" +
@@ -220,9 +253,23 @@ TEST(ReadVOKLog, DataLines)
 
 TEST(ReadVOKLog, ConversionErrorsCarryRowAndLine)
 {
+    // The message names the file and the line as an editor counts it (the
+    // header is line 1), then quotes the line.
+    TTempOrdner tmp;
     const std::string schlecht = "01.02.2024 10:00:00;1,5;2;";
-    const std::string m = Fehler<rtl::EConvertError>(std::string(Kopf2) + Zeile(0, "1;2;") + schlecht + "\r\n");
-    EXPECT_NE(m.find("\r\n1\r\n" + schlecht), std::string::npos) << m;
+    SchreibeDatei(tmp / "log.txt", std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "1;2;") + schlecht + "\r\n");
+    try {
+        ReadVOKLog(tmp / "log.txt", nullptr, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::EConvertError &e) {
+        EXPECT_NE(e.Message().find("\r\n\"" + (tmp / "log.txt") + "\", line 4\r\n" + schlecht), std::string::npos)
+            << e.Message();
+    }
+    // A NUL or control character in the quoted line is escaped, not cut there.
+    const char roh[] = "01.02.2024 10:00:0x,0;1;2;a\0b\x01\\c\xFF";
+    const std::string mitNull(roh, sizeof roh - 1);
+    const std::string mn = Fehler<rtl::EConvertError>(std::string(Kopf2) + mitNull + "\r\n");
+    EXPECT_NE(mn.find(", line 2\r\n01.02.2024 10:00:0x,0;1;2;a\\x00b\\x01\\\\c\\xFF"), std::string::npos) << mn;
 
     struct Fall {
         const char *zeile;
@@ -239,7 +286,7 @@ TEST(ReadVOKLog, ConversionErrorsCarryRowAndLine)
     };
     for (const Fall &f : faelle) {
         const std::string mm = Fehler<rtl::EConvertError>(std::string(Kopf2) + Zeile(0, "1;2;") + f.zeile + "\r\n");
-        EXPECT_NE(mm.find(std::string("\r\n1\r\n") + f.zeile), std::string::npos) << f.grund << ": " << mm;
+        EXPECT_NE(mm.find(std::string("/log.txt\", line 3\r\n") + f.zeile), std::string::npos) << f.grund << ": " << mm;
     }
 }
 
@@ -255,6 +302,14 @@ TEST(ReadVOKLog, SilentStops)
         {"unknown trailer", "#X1 2"},
         {"no comma", "01.02.2024 10:00:09.0;1.5;2;"},
         {"not starting with a digit", "x1.02.2024 10:00:09,0;1;2;"},
+        {"starting with a blank", " 01.02.2024 10:00:09,0;1;2;"},
+        {"starting with a minus", "-1.02.2024 10:00:09,0;1;2;"},
+        {"two minus signs", "--;1,0;2;"},
+        {"starting with a plus", "+1.02.2024 10:00:09,0;1;2;"},
+        {"starting with a point", ".1.02.2024 10:00:09,0;1;2;"},
+        {"starting with a quote", "\"01.02.2024\" 10:00:09,0;1;2;"},
+        {"starting with a NUL", std::string("\0" "1.02.2024 10:00:09,0;1;2;", 26)},
+        {"starting with a slash", "/1.02.2024 10:00:09,0;1;2;"},
         {"too few fields", "01.02.2024 10:00:09,0;1"},
         {"20 minutes before the first row", "01.02.2024 09:40:00,0;1;2;"},
         {"more than 1000 days after", "01.02.2027 10:00:00,0;1;2;"},
@@ -292,6 +347,9 @@ TEST(ReadVOKLog, Trailers)
         {"#R-1 5", 0, 5},                // a negative first index is not taken
         {"#R3 4000000000", 0, 14},       // huge: not taken
         {"#R3 9223372036854775807", 0, 14},
+        {"#R 2 5", 2, 5},                // blanks around the numbers
+        {"#R2   5  ", 2, 5},
+        {"#R\t2 5\t", 2, 5},
     };
     for (const Fall &f : faelle) {
         auto g = Lies(std::string(Kopf2) + rows + f.r + "\r\n");
@@ -310,6 +368,82 @@ TEST(ReadVOKLog, Trailers)
     EXPECT_EQ(d.Kanaele[1]->Params.SchwellenArt, fs_steigung);
     EXPECT_EQ(d.Kanaele[1]->Params.Schwelle, 3.5);
     EXPECT_EQ(d.Ueberschrift, langerTitel); // kept whole
+}
+
+// A criterion kind that is none of the four does not make the log unreadable:
+// the channel finds no edges, and the kind is written back as it was read.
+TEST(ReadVOKLog, UnknownCriterionKinds)
+{
+    std::string rows;
+    for (int i = 0; i < 20; ++i)
+        rows += Zeile(i, i % 2 ? "9;1;" : "1;1;");
+    for (const char *art : {"4", "255", "256", "-1", "1000", "-9223372036854775808", "9223372036854775807"}) {
+        SCOPED_TRACE(art);
+        auto g = Lies(std::string(Kopf2) + rows + "#C0 X,X," + art + ",0.5\r\n");
+        ASSERT_TRUE(g->doc);
+        TKanal &k = *g->doc->Kanaele[0];
+        EXPECT_EQ(static_cast<std::int64_t>(k.Params.SchwellenArt), std::stoll(art));
+        k.Params.Von = 0;
+        k.Params.Bis = 19;
+        k.Params.Spalten = 5;
+        k.Intervall = 1.0 / 86400;
+        k.MStats();
+        EXPECT_EQ(k.Stats.Anzahl, 20);
+        EXPECT_EQ(k.Stats.FlankenRate, 0);
+        EXPECT_EQ(k.Stats.Flanken, std::vector<std::uint8_t>(5, 0));
+        g->doc->DateiName = g->tmp / "neu.txt";
+        LogSpeichern(*g->doc, nullptr);
+        EXPECT_NE(LeseDatei(g->tmp / "neu.txt").find(std::string("\r\n#C0 X,X,") + art + ",\" 5.00000000000000E-001\"\r\n"),
+                  std::string::npos);
+    }
+}
+
+// Numbers beyond what a float holds: too small reads as the nearest float,
+// too large as an invalid sample; the writer writes what reads back as the
+// same value.
+TEST(ReadVOKLog, NumbersBeyondTheFloatRange)
+{
+    const std::string winzig = "0," + std::string(400, '0') + "1";
+    const std::string riesig = "1" + std::string(400, '0');
+    struct Fall {
+        std::string text;
+        float wert;
+        bool gueltig;
+        float gespeichert; // after saving (finite values to the written precision)
+    };
+    const float inf = std::numeric_limits<float>::infinity(), fmax = std::numeric_limits<float>::max();
+    const Fall faelle[] = {
+        {winzig, 0.0f, true, 0.0f},
+        {"-" + winzig, -0.0f, true, 0.0f},
+        {"0," + std::string(50, '0') + "1", 0.0f, true, 0.0f},        // a double, but below every float
+        {"0," + std::string(40, '0') + "15", 1.5e-41f, true, 0.0f},   // a subnormal float
+        {riesig, inf, false, inf},
+        {"-" + riesig, -inf, false, -inf},
+        {"1" + std::string(39, '0'), inf, false, inf},                 // a double, but beyond every float
+        {"340282346638528859811704183484516925440", fmax, true, fmax}, // the largest float
+        {"-340282346638528859811704183484516925440", -fmax, true, -fmax},
+        {"340282356779733661637539395458142568448", inf, false, inf},  // the first value that rounds up
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text.substr(0, 60));
+        auto g = Lies(std::string(Kopf2) + Zeile(0, f.text + ";2;"));
+        ASSERT_EQ(g->doc->Zeilen(), 1);
+        const TKanal &k = *g->doc->Kanaele[0];
+        EXPECT_EQ(k.Messwerte[0], f.wert);
+        EXPECT_EQ(std::signbit(k.Messwerte[0]), std::signbit(f.wert));
+        EXPECT_EQ(k.Gueltig(0) == 0, f.gueltig);
+        EXPECT_EQ(g->doc->Kanaele[1]->Gueltig(0), 0); // only the sample that overflowed
+        // Saved and read again: the same value, never a text such as "+Inf".
+        g->doc->DateiName = g->tmp / "neu.txt";
+        LogSpeichern(*g->doc, nullptr);
+        const std::string datei = LeseDatei(g->tmp / "neu.txt");
+        EXPECT_EQ(datei.find("Inf"), std::string::npos);
+        TTempOrdner t2;
+        SchreibeDatei(t2 / "b.txt", datei);
+        auto wieder = ReadVOKLog(t2 / "b.txt", nullptr, nullptr);
+        EXPECT_EQ(wieder->Kanaele[0]->Messwerte[0], f.gespeichert);
+        EXPECT_EQ(wieder->Kanaele[0]->Gueltig(0) == 0, f.gueltig);
+    }
 }
 
 TEST(ReadVOKLog, ReservedChannelsAndShownFlags)

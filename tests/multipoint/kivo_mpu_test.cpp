@@ -132,19 +132,21 @@ TEST(OpenMultipointFile, NewWindowEachTimeAndNoneLeftAfterAFailure)
     std::string elf;
     for (int k = 0; k < 11; ++k)
         elf += "d t;1;\n";
+    // The message, then the file and the line at fault.
     struct Case {
-        std::string name, content, message;
+        std::string name, content, message, ort;
     } cases[] = {
-        {"empty.4PM", "", "Bad Header "},
-        {"nopoints.6PM", "BE Date;a;b;User\n", "not enought points"},
-        {"eleven.9PM", "B Date;a;User\n" + elf, "to many points"},
+        {"empty.4PM", "", "Bad Header ", ", line 1"},
+        {"nopoints.6PM", "BE Date;a;b;User\n", "not enought points", ""},
+        {"eleven.9PM", "B Date;a;User\n" + elf, "to many points", ", line 12"},
     };
     for (const auto &c : cases) {
+        const std::string pfad = tempFile(c.name, c.content);
         try {
-            OpenMultipointFile(tempFile(c.name, c.content));
+            OpenMultipointFile(pfad);
             ADD_FAILURE() << c.name << " opened";
         } catch (const rtl::Exception &e) {
-            EXPECT_EQ(e.Message(), c.message) << c.name;
+            EXPECT_EQ(e.Message(), c.message + "\r\n\"" + pfad + "\"" + c.ort) << c.name;
         }
         QApplication::processEvents();
         EXPECT_EQ(formCount(), vorher + 2) << c.name;

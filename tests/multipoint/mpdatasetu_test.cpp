@@ -84,31 +84,6 @@ TEST(FlToStr, BeyondNumbersStillGivesText)
 
 // ---- fields -------------------------------------------------------------------
 
-TEST(MPSplitFields, FieldSyntax)
-{
-    using V = std::vector<std::string>;
-    struct Case {
-        std::string line;
-        V fields;
-    } cases[] = {
-        {"BE Date;Name1;Name2;User", {"BE", "Date", "Name1", "Name2", "User"}},
-        {"01.02.2024 10:00:00,000;12,5;3,2;", {"01.02.2024", "10:00:00,000", "12,5", "3,2", ""}},
-        {"", {}},
-        {"   \t ", {}},
-        {"a;;b", {"a", "", "b"}},
-        {"a ; b", {"a", "b"}},
-        {";a", {"", "a"}},
-        {"  a  b\tc", {"a", "b", "c"}},
-        {"x;\"E Feld\";y", {"x", "E Feld", "y"}},
-        {"\"a;b \"\"c\"\"\";d", {"a;b \"c\"", "d"}},
-        {"\"open to the end", {"open to the end"}},
-        {"a;", {"a", ""}},
-        {"a; ", {"a", ""}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(MPSplitFields(c.line), c.fields) << c.line;
-}
-
 TEST(MPFeldWert, NumbersAndNonNumbers)
 {
     struct Case {
@@ -124,19 +99,6 @@ TEST(MPFeldWert, NumbersAndNonNumbers)
         EXPECT_DOUBLE_EQ(MPFeldWert(c.field), c.value) << c.field;
 }
 
-TEST(IstMultipunktDatei, ExtensionDecides)
-{
-    struct Case {
-        const char *name;
-        bool mp;
-    } cases[] = {
-        {"a.4PM", true},       {"a.6pm", true},    {"dir/x.9Pm", true}, {"a.txt", false},
-        {"a.PM", false},       {"a", false},       {"a.4PMX", true},    {"dir.4PM/file", false},
-        {"/x/y.4P", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(IstMultipunktDatei(c.name), c.mp) << c.name;
-}
 
 // ---- dataset --------------------------------------------------------------------
 
@@ -388,9 +350,11 @@ TEST(MPLeseDatei, BadInput)
         {"129.4PM", header(129) + valueLines(4, 129), "Too many channels"},
     };
     for (const auto &c : cases) {
-        const std::string m = message(tempFile(c.name, c.content));
+        const std::string pfad = tempFile(c.name, c.content);
+        const std::string m = message(pfad);
         EXPECT_EQ(m.substr(0, c.messageStart.size()), c.messageStart) << c.name;
-        EXPECT_LT(m.size(), 400u) << c.name; // the message box stays readable
+        EXPECT_NE(m.find("\r\n\"" + pfad + "\""), std::string::npos) << c.name; // names the file
+        EXPECT_LT(m.size(), 400u + pfad.size()) << c.name; // the message box stays readable
     }
     // as many channels as the viewer holds are fine
     TMPDataSets d;

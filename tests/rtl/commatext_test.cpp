@@ -52,14 +52,3 @@ TEST(CommaText, WritingQuotesWhatReadingWouldSplitAndRoundTrips)
         EXPECT_EQ(CommaTextToList(ListToCommaText(c.items)), c.items) << c.want;
     }
 }
-
-TEST(CommaText, StrictDelimited)
-{
-    EXPECT_EQ(SplitDelimited("a b;c;;d ", ';'), (L{"a b", "c", "", "d "}));
-    EXPECT_EQ(SplitDelimited("\"x;y\";z", ';'), (L{"x;y", "z"}));
-    EXPECT_EQ(SplitDelimited("", ';'), L{});
-    for (const L &items : {L{"a b", "c;d", "e\"f", ""}, L{""}, L{"", ""}, L{" lead", "trail "}}) {
-        std::string joined = JoinDelimited(items, ';');
-        EXPECT_EQ(SplitDelimited(joined, ';'), items) << joined;
-    }
-}

@@ -18,8 +18,8 @@ TEST(DateTime, EncodeDecodeRoundTrip)
     };
     for (auto &c : cases) {
         EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.days) << c.y << "-" << c.m << "-" << c.d;
-        int y, m, d;
-        DecodeDate(c.days, y, m, d);
+        int y, m, d, h, n, sec, ms;
+        DecodeDateTime(c.days, y, m, d, h, n, sec, ms);
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(m, c.m);
         EXPECT_EQ(d, c.d);
@@ -28,12 +28,10 @@ TEST(DateTime, EncodeDecodeRoundTrip)
 
 TEST(DateTime, LeapYearsAndInvalidDates)
 {
-    EXPECT_TRUE(IsLeapYear(2000));
-    EXPECT_TRUE(IsLeapYear(2024));
-    EXPECT_FALSE(IsLeapYear(1900));
-    EXPECT_FALSE(IsLeapYear(2023));
-    EXPECT_EQ(DaysInMonth(2024, 2), 29);
-    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_NO_THROW(EncodeDate(2000, 2, 29));
+    EXPECT_NO_THROW(EncodeDate(2024, 2, 29));
+    EXPECT_EQ(EncodeDate(2024, 3, 1) - EncodeDate(2024, 2, 1), 29);
+    EXPECT_EQ(EncodeDate(1900, 3, 1) - EncodeDate(1900, 2, 1), 28);
     EXPECT_EQ(EncodeDate(2024, 3, 1) - EncodeDate(2024, 2, 28), 2);
     EXPECT_THROW(EncodeDate(2023, 2, 29), EConvertError);
     EXPECT_THROW(EncodeDate(1900, 2, 29), EConvertError);
@@ -118,9 +116,9 @@ TEST(DateTime, PatternLetters)
         EXPECT_EQ(FormatDateTime(c.pattern, dt), c.want) << c.pattern;
     EXPECT_EQ(FormatDateTime("c", EncodeDate(2024, 3, 5)), "05.03.2024");
     EXPECT_EQ(FormatDateTime("hh am/pm", EncodeTime(0, 30, 0, 0)), "12 am");
-    EXPECT_EQ(DayOfWeek(dt), 3);
-    EXPECT_EQ(DayOfWeek(0), 7);   // 1899-12-30 was a Saturday
-    EXPECT_EQ(DayOfWeek(-1), 6);
+    EXPECT_EQ(FormatDateTime("ddd", dt), "Tue");
+    EXPECT_EQ(FormatDateTime("ddd", 0), "Sat"); // 1899-12-30 was a Saturday
+    EXPECT_EQ(FormatDateTime("ddd", -1), "Fri");
 }
 
 TEST(DateTime, InvalidValuesRaise)
@@ -133,13 +131,7 @@ TEST(DateTime, InvalidValuesRaise)
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd", -693593.5), "0001-01-01");
 }
 
-TEST(DateTime, UnixLocalRoundTrip)
+TEST(DateTime, Now)
 {
-    for (std::int64_t t : {0LL, 1700000000LL, 946684799LL, -86400LL * 365}) {
-        TDateTime dt = UnixToDateTimeLocal(t);
-        EXPECT_EQ(DateTimeToUnixLocal(dt), t);
-    }
-    TDateTime now = Now();
-    EXPECT_GT(now, EncodeDate(2020, 1, 1));
-    EXPECT_EQ(Date(), static_cast<double>(static_cast<std::int64_t>(now)));
+    EXPECT_GT(Now(), EncodeDate(2020, 1, 1));
 }

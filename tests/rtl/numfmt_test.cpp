@@ -128,7 +128,8 @@ TEST(FormatFloat, FastPatternsAgreeWithGeneralPath)
     }
 }
 
-TEST(FloatToStr, FifteenSignificantDigits)
+// An empty pattern gives the general form with 15 significant digits.
+TEST(FormatFloat, EmptyPatternFifteenSignificantDigits)
 {
     struct {
         double v;
@@ -149,28 +150,17 @@ TEST(FloatToStr, FifteenSignificantDigits)
         {100, "100"},
     };
     for (auto &c : cases)
-        EXPECT_EQ(FloatToStr(c.v), c.want) << c.v;
-    EXPECT_EQ(FloatToStr(1.5, ','), "1,5");
+        EXPECT_EQ(FormatFloat("", c.v, '.'), c.want) << c.v;
+    EXPECT_EQ(FormatFloat("", 1.5, ','), "1,5");
 }
 
-TEST(FloatToStr, StrDefaultForm)
+TEST(FloatToStrDefault, StrDefaultForm)
 {
     EXPECT_EQ(FloatToStrDefault(1.5), " 1.50000000000000E+000");
     EXPECT_EQ(FloatToStrDefault(-2), "-2.00000000000000E+000");
     EXPECT_EQ(FloatToStrDefault(0), " 0.00000000000000E+000");
     EXPECT_EQ(FloatToStrDefault(1.25e-300), " 1.25000000000000E-300");
     EXPECT_EQ(FloatToStrDefault(40000.5), " 4.00005000000000E+004");
-}
-
-TEST(FloatToStr, FloatToStrFFormats)
-{
-    EXPECT_EQ(FloatToStrF(123.456, ffFixed, 15, 2, '.'), "123.46");
-    EXPECT_EQ(FloatToStrF(123.456, ffFixed, 4, 2, '.'), "123.50");
-    EXPECT_EQ(FloatToStrF(-0.001, ffFixed, 15, 2, '.'), "0.00");
-    EXPECT_EQ(FloatToStrF(1234567.5, ffNumber, 15, 1, '.'), "1,234,567.5");
-    EXPECT_EQ(FloatToStrF(1.5, ffExponent, 4, 2, '.'), "1.500E+00");
-    EXPECT_EQ(FloatToStrF(0.000123, ffGeneral, 2, 0, '.'), "0.00012");
-    EXPECT_EQ(FloatToStrF(1e-7, ffGeneral, 15, 2, '.'), "1E-07");
 }
 
 TEST(Format, WidthsPrecisionsAndIndexes)
@@ -204,146 +194,6 @@ TEST(IntText, IntToStrAndHex)
 {
     EXPECT_EQ(IntToStr(-9223372036854775807LL - 1), "-9223372036854775808");
     EXPECT_EQ(IntToStr(0), "0");
-    EXPECT_EQ(IntToHex(0xABC, 6), "000ABC");
-    EXPECT_EQ(IntToHex(0xFFFFFFFFFFFFFFFFull, 1), "FFFFFFFFFFFFFFFF");
-}
-
-TEST(StrictReading, Integers)
-{
-    struct {
-        const char *s;
-        bool ok;
-        std::int64_t v;
-    } cases[] = {
-        {"0", true, 0},
-        {"-17", true, -17},
-        {"+17", true, 17},
-        {"$FF", true, 255},
-        {"0x1f", true, 31},
-        {"9223372036854775807", true, 9223372036854775807LL},
-        {"-9223372036854775808", true, -9223372036854775807LL - 1},
-        {"9223372036854775808", false, 0},
-        {"", false, 0},
-        {"-", false, 0},
-        {" 1", false, 0},
-        {"1 ", false, 0},
-        {"1.0", false, 0},
-        {"12a", false, 0},
-        {"$", false, 0},
-    };
-    for (auto &c : cases) {
-        std::int64_t v = -1;
-        EXPECT_EQ(TryStrToInt(c.s, v), c.ok) << c.s;
-        if (c.ok) {
-            EXPECT_EQ(v, c.v) << c.s;
-            EXPECT_EQ(StrToInt(c.s), c.v);
-        } else {
-            EXPECT_EQ(v, -1) << "failed reading must leave the target alone: " << c.s;
-            EXPECT_EQ(StrToIntDef(c.s, 99), 99) << c.s;
-        }
-    }
-    try {
-        StrToInt("x1");
-        FAIL() << "no error";
-    } catch (const EConvertError &e) {
-        EXPECT_EQ(e.Message(), "\"x1\" is an invalid integer");
-    }
-}
-
-TEST(StrictReading, Floats)
-{
-    struct {
-        const char *s;
-        char sep;
-        bool ok;
-        double v;
-    } cases[] = {
-        {"1.5", '.', true, 1.5},
-        {"-1.5e3", '.', true, -1500},
-        {"+.5", '.', true, 0.5},
-        {"5.", '.', true, 5},
-        {"1,25", ',', true, 1.25},
-        {"1E-400", '.', true, 0},
-        {"1,25", '.', false, 0},
-        {"1.25", ',', false, 0},
-        {"1e", '.', false, 0},
-        {"1e400", '.', false, 0},
-        {"inf", '.', false, 0},
-        {"nan", '.', false, 0},
-        {"0x10", '.', false, 0},
-        {" 1", '.', false, 0},
-        {"1 ", '.', false, 0},
-        {"", '.', false, 0},
-        {".", '.', false, 0},
-        {"1,000.5", '.', false, 0},
-    };
-    for (auto &c : cases) {
-        double v = -7;
-        EXPECT_EQ(TryStrToFloat(c.s, v, c.sep), c.ok) << c.s;
-        if (c.ok)
-            EXPECT_EQ(v, c.v) << c.s;
-        else
-            EXPECT_THROW(StrToFloat(c.s, c.sep), EConvertError) << c.s;
-    }
-    try {
-        StrToFloat("abc");
-        FAIL() << "no error";
-    } catch (const EConvertError &e) {
-        EXPECT_EQ(e.Message(), "\"abc\" is an invalid floating point value");
-    }
-    EXPECT_EQ(StrToFloatDef("x", 2.5), 2.5);
-}
-
-TEST(LenientReading, ValReportsTheFirstUnreadPosition)
-{
-    struct {
-        const char *s;
-        double v;
-        int pos;
-    } cases[] = {
-        {"12.5", 12.5, 0},
-        {"  12.5", 12.5, 0},
-        {"\t-3e2", -300, 0},
-        {"12.5abc", 12.5, 5},
-        {"12,5", 12, 3},
-        {"1e", 1, 2},
-        {"1e+", 1, 2},
-        {"12 ", 12, 3},
-        {"", 0, 1},
-        {"   ", 0, 4},
-        {"abc", 0, 1},
-        {"-", 0, 1},
-        {".5", 0.5, 0},
-    };
-    for (auto &c : cases) {
-        int pos = -1;
-        double v = ValFloat(c.s, pos);
-        EXPECT_EQ(v, c.v) << '"' << c.s << '"';
-        EXPECT_EQ(pos, c.pos) << '"' << c.s << '"';
-    }
-}
-
-TEST(LenientReading, ValInt)
-{
-    struct {
-        const char *s;
-        std::int64_t v;
-        int pos;
-    } cases[] = {
-        {"42", 42, 0},
-        {" -42", -42, 0},
-        {"42x", 42, 3},
-        {"4.2", 4, 2},
-        {"", 0, 1},
-        {"x", 0, 1},
-        {"$1F", 31, 0},
-    };
-    for (auto &c : cases) {
-        int pos = -1;
-        EXPECT_EQ(ValInt(c.s, pos), c.v) << c.s;
-        EXPECT_EQ(pos, c.pos) << c.s;
-    }
-    int pos = -1;
-    ValInt("99999999999999999999", pos);
-    EXPECT_EQ(pos, 19) << "the digit that overflows is not read";
+    EXPECT_EQ(Format("%.6x", {std::int64_t(0xABC)}, '.'), "000ABC");
+    EXPECT_EQ(Format("%.1x", {std::int64_t(-1)}, '.'), "FFFFFFFFFFFFFFFF");
 }

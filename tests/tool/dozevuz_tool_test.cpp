@@ -1,6 +1,7 @@
 // dozevuz-tool end to end: the built executable runs on small logs in a
 // temporary folder (with its own settings folder), and its output, exit code
 // and files are compared.
+#include "app/apptestutil.h"
 #include "app/translateu.h"
 #include "configurator/quarodateu.h"
 
@@ -909,7 +910,7 @@ TEST_F(ToolTest, AReadErrorIsAFileError)
 
 TEST_F(ToolTest, AnUnreadableFileIsAFileError)
 {
-    if (geteuid() == 0)
+    if (!apptest::FilePermissionsApply())
         GTEST_SKIP() << "file permissions do not stop reading as root";
     Datei("a.txt", MusterLog);
     fs::permissions(Dir / "a.txt", fs::perms::none);

@@ -1,4 +1,5 @@
 #include "viewer/kivoform.h"
+#include "viewerfixture.h"
 
 #include "app/translateu.h"
 #include "logdata/voklogreader.h"
@@ -22,106 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TAntworten : TViewerFragen {
-    TSafeAnswer speichern = sf_cancel;
-    int speichernGefragt = 0;
-    std::vector<std::string> meldungen;
-    std::string datei;
-    std::string eingabe;
-    TSafeAnswer SpeichernFrage(QWidget *) override
-    {
-        ++speichernGefragt;
-        return speichern;
-    }
-    bool Eingabe(QWidget *, const std::string &, const std::string &, std::string &v) override
-    {
-        if (eingabe.empty())
-            return false;
-        v = eingabe;
-        return true;
-    }
-    void Meldung(QWidget *, const std::string &t) override { meldungen.push_back(t); }
-    bool DateiOeffnen(QWidget *, const std::string &, const std::string &, std::string &d) override
-    {
-        if (datei.empty())
-            return false;
-        d = datei;
-        return true;
-    }
-    bool DateiSpeichern(QWidget *, const std::string &, const std::string &, std::string &d) override
-    {
-        if (datei.empty())
-            return false;
-        d = datei;
-        return true;
-    }
-    bool Dialog(QDialog &) override { return false; }
-};
-
-class Viewer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "kivoform_test";
-            static char *argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("kivoform_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        auto a = std::make_unique<TAntworten>();
-        fragen = a.get();
-        form = std::make_unique<TKIVOForm>(nullptr, std::move(a));
-        form->resize(1000, 600);
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        fs::remove_all(dir);
-    }
-    std::string Log(const std::string &name, int kanaele, int zeilen, const std::string &extra = "")
-    {
-        std::string s = std::string(std::size_t(kanaele), 'B') + "r Date;";
-        for (int k = 0; k < kanaele; ++k)
-            s += "\"K" + std::to_string(k) + "\";";
-        s += "User\r\n";
-        for (int i = 0; i < zeilen; ++i) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "01.02.2024 %02d:%02d:%02d,%d00;", 10 + i / 36000, i / 600 % 60,
-                          i / 10 % 60, i % 10);
-            s += buf;
-            for (int k = 0; k < kanaele; ++k)
-                s += std::to_string(k * 10 + i % 7) + ",5;";
-            s += "\r\n";
-        }
-        s += extra;
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << s;
-        return p.string();
-    }
-    void Zeichnen()
-    {
-        form->RepaintGraph_();
-        QApplication::processEvents();
-    }
-    QTreeWidgetItem *Knoten(int k)
-    {
-        for (QTreeWidgetItemIterator i(form->ChannelTree); *i; ++i)
-            if ((*i)->text(0) == QString::fromStdString("K" + std::to_string(k)))
-                return *i;
-        return nullptr;
-    }
-    fs::path dir;
-    TAntworten *fragen = nullptr;
-    std::unique_ptr<TKIVOForm> form;
-};
 
 TEST_F(Viewer, OpensALogWithTheFirstChannelShown)
 {
@@ -153,6 +54,25 @@ TEST_F(Viewer, OpensALogWithTheFirstChannelShown)
     EXPECT_GT(form->LetztesBild.YMax, 0);
 }
 
+// The viewer that the launcher shows comes up only with a log it could read.
+TEST_F(Viewer, AHiddenViewerAppearsOnlyWithItsLog)
+{
+    const std::string gut = Log("gut.txt", 2, 300);
+    const std::string kaputt = Log("kaputt.txt", 2, 50, "01.02.2024 10:00:09;1,0;2,0;\r\n");
+    EXPECT_THROW(ShowViewer(kaputt), rtl::EConvertError);
+    ASSERT_NE(ViewerForm(), nullptr);
+    EXPECT_FALSE(ViewerForm()->isVisible());
+    ShowViewer(gut);
+    EXPECT_TRUE(ViewerForm()->isVisible());
+    EXPECT_EQ(ViewerForm()->Doc.Log().DateiName, gut);
+    // once shown, it stays so with its log when another file fails
+    EXPECT_THROW(ShowViewer(kaputt), rtl::EConvertError);
+    EXPECT_TRUE(ViewerForm()->isVisible());
+    EXPECT_EQ(ViewerForm()->Doc.Log().DateiName, gut);
+    delete ViewerForm();
+    EXPECT_EQ(ViewerForm(), nullptr);
+}
+
 TEST_F(Viewer, BadFilesKeepThePreviousLog)
 {
     const std::string gut = Log("gut.txt", 2, 300);
@@ -162,7 +82,7 @@ TEST_F(Viewer, BadFilesKeepThePreviousLog)
     std::ofstream(leer) << "no semicolon here\r\n";
     form->Oeffnen(leer);
     ASSERT_EQ(fragen->meldungen.size(), 1u);
-    EXPECT_EQ(fragen->meldungen[0], TR(wungueltigedatei));
+    EXPECT_EQ(fragen->meldungen[0], leer + "\n\n" + TR(wungueltigedatei));
     EXPECT_EQ(form->Doc.Log().DateiName, gut);
     EXPECT_EQ(form->Doc.Log().VonIdx, 10); // the old log stays drawable
     EXPECT_EQ(form->Doc.Log().BisIdx, 200);

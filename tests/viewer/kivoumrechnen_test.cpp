@@ -9,6 +9,7 @@
 #include "viewer/flkritu.h"
 #include "viewer/histotext.h"
 #include "viewer/neupaintboxu.h"
+#include "viewerfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,20 +28,12 @@
 
 namespace {
 
-// Answers the window's questions: every dialog goes to `dialog`, which may
-// show it, work its controls and answers OK (true) or Cancel.
-struct TDialogAntworten : TViewerFragen {
+// Answers the window's questions as TAntworten does; every prepared dialog
+// goes to `dialog`, which may show it, work its controls and answers OK
+// (true) or Cancel.
+struct TDialogAntworten : TAntworten {
     std::function<bool(QDialog &)> dialog;
     int dialoge = 0;
-    std::vector<std::string> meldungen;
-    TSafeAnswer SpeichernFrage(QWidget *) override { return sf_cancel; }
-    bool Eingabe(QWidget *, const std::string &, const std::string &, std::string &) override { return false; }
-    void Meldung(QWidget *, const std::string &t) override { meldungen.push_back(t); }
-    bool DateiOeffnen(QWidget *, const std::string &, const std::string &, std::string &) override { return false; }
-    bool DateiSpeichern(QWidget *, const std::string &, const std::string &, std::string &) override
-    {
-        return false;
-    }
     bool Dialog(QDialog &d) override
     {
         ++dialoge;
@@ -340,7 +333,7 @@ TEST_F(Befehle, NoDerivedChannelBeyondTheLastSlot)
     EXPECT_EQ(form->Doc.KanalZahl(), int(MaxKanaele));
     EXPECT_EQ(fragen->dialoge, 0); // told before any dialog
     ASSERT_EQ(fragen->meldungen.size(), 3u);
-    EXPECT_EQ(fragen->meldungen[0], TR(wHoechstens128Kanaele));
+    EXPECT_EQ(fragen->meldungen[0], TR(wHoechstensKanaele));
     EXPECT_FALSE(form->Doc.Log().Geaendert);
 }
 

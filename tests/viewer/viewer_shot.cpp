@@ -2,7 +2,9 @@
 //   viewer_shot LOG OUT.png [step ...]
 // Steps: expand (all channels shown), zoom, zoomout, scroll, edges (edge
 // display on), drag (a threshold drag in the edge strip), select=K,
-// wait (keeps the window open 3 s for a screen grab), copyall and copyhisto
+// wait (keeps the window open 3 s for a screen grab), de (German texts),
+// comment (opens the comment editor on the first comment and stays there),
+// range (opens the time range dialog and stays there), copyall and copyhisto
 // (the clipboard copies; follow with wait to read the clipboard from
 // outside), flkrit=PNG (the edge criterion dialog of the selected channel
 // previewing an absolute rise of 5 for all channels, the screen saved to PNG,
@@ -37,6 +39,9 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     Language = l_en;
+    for (int i = 3; i < argc; ++i)
+        if (std::strcmp(argv[i], "de") == 0)
+            Language = l_de;
     TKIVOForm f;
     f.show();
     QApplication::processEvents();
@@ -109,6 +114,14 @@ int main(int argc, char **argv)
             f.A_CopyAllExecute();
         } else if (s == "copyhisto") {
             f.A_CopyHistoExecute();
+        } else if (s == "comment") {
+            malen();
+            if (!f.Doc.Log().Kommentare.empty())
+                f.Doc.SetzeZeigerPos(f.Doc.Log().Kommentare[0].Position);
+            f.A_Comment->trigger();
+        } else if (s == "range") {
+            malen();
+            f.A_vonbis->trigger();
         } else if (s == "wait") {
             malen();
             for (int t = 0; t < 30; ++t) {

@@ -391,3 +391,363 @@ TEST(FensterTitel, NamesTheFileAndThePeakMode)
 }
 
 } // namespace
+
+// ---- editing commands and their undo ----------------------------------------------
+
+namespace {
+
+// What a save would keep of a log, plus the view flags that steps restore:
+// equal fingerprints mean the log came back exactly.
+std::string Fingerabdruck(const TLogDocument &d)
+{
+    std::string s = "title " + d.Ueberschrift + "\n";
+    for (const auto &k : d.Kanaele) {
+        s += "channel " + k->RawName() + " " + k->Einheit() + " " + std::to_string(int(k->Params.SchwellenArt)) +
+             " " + std::to_string(k->Params.Schwelle) + " n" + std::to_string(k->Anz()) + " @" +
+             std::to_string(reinterpret_cast<std::uintptr_t>(k.get())) + " parts";
+        for (const TKanal *u : k->Unterkanaele)
+            s += " " + std::to_string(KanalIndex(d, u));
+        double summe = 0;
+        for (float w : k->Messwerte)
+            summe += w;
+        s += " sum " + std::to_string(summe) + "\n";
+    }
+    for (const TDispKommentar &k : d.Kommentare)
+        s += "comment " + std::to_string(k.Position) + " " + k.Text + "\n";
+    s += "times " + std::to_string(d.Zeiten.front()) + " " + std::to_string(d.Zeiten.back()) + "\nshown";
+    for (std::size_t k = 0; k < 8; ++k)
+        s += d.Sichtbar[k] ? " 1" : " 0";
+    s += "\nselected " + std::to_string(d.AktKanal) + "\n";
+    return s;
+}
+
+std::unique_ptr<TLogDocument> EditDoc()
+{
+    auto d = Doc(4, 1000);
+    for (int i = 0; i < 1000; ++i)
+        for (int k = 0; k < 4; ++k)
+            d->Kanaele[std::size_t(k)]->SetWert(i, k + 1);
+    d->Kanaele[3]->SetEinheit('E');
+    d->Kanaele[3]->SetName("3D");
+    d->VonIdx = 100;
+    d->BisIdx = 200;
+    d->Sichtbar[0] = d->Sichtbar[1] = true;
+    d->AktKanal = 1;
+    d->Ueberschrift = "Garden";
+    d->Kommentare = {{"cold", 50}, {"c41", 100}, {"Cfirst,second", 150}, {"x", 200}, {"y", 201},
+                     {"01.02.2030 12:00", 300}};
+    return d;
+}
+
+bool LiestDatum(const std::string &text, rtl::TDateTime &t)
+{
+    int j, m, tag, h, n;
+    if (std::sscanf(text.c_str(), "%d.%d.%d %d:%d", &tag, &m, &j, &h, &n) != 5)
+        return false;
+    t = rtl::EncodeDateTime(j, m, tag, h, n, 0, 0);
+    return true;
+}
+
+} // namespace
+
+// Every log-changing command: it marks the log, undo brings the log back
+// exactly and unchanged, redo brings the command's result back exactly.
+TEST(TViewerDoc, EveryEditIsUndoneAndRedoneExactly)
+{
+    const struct {
+        const char *name;
+        std::function<void(TViewerDoc &)> op;
+        std::function<bool(const TLogDocument &)> wirkung;
+    } faelle[] = {
+        {"new comment", [](TViewerDoc &v) { EXPECT_TRUE(v.SetzeKommentar(70, "a\nb")); },
+         [](const TLogDocument &d) { return d.Kommentare.size() == 7 && d.Kommentare[6].Text == "c610A62"; }},
+        {"edited comment", [](TViewerDoc &v) { EXPECT_TRUE(v.SetzeKommentar(150, "abc")); },
+         [](const TLogDocument &d) { return d.Kommentare.size() == 6 && d.Kommentare[2].Text == "c616263"; }},
+        {"deleted comment", [](TViewerDoc &v) { EXPECT_TRUE(v.LoescheKommentar(100)); },
+         [](const TLogDocument &d) { return d.Kommentare[1].Text.empty() && d.Kommentare[1].Position == 100; }},
+        {"visible comments deleted", [](TViewerDoc &v) { EXPECT_TRUE(v.LoescheSichtbareKommentare()); },
+         [](const TLogDocument &d) { return d.Kommentare[1].Position == -1 && d.Kommentare[4].Position == 201; }},
+        {"title", [](TViewerDoc &v) { v.SetzeUeberschrift("Park,\"North side\""); },
+         [](const TLogDocument &d) { return d.Ueberschrift == "Park,\"North side\""; }},
+        {"threshold", [](TViewerDoc &v) { EXPECT_TRUE(v.SetzeSchwelle(2, 7.5)); },
+         [](const TLogDocument &d) { return d.Kanaele[2]->Params.SchwellenArt == fs_schwelle; }},
+        {"sum", [](TViewerDoc &v) { EXPECT_EQ(v.SummiereKanaele(), TViewerDoc::se_summiert); },
+         [](const TLogDocument &d) { return d.Kanaele.size() == 5 && d.Kanaele[4]->RawName() == "K0 K1"; }},
+        {"delete the selected channel", [](TViewerDoc &v) { v.Kanal_loeschen(1); },
+         [](const TLogDocument &d) { return d.Kanaele.size() == 3 && d.Kanaele[1]->RawName() == "3D"; }},
+        {"delete the last channel", [](TViewerDoc &v) { v.Kanal_loeschen(3); },
+         [](const TLogDocument &d) { return d.Kanaele.size() == 3 && d.Kanaele[2]->RawName() == "K2"; }},
+        {"rename", [](TViewerDoc &v) { EXPECT_TRUE(v.BenenneKanal(3, "Total")); },
+         [](const TLogDocument &d) { return d.Kanaele[3]->RawName() == "Total"; }},
+        {"clock", [](TViewerDoc &v) { EXPECT_TRUE(v.SetzeZeit(LiestDatum)); },
+         [](const TLogDocument &d) { return d.Zeiten[0] != 45000; }},
+    };
+    for (const auto &f : faelle) {
+        TViewerDoc v(EditDoc());
+        const std::string vorher = Fingerabdruck(v.Log());
+        EXPECT_FALSE(v.Log().Geaendert) << f.name;
+        f.op(v);
+        EXPECT_TRUE(f.wirkung(v.Log())) << f.name;
+        EXPECT_TRUE(v.Log().Geaendert) << f.name;
+        const std::string nachher = Fingerabdruck(v.Log());
+        EXPECT_NE(nachher, vorher) << f.name;
+        ASSERT_TRUE(v.Undo()) << f.name;
+        EXPECT_EQ(Fingerabdruck(v.Log()), vorher) << f.name;
+        EXPECT_FALSE(v.Log().Geaendert) << f.name;
+        ASSERT_TRUE(v.Redo()) << f.name;
+        EXPECT_EQ(Fingerabdruck(v.Log()), nachher) << f.name;
+        EXPECT_TRUE(v.Log().Geaendert) << f.name;
+    }
+}
+
+TEST(TViewerDoc, CommentsAreEditedInPlaceAndStoredInTheHexForm)
+{
+    TViewerDoc v(EditDoc());
+    // an edit of an existing comment replaces it: the list does not grow
+    EXPECT_TRUE(v.SetzeKommentar(100, "abc"));
+    EXPECT_EQ(v.Log().Kommentare.size(), 6u);
+    EXPECT_EQ(v.Log().Kommentare[1].Text, "c616263");
+    // an empty editor stores "c", which is not a deletion
+    EXPECT_TRUE(v.SetzeKommentar(200, ""));
+    EXPECT_EQ(v.Log().Kommentare[3].Text, "c");
+    // a deleted comment's record is reused by a new comment at its sample
+    EXPECT_TRUE(v.LoescheKommentar(50));
+    EXPECT_EQ(v.Log().Kommentare[0].Text, "");
+    EXPECT_FALSE(v.LoescheKommentar(50)); // nothing left to delete there
+    EXPECT_TRUE(v.SetzeKommentar(50, "neu"));
+    EXPECT_EQ(v.Log().Kommentare.size(), 6u);
+    EXPECT_EQ(v.Log().Kommentare[0].Text, EncodeComment("neu"));
+    // no comment outside the log (no pointer position yet, or no log)
+    EXPECT_FALSE(v.SetzeKommentar(-1, "x"));
+    EXPECT_FALSE(v.SetzeKommentar(1000, "x"));
+    EXPECT_EQ(v.Log().Kommentare.size(), 6u);
+}
+
+TEST(TViewerDoc, SeveralCommentsAtOneSampleAreEditedAsOne)
+{
+    auto d = Doc(1, 10);
+    d->Kommentare = {{"c41", 5}, {"other", 6}, {"Cx,y", 5}};
+    TViewerDoc v(std::move(d));
+    const TViewerDoc::TKommentarStelle s = v.KommentarAn(5);
+    EXPECT_EQ(s.Index, 2);
+    ASSERT_EQ(s.Texte.size(), 2u);
+    EXPECT_EQ(s.Texte[0], "c41");
+    // the edited text goes to the last record; the earlier one is emptied, so
+    // that a save does not write the shown text twice
+    v.SetzeKommentar(5, "A\nx\ny");
+    EXPECT_EQ(v.Log().Kommentare[0].Text, "");
+    EXPECT_EQ(v.Log().Kommentare[2].Text, EncodeComment("A\nx\ny"));
+    EXPECT_EQ(v.Log().Kommentare[1].Text, "other");
+    EXPECT_EQ(v.KommentarAn(4).Index, -1);
+}
+
+TEST(KommentarZeilen, TheEditorShowsEachStoredForm)
+{
+    const struct { const char *gespeichert; std::vector<std::string> zeilen; } faelle[] = {
+        {"", {}},
+        {"Cfirst,second", {"first", "second"}},
+        {"C\"a b\",c", {"a b", "c"}},
+        {"c610A62", {"a", "b"}},
+        {"c", {""}},
+        {"c610A", {"a", ""}},
+        {"hello world", {"hello world"}},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(KommentarZeilen(f.gespeichert), f.zeilen) << f.gespeichert;
+}
+
+TEST(TViewerDoc, NearestCommentAndVisibleDeletion)
+{
+    auto d = Doc(1, 1000);
+    d->Kommentare = {{"a", 99}, {"b", 100}, {"c", 200}, {"d", 201}, {"", 150}, {"e", 140}, {"f", 160}};
+    d->VonIdx = 100;
+    d->BisIdx = 200;
+    TViewerDoc v(std::move(d));
+    const struct { int p; int index; } naechste[] = {
+        {150, 4}, {0, 0}, {999, 3}, {99, 0}, {170, 6}, {-5, 0},
+        {180, 2}, // 20 from f (160) and from c (200): c comes first in the list
+    };
+    for (auto n : naechste)
+        EXPECT_EQ(v.NaechsterKommentar(n.p), n.index) << n.p;
+    // both ends of the visible range included
+    EXPECT_TRUE(v.LoescheSichtbareKommentare());
+    const auto &k = v.Log().Kommentare;
+    EXPECT_EQ(k[0].Position, 99);
+    EXPECT_EQ(k[0].Text, "a");
+    EXPECT_EQ(k[3].Position, 201);
+    for (std::size_t i : {1u, 2u, 4u, 5u, 6u}) {
+        EXPECT_EQ(k[i].Position, -1) << i;
+        EXPECT_EQ(k[i].Text, "") << i;
+    }
+    EXPECT_FALSE(v.LoescheSichtbareKommentare()); // none left in view
+    TViewerDoc leer(Doc(1, 10));
+    EXPECT_EQ(leer.NaechsterKommentar(3), -1);
+}
+
+TEST(TViewerDoc, SummingTheShownChannels)
+{
+    auto d = Doc(4, 100);
+    for (int i = 0; i < 100; ++i) {
+        d->Kanaele[0]->SetWert(i, 3);
+        d->Kanaele[1]->SetWert(i, 4);
+        d->Kanaele[2]->SetWert(i, 12);
+    }
+    d->Kanaele[0]->SetName("X");
+    d->Kanaele[1]->SetName("3D"); // display name "Total" in English
+    d->Kanaele[3]->SetEinheit('E');
+    d->Sichtbar[0] = d->Sichtbar[1] = d->Sichtbar[2] = true;
+    d->Kanaele[2]->Params.Schwelle = 9;
+    TViewerDoc v(std::move(d));
+    ASSERT_EQ(v.SummiereKanaele(), TViewerDoc::se_summiert);
+    ASSERT_EQ(v.KanalZahl(), 5);
+    const TKanal &s = v.Kanal(4);
+    EXPECT_EQ(s.RawName(), "X " + TR(wSumme) + " K2");
+    EXPECT_EQ(s.Einheit(), 'B');
+    EXPECT_EQ(s.Farbe, v.Log().Farbtabelle[4]);
+    ASSERT_EQ(s.Unterkanaele.size(), 3u);
+    EXPECT_EQ(s.Unterkanaele[2], &v.Kanal(2));
+    EXPECT_EQ(s.Params.Schwelle, 9); // the criterion of the last part
+    EXPECT_FLOAT_EQ(float(s.Wert(50)), 13); // sqrt(9 + 16 + 144)
+    EXPECT_TRUE(s.StatsOK());
+    EXPECT_FALSE(v.Log().Sichtbar[4]);
+    // the sum comes first in the tree, its parts below it
+    EXPECT_EQ(KanalBaum(v.Log())[0].Kanal, 4);
+
+    // a channel of another unit shown: nothing is created
+    v.ZeigeKanal(3, true);
+    EXPECT_EQ(v.SummiereKanaele(), TViewerDoc::se_einheiten);
+    EXPECT_EQ(v.KanalZahl(), 5);
+    // nothing shown: nothing happens
+    for (int k = 0; k < 5; ++k)
+        v.ZeigeKanal(k, false);
+    EXPECT_EQ(v.SummiereKanaele(), TViewerDoc::se_keinKanal);
+    EXPECT_EQ(v.KanalZahl(), 5);
+}
+
+TEST(TViewerDoc, NoHundredTwentyNinthChannel)
+{
+    TViewerDoc v(Doc(int(MaxKanaele), 10));
+    v.ZeigeKanal(0, true);
+    EXPECT_FALSE(v.KanalPlatz());
+    EXPECT_EQ(v.SummiereKanaele(), TViewerDoc::se_keinPlatz);
+    EXPECT_EQ(v.KanalZahl(), int(MaxKanaele));
+    EXPECT_FALSE(v.Log().Geaendert);
+    v.Kanal_loeschen(5);
+    EXPECT_TRUE(v.KanalPlatz());
+    EXPECT_EQ(v.SummiereKanaele(), TViewerDoc::se_summiert);
+}
+
+TEST(TViewerDoc, DeletingAPartTakesItOutOfItsSumUntilUndone)
+{
+    auto d = Doc(3, 50);
+    d->Sichtbar[0] = d->Sichtbar[1] = true;
+    TViewerDoc v(std::move(d));
+    ASSERT_EQ(v.SummiereKanaele(), TViewerDoc::se_summiert);
+    const TKanal *k0 = &v.Kanal(0), *k1 = &v.Kanal(1), *summe = &v.Kanal(3);
+    v.Kanal_loeschen(0); // the sum (last) moves into slot 0
+    ASSERT_EQ(v.KanalZahl(), 3);
+    EXPECT_EQ(&v.Kanal(0), summe);
+    ASSERT_EQ(summe->Unterkanaele.size(), 1u);
+    EXPECT_EQ(summe->Unterkanaele[0], k1);
+    const_cast<TKanal *>(summe)->Summieren(); // refers only to channels of the log
+    EXPECT_EQ(KanalBaum(v.Log()).size(), 3u);
+    v.Undo();
+    EXPECT_EQ(&v.Kanal(0), k0);
+    EXPECT_EQ(&v.Kanal(3), summe);
+    EXPECT_EQ(summe->Unterkanaele, (std::vector<TKanal *>{const_cast<TKanal *>(k0), const_cast<TKanal *>(k1)}));
+}
+
+TEST(TViewerDoc, RenameAndColour)
+{
+    auto d = Doc(2, 10);
+    d->Kanaele[1]->SetName("3D");
+    TViewerDoc v(std::move(d));
+    // renaming with the pre-filled display name still counts as an edit and
+    // stores the display name of the sum as its raw name
+    EXPECT_TRUE(v.BenenneKanal(1, v.Kanal(1).Name()));
+    EXPECT_EQ(v.Kanal(1).RawName(), TR(wSumme));
+    EXPECT_TRUE(v.Log().Geaendert);
+    EXPECT_FALSE(v.BenenneKanal(2, "x"));
+    // the colour is a view change: not recorded, the log not marked
+    TViewerDoc w(Doc(2, 10));
+    EXPECT_TRUE(w.SetzeKanalFarbe(0, 0x123456));
+    EXPECT_EQ(w.Kanal(0).Farbe, 0x123456u);
+    EXPECT_FALSE(w.Log().Geaendert);
+    EXPECT_FALSE(w.KannUndo());
+    EXPECT_FALSE(w.SetzeKanalFarbe(-1, 0));
+}
+
+TEST(TViewerDoc, ClockCorrectionMovesTheWholeAxisByTheFirstReadableComment)
+{
+    auto d = Doc(1, 2000);
+    const rtl::TDateTime t1000 = d->Zeiten[1000], t0 = d->Zeiten[0];
+    // the meter ran two hours behind: at sample 1000 the true time was noted
+    char wahr[64];
+    int j, m, tag, h, n, s, z;
+    rtl::DecodeDateTime(t1000 + 2.0 / 24, j, m, tag, h, n, s, z);
+    std::snprintf(wahr, sizeof wahr, "%02d.%02d.%04d %02d:%02d", tag, m, j, h, n);
+    d->Kommentare = {{"", 3},                    // deleted: passed over
+                     {"no date", 5},
+                     {"01.01.2031 10:00", 5000}, // outside the log
+                     {EncodeComment(wahr), 1000},
+                     {"01.01.2031 10:00", 1500}}; // the second readable one does not count
+    TViewerDoc v(std::move(d));
+    const auto gelesen = v.SetzeZeit(LiestDatum);
+    ASSERT_TRUE(gelesen);
+    const double versatz = *gelesen - t1000;
+    EXPECT_NEAR(versatz, 2.0 / 24, 1.0 / 1440); // the comment holds whole minutes
+    EXPECT_EQ(v.Log().Zeiten[1000], *gelesen);
+    EXPECT_DOUBLE_EQ(v.Log().Zeiten[0], t0 + versatz);
+    EXPECT_TRUE(v.Log().Geaendert);
+
+    TViewerDoc ohne(Doc(1, 10));
+    const auto zeiten = ohne.Log().Zeiten;
+    EXPECT_FALSE(ohne.SetzeZeit(LiestDatum));
+    EXPECT_EQ(ohne.Log().Zeiten, zeiten);
+    EXPECT_FALSE(ohne.Log().Geaendert);
+}
+
+TEST(TViewerDoc, TimeRangeMovesTheViewOnly)
+{
+    TViewerDoc v(Doc(1, 10000));
+    const auto &z = v.Log().Zeiten;
+    EXPECT_TRUE(v.SetzeZeitbereich(z[5000], z[5001]));
+    EXPECT_EQ(v.Log().VonIdx, 4951);
+    EXPECT_EQ(v.Log().BisIdx, 5051);
+    EXPECT_FALSE(v.Log().Geaendert);
+    EXPECT_FALSE(v.KannUndo());
+    TViewerDoc leer(std::make_unique<TLogDocument>());
+    EXPECT_FALSE(leer.SetzeZeitbereich(1, 2));
+}
+
+// A million-row log: a deleted channel is moved into the history, not copied,
+// and stays there once however often it is undone and redone; later small
+// steps add little.
+TEST(TViewerDoc, HistoryKeepsADeletedChannelOnceOnAMillionRows)
+{
+    const int zeilen = 1000000;
+    TViewerDoc v(Doc(4, zeilen));
+    const TKanal *k1 = &v.Kanal(1);
+    const float *werte = k1->Messwerte.data();
+    const std::size_t kanalBytes = std::size_t(zeilen) * (sizeof(float) + 1);
+    v.Kanal_loeschen(1);
+    for (int i = 0; i < 5; ++i) {
+        v.Undo();
+        EXPECT_EQ(&v.Kanal(1), k1);
+        EXPECT_EQ(v.Kanal(1).Messwerte.data(), werte);
+        v.Redo();
+    }
+    const std::size_t nachLoeschen = v.Historie().Groesse();
+    EXPECT_GE(nachLoeschen, kanalBytes);
+    EXPECT_LT(nachLoeschen, kanalBytes + kanalBytes / 10);
+    for (int i = 0; i < 500; ++i) {
+        v.SetzeKommentar(i * 1000, "comment " + std::to_string(i));
+        v.SetzeSchwelle(0, i);
+        v.SetzeUeberschrift("title " + std::to_string(i));
+    }
+    EXPECT_EQ(v.Historie().Schritte(), 1000u); // the oldest steps went beyond the limit
+    EXPECT_LT(v.Historie().Groesse(), std::size_t(1) << 20);
+    while (v.Undo()) {
+    }
+    EXPECT_TRUE(v.Log().Geaendert); // the saved state lay before the dropped steps
+}

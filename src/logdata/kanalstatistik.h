@@ -1,0 +1,61 @@
+// The statistics engine of a channel: count, minimum, maximum, mean,
+// standard deviation, 95th percentile and histogram of a range of samples,
+// and the edges found in it by one of the edge criteria, with one mark per
+// screen column, the edge rate and the mean peak after an edge.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Edge criterion kind; the ordinal values are stored in the log. A log may
+// give any other integer (a hand-edited "#C" line): such a kind never detects
+// an edge and is written back as it was read, so the type holds every integer
+// the log's number reading gives.
+enum TFlankenSchwellenArt : std::int64_t { fs_absAnst, fs_relAnst, fs_steigung, fs_schwelle };
+
+// Parameters of one statistics computation.
+struct TKanalStatParams {
+    std::int32_t Von = 0;      // first sample index of the range
+    std::int32_t Bis = 0;      // last sample index of the range (inclusive)
+    std::int32_t Spalten = 0;  // number of edge-mark columns
+    double Schwelle = 0;       // edge threshold; negative = none chosen yet
+    TFlankenSchwellenArt SchwellenArt = fs_absAnst;
+};
+
+// True when all five fields are equal (the threshold compared exactly).
+bool ParmEqu(const TKanalStatParams &a, const TKanalStatParams &b);
+
+// The statistics of one range.
+struct TKanalstats {
+    std::int32_t Anzahl = 0;                 // valid samples in the range
+    std::vector<std::int32_t> Histogramm;    // counts per value bin
+    std::vector<std::uint8_t> Flanken;       // one edge mark (0/1) per column
+    double MinWert = 0;
+    double MaxWert = 0;
+    double Mittelwert = 0;
+    double SAbweichung = 0;                  // population form
+    double Perzentil95 = 0;                  // nearest rank
+    double Perzentil95Fehler = 0;            // always 0
+    double FlankenRate = 0;                  // edges per hour
+    double FlankenHoehe = -1;                // mean peak after edges; -1 = none
+    TKanalStatParams StatParams;             // the parameters of this result
+};
+
+// Whether the step from the earlier value a to the later value b, dt days
+// apart, is an edge under the criterion P.
+bool Flanke(double a, double b, double dt, const TKanalStatParams &P);
+
+// The k-th smallest (from 0) of the values, widened; reorders the values.
+// k must lie within the array (else ERangeError).
+double SelectRank(std::vector<float> &values, std::int64_t k);
+double SelectRank(float *values, std::int64_t count, std::int64_t k);
+
+// Computes the statistics of the samples w[0..n-1] (validity codes g, 0 =
+// valid; a NaN or an infinity is never valid) for the range and edge
+// criterion of Params into S, Intervall being the mean time per sample in
+// days. Sets the default criterion (threshold crossing at mean plus standard
+// deviation) when Params.Schwelle is negative and the range holds a valid
+// sample. Answers false, with S cleared, when the range does not lie within
+// the samples; otherwise S.StatParams = Params.
+bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
+                   TKanalstats &S);

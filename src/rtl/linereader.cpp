@@ -1,0 +1,116 @@
+#include "rtl/linereader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "rtl/errors.h"
+
+namespace rtl {
+
+TLineReader::TLineReader(const std::string &FileName, std::size_t MaxLineLength)
+    : FName(FileName), FMax(MaxLineLength)
+{
+    FHandle = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FHandle < 0) {
+        const int err = errno;
+        throw EFOpenError("Unable to open file \"" + FileName + "\": " + std::strerror(err), err);
+    }
+    struct stat st {};
+    if (::fstat(FHandle, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(FHandle);
+            FHandle = -1;
+            throw EFOpenError("Unable to open file \"" + FileName + "\": " + std::strerror(EISDIR), EISDIR);
+        }
+        FSize = static_cast<std::int64_t>(st.st_size);
+    }
+    // Blocks of 1 MiB; a smaller file gets a buffer of its size (a line
+    // longer than the buffer grows it).
+    constexpr std::size_t Block = 1 << 20, Min = 4096;
+    FBufSize = FSize > 0 && static_cast<std::uint64_t>(FSize) < Block ? std::max<std::size_t>(static_cast<std::size_t>(FSize) + 1, Min)
+                                                                       : Block;
+    FBuf = std::make_unique_for_overwrite<char[]>(FBufSize);
+}
+
+TLineReader::~TLineReader()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+}
+
+bool TLineReader::ReadLine(std::string_view &Line)
+{
+    for (;;) {
+        const char *begin = FBuf.get() + FStart;
+        const std::size_t avail = FEnd - FStart;
+        const std::size_t from = FChecked > FStart ? FChecked - FStart : 0;
+        if (const void *nl = std::memchr(begin + from, '\n', avail - from)) {
+            std::size_t len = static_cast<std::size_t>(static_cast<const char *>(nl) - begin);
+            FStart += len + 1;
+            FChecked = FStart;
+            if (len > 0 && begin[len - 1] == '\r')
+                --len;
+            if (FMax > 0 && len > FMax)
+                throw EInOutError("Line too long");
+            Line = std::string_view(begin, len);
+            return true;
+        }
+        FChecked = FEnd;
+        if (FMax > 0 && avail > FMax + 1)
+            throw EInOutError("Line too long");
+        if (FEof) {
+            if (avail == 0)
+                return false;
+            Line = std::string_view(begin, avail);
+            FStart = FEnd;
+            return true;
+        }
+        Fill();
+    }
+}
+
+bool TLineReader::Eof()
+{
+    if (FStart < FEnd)
+        return false;
+    if (!FEof)
+        Fill();
+    return FStart >= FEnd;
+}
+
+void TLineReader::Fill()
+{
+    // Move the unfinished line to the front; grow only for a line longer
+    // than the buffer.
+    if (FStart > 0) {
+        std::memmove(FBuf.get(), FBuf.get() + FStart, FEnd - FStart);
+        FEnd -= FStart;
+        FChecked -= FStart;
+        FStart = 0;
+    }
+    if (FEnd == FBufSize) {
+        auto groesser = std::make_unique_for_overwrite<char[]>(FBufSize * 2);
+        std::memcpy(groesser.get(), FBuf.get(), FEnd);
+        FBuf = std::move(groesser);
+        FBufSize *= 2;
+    }
+    for (;;) {
+        const ssize_t got = ::read(FHandle, FBuf.get() + FEnd, FBufSize - FEnd);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            throw EInOutError("Cannot read file \"" + FName + "\": " + std::strerror(err), err);
+        }
+        if (got == 0)
+            FEof = true;
+        FEnd += static_cast<std::size_t>(got);
+        return;
+    }
+}
+
+} // namespace rtl

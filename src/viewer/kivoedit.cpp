@@ -1,0 +1,238 @@
+// The viewer window's editing commands: comments and the title, channel
+// editing, the time range and the clock correction, undo and redo. Each
+// asks through the dialog interface, calls one operation of the document
+// and brings the widgets in step.
+#include "viewer/kivoform.h"
+
+#include "app/translateu.h"
+#include "rtl/commatext.h"
+#include "viewer/channeltree.h"
+#include "viewer/vonbisu.h"
+#include "viewer/vonbiszeit.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QMenu>
+
+#include <algorithm>
+#include <optional>
+
+using namespace viewer;
+
+namespace {
+
+QString S2Q(const std::string &s) { return QString::fromStdString(s); }
+
+// A menu caption shows "&" as it is and a comment's lines side by side.
+QString MenueText(const std::string &s)
+{
+    QString t = S2Q(s);
+    t.replace('&', "&&");
+    t.replace('\n', ' ');
+    return t;
+}
+
+} // namespace
+
+void TKIVOForm::createEditActions()
+{
+    A_Undo = new QAction(S2Q(TR(wRueckgaengig)), this);
+    A_Undo->setShortcut(QKeySequence::Undo);
+    A_Redo = new QAction(S2Q(TR(wWiederherstellen)), this);
+    A_Redo->setShortcut(QKeySequence::Redo);
+    for (QAction *a : {A_Undo, A_Redo}) {
+        a->setEnabled(false);
+        addAction(a);
+    }
+    QAction *erste = M_Edit->actions().isEmpty() ? nullptr : M_Edit->actions().first();
+    M_Edit->insertActions(erste, {A_Undo, A_Redo});
+    M_Edit->insertSeparator(erste);
+    Doc.OnHistorie = [this] {
+        A_Undo->setEnabled(Doc.KannUndo());
+        A_Redo->setEnabled(Doc.KannRedo());
+    };
+
+    K_loesch->setVisible(false); // until the graph's menu names a comment
+    K_loesch->setData(-1);
+    connect(PopupMenuP, &QMenu::aboutToShow, this, [this] { PopupMenuPPopup(); });
+
+    const std::pair<QAction *, void (TKIVOForm::*)()> befehle[] = {
+        {A_Comment, &TKIVOForm::A_CommentExecute},
+        {K_loesch, &TKIVOForm::K_loeschClick},
+        {A_DeleteVisibleComments, &TKIVOForm::A_DeleteVisibleCommentsExecute},
+        {A_Ueberschrift, &TKIVOForm::A_UeberschriftExecute},
+        {A_Kanaelesummieren, &TKIVOForm::A_KanaelesummierenExecute},
+        {A_KDelete, &TKIVOForm::A_KDeleteExecute},
+        {A_KRename, &TKIVOForm::A_KRenameExecute},
+        {A_KFarbeaendern, &TKIVOForm::A_KFarbeaendernExecute},
+        {A_vonbis, &TKIVOForm::A_vonbisExecute},
+        {ZeitSetzenEntry, &TKIVOForm::A_SetTimeExecute},
+        {A_Undo, &TKIVOForm::A_UndoExecute},
+        {A_Redo, &TKIVOForm::A_RedoExecute},
+    };
+    for (const auto &[aktion, befehl] : befehle)
+        connect(aktion, &QAction::triggered, this, [this, b = befehl] { (this->*b)(); });
+}
+
+// ---- comments and title ----------------------------------------------------------------
+
+void TKIVOForm::A_CommentExecute()
+{
+    const int p = Doc.Log().ZeigerPos;
+    if (p < 0 || p >= Doc.Log().Zeilen())
+        return; // no sample under the pointer (no log, or the pointer has not been over the graph)
+    std::vector<std::string> zeilen;
+    for (const std::string &text : Doc.KommentarAn(p).Texte)
+        for (std::string &z : KommentarZeilen(text))
+            zeilen.push_back(std::move(z));
+    if (Fragen->Mehrzeilig(this, TR(wbittekommentar), zeilen)) {
+        std::string text;
+        for (std::size_t i = 0; i < zeilen.size(); ++i)
+            text += (i ? "\n" : "") + zeilen[i];
+        Doc.SetzeKommentar(p, text);
+    }
+    RepaintGraph();
+}
+
+void TKIVOForm::PopupMenuPPopup()
+{
+    const int i = Doc.NaechsterKommentar(Doc.Log().ZeigerPos);
+    if (i < 0) {
+        K_loesch->setVisible(false);
+        K_loesch->setData(-1);
+        A_Play->setVisible(false);
+        return;
+    }
+    const TDispKommentar &k = Doc.Log().Kommentare[std::size_t(i)];
+    K_loesch->setVisible(true);
+    K_loesch->setData(k.Position);
+    K_loesch->setText(MenueText(DecodeComment(k.Text) + " " + TR(wloeschen)));
+    A_Play->setVisible(!k.Text.empty() && k.Text[0] == 'A');
+    A_Play->setData(k.Position);
+}
+
+void TKIVOForm::K_loeschClick()
+{
+    Doc.SetzeZeigerPos(K_loesch->data().toInt());
+    Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
+    Doc.LoescheKommentar(Doc.Log().ZeigerPos);
+    RepaintGraph();
+}
+
+void TKIVOForm::A_DeleteVisibleCommentsExecute()
+{
+    Doc.LoescheSichtbareKommentare();
+    RepaintGraph();
+}
+
+void TKIVOForm::A_UeberschriftExecute()
+{
+    std::vector<std::string> zeilen = rtl::CommaTextToList(Doc.Log().Ueberschrift);
+    if (Fragen->Mehrzeilig(this, TR(wbittekommentar), zeilen))
+        Doc.SetzeUeberschrift(rtl::ListToCommaText(zeilen));
+    RepaintGraph();
+}
+
+// ---- channels ---------------------------------------------------------------------------
+
+void TKIVOForm::A_KanaelesummierenExecute()
+{
+    switch (Doc.SummiereKanaele()) {
+    case TViewerDoc::se_summiert:
+        ToChannelTree();
+        RepaintGraph();
+        break;
+    case TViewerDoc::se_einheiten: Fragen->Meldung(this, TR(wnurgleicheEinheitenaddieren)); break;
+    case TViewerDoc::se_keinPlatz: Fragen->Meldung(this, TR(wHoechstensKanaele)); break;
+    case TViewerDoc::se_keinKanal: break;
+    }
+}
+
+void TKIVOForm::A_KDeleteExecute()
+{
+    const int k = Doc.Log().AktKanal;
+    if (k < 0 || k >= Doc.KanalZahl())
+        return;
+    std::string frage = TR(wfrkanalloeschen);
+    if (const std::size_t p = frage.find("%0"); p != std::string::npos)
+        frage.replace(p, 2, Doc.Kanal(k).Name());
+    if (Fragen->JaNein(this, TR(wfrage), frage))
+        Kanal_loeschen(k);
+}
+
+void TKIVOForm::A_KRenameExecute()
+{
+    const int k = Doc.Log().AktKanal;
+    if (k < 0 || k >= Doc.KanalZahl())
+        return;
+    // Cancel keeps the pre-filled display name, which is stored all the same
+    std::string name = Doc.Kanal(k).Name();
+    Fragen->Eingabe(this, TR(wkanalname), TR(wkanalname), name);
+    Doc.BenenneKanal(k, name);
+    ToChannelTree();
+    RepaintGraph();
+}
+
+void TKIVOForm::A_KFarbeaendernExecute()
+{
+    const int k = Doc.Log().AktKanal;
+    if (k < 0 || k >= Doc.KanalZahl())
+        return;
+    std::uint32_t farbe = Doc.Kanal(k).Farbe;
+    if (Fragen->Farbe(this, farbe) && Doc.SetzeKanalFarbe(k, farbe))
+        RepaintGraph();
+}
+
+// ---- time ----------------------------------------------------------------------------------
+
+void TKIVOForm::A_vonbisExecute()
+{
+    const TLogDocument &d = Doc.Log();
+    if (d.Zeilen() == 0)
+        return;
+    auto zeit = [&d](int i) { return d.Zeiten[std::size_t(std::clamp(i, 0, d.Zeilen() - 1))]; };
+    std::string von = DTtoMes(zeit(d.VonIdx)), bis = DTtoMes(zeit(d.BisIdx));
+    if (!Fragen->Zeitraum(this, von, bis))
+        return;
+    // a text that is no date and time raises before the view changes
+    const rtl::TDateTime tVon = MesToDT(von), tBis = MesToDT(bis);
+    Doc.SetzeZeitbereich(tVon, tBis);
+    ScrollbarUpdate();
+    RepaintGraph();
+}
+
+void TKIVOForm::A_SetTimeExecute()
+{
+    const QLocale locale;
+    const std::optional<rtl::TDateTime> t = Doc.SetzeZeit(
+        [&locale](const std::string &text, rtl::TDateTime &z) { return LiesLokaleZeit(locale, text, z); });
+    if (!t) {
+        Fragen->Meldung(this, "Bitte Datum/Uhrzeit im Format " + LokalesZeitFormat(locale) + " eingeben.");
+        return;
+    }
+    setWindowTitle(S2Q(LokaleZeit(locale, *t)));
+    RepaintGraph();
+}
+
+// ---- undo and redo ---------------------------------------------------------------------
+
+// Undo and redo may bring channels back or take them away: the tree is built
+// anew and everything repainted.
+void TKIVOForm::nachUndoRedo()
+{
+    ToChannelTree();
+    ScrollbarUpdate();
+    RepaintGraph();
+}
+
+void TKIVOForm::A_UndoExecute()
+{
+    if (Doc.Undo())
+        nachUndoRedo();
+}
+
+void TKIVOForm::A_RedoExecute()
+{
+    if (Doc.Redo())
+        nachUndoRedo();
+}
