@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,7 @@ TEST(TViewerDoc, CriterionPreviewIsUndoneByCancelAndReplacedByOK)
         EXPECT_EQ(kriterium(k), k == 1 ? vorher1 : vorher2) << k;
     EXPECT_FALSE(v.Log().Geaendert);
     EXPECT_FALSE(v.KriteriumVorschauLaeuft());
+    EXPECT_FALSE(v.KannUndo()); // neither previews nor Cancel leave a step
 
     // OK after a preview for every channel, with the box unticked at the end
     v.KriteriumVorschau(2, true, fs_schwelle, 7);
@@ -481,6 +483,39 @@ TEST(TViewerDoc, EveryEditIsUndoneAndRedoneExactly)
          [](const TLogDocument &d) { return d.Kanaele[3]->RawName() == "Total"; }},
         {"clock", [](TViewerDoc &v) { EXPECT_TRUE(v.SetzeZeit(LiestDatum)); },
          [](const TLogDocument &d) { return d.Zeiten[0] != 45000; }},
+        {"edge criterion of one channel", [](TViewerDoc &v) { v.SetzeKriterium(2, false, fs_absAnst, 4); },
+         [](const TLogDocument &d) {
+             return d.Kanaele[2]->Params.SchwellenArt == fs_absAnst && d.Kanaele[2]->Params.Schwelle == 4 &&
+                    d.Kanaele[1]->Params.Schwelle == -1;
+         }},
+        {"edge criterion of every channel after previews",
+         [](TViewerDoc &v) {
+             v.KriteriumVorschau(0, true, fs_steigung, 9);
+             v.KriteriumVorschau(1, false, fs_schwelle, 2);
+             v.SetzeKriterium(1, true, fs_relAnst, 3);
+         },
+         [](const TLogDocument &d) {
+             return std::all_of(d.Kanaele.begin(), d.Kanaele.end(), [](const auto &k) {
+                 return k->Params.SchwellenArt == fs_relAnst && k->Params.Schwelle == 3;
+             });
+         }},
+        {"nT -> mG", [](TViewerDoc &v) { EXPECT_EQ(v.TeslaGaus(true), 3); },
+         [](const TLogDocument &d) {
+             return d.Kanaele[0]->Einheit() == 'b' && d.Kanaele[2]->Wert(5) == 0.03f && d.Kanaele[3]->Einheit() == 'E';
+         }},
+        {"HF channel", [](TViewerDoc &v) { EXPECT_EQ(v.HFKanal(-2), 4); },
+         [](const TLogDocument &d) {
+             return d.Kanaele.size() == 5 && d.Kanaele[4]->RawName() == "HF" && d.Kanaele[4]->Wert(0) == 4.0 &&
+                    d.Sichtbar[4];
+         }},
+        {"mV/m channel", [](TViewerDoc &v) { EXPECT_EQ(v.MVmKanal(), 4); },
+         [](const TLogDocument &d) {
+             return d.Kanaele.size() == 5 && d.Kanaele[4]->RawName() == "K1 in mV/m" && d.Sichtbar[4];
+         }},
+        {"formula channel", [](TViewerDoc &v) { EXPECT_EQ(v.FormelKanal(TFormel{0, 3, 1, 0}, "V/m"), 4); },
+         [](const TLogDocument &d) {
+             return d.Kanaele.size() == 5 && d.Kanaele[4]->Wert(0) == 7.0 && d.Kanaele[4]->Einheit() == 'E';
+         }},
     };
     for (const auto &f : faelle) {
         TViewerDoc v(EditDoc());
@@ -491,6 +526,7 @@ TEST(TViewerDoc, EveryEditIsUndoneAndRedoneExactly)
         EXPECT_TRUE(v.Log().Geaendert) << f.name;
         const std::string nachher = Fingerabdruck(v.Log());
         EXPECT_NE(nachher, vorher) << f.name;
+        EXPECT_EQ(v.Historie().Position(), 1u) << f.name; // one command, one step
         ASSERT_TRUE(v.Undo()) << f.name;
         EXPECT_EQ(Fingerabdruck(v.Log()), vorher) << f.name;
         EXPECT_FALSE(v.Log().Geaendert) << f.name;
@@ -498,6 +534,41 @@ TEST(TViewerDoc, EveryEditIsUndoneAndRedoneExactly)
         EXPECT_EQ(Fingerabdruck(v.Log()), nachher) << f.name;
         EXPECT_TRUE(v.Log().Geaendert) << f.name;
     }
+}
+
+// A conversion undone after a save marks the log changed; coming back to
+// the saved state by undo or redo marks it unchanged.
+TEST(TViewerDoc, ConversionsFollowTheSavedState)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("viewerdoc_conv_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    TViewerDoc v(EditDoc());
+    v.HFKanal(1);
+    v.SpeichernUnter((dir / "log.txt").string(), {});
+    EXPECT_FALSE(v.Log().Geaendert);
+    v.TeslaGaus(true);
+    v.SetzeKriterium(0, false, fs_absAnst, 5);
+    EXPECT_TRUE(v.Log().Geaendert);
+    const struct {
+        bool (TViewerDoc::*schritt)();
+        bool geaendert;
+        std::size_t kanaele;
+        char einheit0;
+    } folge[] = {
+        {&TViewerDoc::Undo, true, 5, 'b'},  // criterion taken back
+        {&TViewerDoc::Undo, false, 5, 'B'}, // the saved state
+        {&TViewerDoc::Undo, true, 4, 'B'},  // before the save: no HF channel
+        {&TViewerDoc::Redo, false, 5, 'B'}, // the saved state again
+        {&TViewerDoc::Redo, true, 5, 'b'},
+    };
+    for (std::size_t i = 0; i < std::size(folge); ++i) {
+        ASSERT_TRUE((v.*folge[i].schritt)()) << i;
+        EXPECT_EQ(v.Log().Geaendert, folge[i].geaendert) << i;
+        EXPECT_EQ(v.Log().Kanaele.size(), folge[i].kanaele) << i;
+        EXPECT_EQ(v.Kanal(0).Einheit(), folge[i].einheit0) << i;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(TViewerDoc, CommentsAreEditedInPlaceAndStoredInTheHexForm)
