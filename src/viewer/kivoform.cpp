@@ -182,11 +182,10 @@ void TKIVOForm::createActions()
     A_Print = neu("Drucken", false);
     A_Print->setVisible(false);
     A_Quit = neu(tr(wBeenden));
-    // an entry whose command this build does not carry out is present with its caption, disabled
-    A_CopyAll = neu(tr(wAllesKopieren), false);
-    A_CopyImage = neu(tr(wGraphKopieren), false);
-    A_CopyHisto = neu(tr(wHistogrammeKopieren), false);
-    A_CopyHistoDate = neu(tr(wCopyHistoDate), false);
+    A_CopyAll = neu(tr(wAllesKopieren));
+    A_CopyImage = neu(tr(wGraphKopieren));
+    A_CopyHisto = neu(tr(wHistogrammeKopieren));
+    A_CopyHistoDate = neu(tr(wCopyHistoDate));
     A_Comment = neu(tr(wKommentar) + "...");
     A_Comment->setShortcut(QKeySequence("K"));
     A_DeleteVisibleComments = neu(tr(wSichtbareKommentareLoeschen));
@@ -220,10 +219,10 @@ void TKIVOForm::createActions()
     A_Kanaelesummieren = neu(tr(wKanaeleSummieren));
     A_GSMeinlesen = neu("A_GSMeinlesen");
     A_GSMeinlesen->setVisible(false);
-    A_KEinheit = neu(tr(wEinheitenUmrechnen) + "...", false);
+    A_KEinheit = neu(tr(wEinheitenUmrechnen) + "...");
     A_KEinheit->setVisible(false);
-    A_TeslaGaus = neu("nT -> mG", false);
-    A_HFumrechnen = neu(tr(wHFUmrechnen), false);
+    A_TeslaGaus = neu("nT -> mG");
+    A_HFumrechnen = neu(tr(wHFUmrechnen));
     A_HFumrechnen->setVisible(false);
     A_KMLerzeugen2 = neu(tr(wKMLerzeugen) + "...");
     A_Wertetabelle = neu(tr(wWertetabelleerstellen) + "...");
@@ -240,10 +239,16 @@ void TKIVOForm::createActions()
     connect(A_SaveAs, &QAction::triggered, this, [this] { A_SaveAsExecute(); });
     connect(A_Quit, &QAction::triggered, this, [this] { close(); });
     // the check marks are the document's view options, however they change
-    connect(A_Edge, &QAction::toggled, this, [this](bool an) {
-        if (Doc.SetzeFlankenAnzeige(an))
-            RepaintGraph();
-    });
+    connect(A_Edge, &QAction::toggled, this, [this] { A_EdgeExecute(); });
+    connect(A_Flankenkrit, &QAction::triggered, this, [this] { A_FlankenkritExecute(); });
+    connect(A_TeslaGaus, &QAction::triggered, this, [this] { A_TeslaGausExecute(); });
+    connect(A_HFumrechnen, &QAction::triggered, this, [this] { A_HFumrechnenExecute(); });
+    connect(ChangeUnitEntry, &QAction::triggered, this, [this] { ChangeUnitExecute(); });
+    connect(A_KEinheit, &QAction::triggered, this, [this] { A_KEinheitExecute(); });
+    connect(A_CopyImage, &QAction::triggered, this, [this] { A_CopyImageExecute(); });
+    connect(A_CopyAll, &QAction::triggered, this, [this] { A_CopyAllExecute(); });
+    connect(A_CopyHisto, &QAction::triggered, this, [this] { A_CopyHistoExecute(); });
+    connect(A_CopyHistoDate, &QAction::triggered, this, [this] { A_CopyHistoDateExecute(); });
     connect(A_schraffierung, &QAction::toggled, this, [this](bool an) {
         if (Doc.SetzeSchraffierung(an))
             RepaintGraph();
@@ -504,9 +509,7 @@ void TKIVOForm::PopupMenu2Popup()
     A_TeslaGaus->setVisible(m.TeslaGausSichtbar);
     A_HFumrechnen->setVisible(m.HFumrechnenSichtbar);
     A_KEinheit->setVisible(m.KEinheitSichtbar);
-    // "µW/m² => mV/m" would be enabled for unit P (m.UWzuMVmAktiv); this
-    // build has no such conversion, so the entry stays disabled
-    ChangeUnitEntry->setEnabled(false);
+    ChangeUnitEntry->setEnabled(m.UWzuMVmAktiv);
 }
 
 bool TKIVOForm::eventFilter(QObject *o, QEvent *e)

@@ -78,6 +78,18 @@ public:
     void A_SK_ManuExecute();
     void A_WertetabelleExecute();
     void A_KMLerzeugen2Execute();
+    // edge display and criterion, unit conversions (kivoumrechnen.cpp)
+    void A_EdgeExecute(); // follows the check mark of A_Edge
+    void A_FlankenkritExecute();
+    void A_TeslaGausExecute();
+    void A_HFumrechnenExecute();
+    void ChangeUnitExecute();
+    void A_KEinheitExecute();
+    // clipboard copies (kivokopieren.cpp)
+    void A_CopyImageExecute();
+    void A_CopyAllExecute();
+    void A_CopyHistoExecute();
+    void A_CopyHistoDateExecute();
 
     // -- editing commands (kivoedit.cpp) --
     void A_CommentExecute();               // comment at ZeigerPos: create or edit
@@ -134,6 +146,8 @@ public:
     TWerttabF *WerttabF = nullptr;
     // Time the last repaint took, in milliseconds (for the benchmark and the timer).
     double LetzteRepaintMs = 0;
+    // The direction of A_TeslaGaus: 1 "nT -> mG", 2 "mG -> nT".
+    int TeslaGausTag = 1;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -150,6 +164,8 @@ private:
     viewer::TZeigerUmgebung umgebung() const;
     void antwort(const viewer::TZeigerAntwort &a);
     void bereichNachZeiger(const viewer::TViewRange &r);
+    bool kanalPlatz();
+    void neuerKanal(int k);
     bool scrollbarBusy_ = false;
     bool schwellenZug_ = false; // this drag has set the threshold already
     int largeChange_ = 0;

@@ -27,7 +27,8 @@ bool IstKanal(const TLogDocument &d, std::int32_t k)
 
 // ---- a channel appended ---------------------------------------------------------
 
-TKanalAnhaengen::TKanalAnhaengen(std::unique_ptr<TKanal> Kanal) : FKanal(std::move(Kanal))
+TKanalAnhaengen::TKanalAnhaengen(std::unique_ptr<TKanal> Kanal, bool Zeigen)
+    : FKanal(std::move(Kanal)), FZeigen(Zeigen)
 {
     if (!FKanal)
         throw rtl::EAssertionFailed("TKanalAnhaengen: no channel");
@@ -41,6 +42,8 @@ void TKanalAnhaengen::Ausfuehren(TLogDocument &d)
     d.Kanaele.reserve(n + 1);
     FSichtbarVorher = d.Sichtbar[n];
     d.Kanaele.push_back(std::move(FKanal));
+    if (FZeigen)
+        d.Sichtbar[n] = true;
 }
 
 void TKanalAnhaengen::Zuruecknehmen(TLogDocument &d)

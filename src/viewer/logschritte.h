@@ -13,17 +13,19 @@
 namespace viewer {
 
 // Appends a channel (built and summed before) to the log; undo takes it out
-// again and keeps it for redo. The shown flag of its index is restored, and
-// a selection of it is dropped.
+// again and keeps it for redo. With Zeigen the channel is shown whenever it
+// is added (also on redo). The shown flag of its index is restored, and a
+// selection of it is dropped.
 class TKanalAnhaengen final : public TUndoSchritt {
 public:
-    explicit TKanalAnhaengen(std::unique_ptr<TKanal> Kanal);
+    explicit TKanalAnhaengen(std::unique_ptr<TKanal> Kanal, bool Zeigen = false);
     void Ausfuehren(TLogDocument &d) override;
     void Zuruecknehmen(TLogDocument &d) override;
     std::size_t Groesse() const override;
 
 private:
     std::unique_ptr<TKanal> FKanal; // while undone
+    bool FZeigen;
     bool FSichtbarVorher = false;
     std::int32_t FAktVorher = -1;
 };

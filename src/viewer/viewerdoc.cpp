@@ -413,6 +413,153 @@ std::optional<rtl::TDateTime> TViewerDoc::SetzeZeit(const TDatumLeser &Lesen)
     return std::nullopt;
 }
 
+namespace {
+
+void Kriterium(TLogDocument &d, int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle)
+{
+    for (std::size_t i = 0; i < d.Kanaele.size(); ++i)
+        if (Alle || int(i) == k) {
+            TKanalStatParams &p = d.Kanaele[i]->Params;
+            p.SchwellenArt = Art;
+            p.Schwelle = Schwelle;
+        }
+}
+
+// The edge criterion of one channel, for the swap of SetzeKriterium.
+struct TKanalKriterium {
+    std::size_t Kanal;
+    TFlankenSchwellenArt Art;
+    double Schwelle;
+};
+
+// One channel's unit, values and statistics parameters, for the swap of
+// TeslaGaus (the statistics set a missing threshold when they are computed,
+// so undo puts the parameters back as they were).
+struct TKanalWerte {
+    std::size_t Kanal;
+    char Einheit;
+    std::vector<float> Werte;
+    TKanalStatParams Params;
+};
+std::size_t UndoGroesse(const TKanalWerte &w) { return sizeof(w) + w.Werte.capacity() * sizeof(float); }
+
+} // namespace
+
+void TViewerDoc::KriteriumVorschau(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle)
+{
+    if (FVorschau)
+        KriteriumVerwerfen();
+    FVorschau.emplace();
+    for (const auto &K : FLog->Kanaele)
+        FVorschau->push_back(K->Params);
+    Kriterium(*FLog, k, Alle, Art, Schwelle);
+}
+
+void TViewerDoc::KriteriumVerwerfen()
+{
+    if (!FVorschau)
+        return;
+    const std::size_t n = std::min(FVorschau->size(), FLog->Kanaele.size());
+    for (std::size_t i = 0; i < n; ++i)
+        FLog->Kanaele[i]->Params = (*FVorschau)[i];
+    FVorschau.reset();
+}
+
+void TViewerDoc::SetzeKriterium(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle)
+{
+    KriteriumVerwerfen();
+    if (!Alle && (k < 0 || k >= KanalZahl()))
+        return;
+    std::vector<TKanalKriterium> neu;
+    for (std::size_t i = 0; i < FLog->Kanaele.size(); ++i)
+        if (Alle || int(i) == k)
+            neu.push_back({i, Art, Schwelle});
+    Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<TKanalKriterium> &w) {
+        for (TKanalKriterium &c : w) {
+            TKanalStatParams &p = d.Kanaele[c.Kanal]->Params;
+            std::swap(p.SchwellenArt, c.Art);
+            std::swap(p.Schwelle, c.Schwelle);
+        }
+    }));
+}
+
+int TViewerDoc::TeslaGaus(bool ZuMG)
+{
+    const char von = ZuMG ? 'B' : 'b', nach = ZuMG ? 'b' : 'B';
+    const double faktor = ZuMG ? 0.01 : 100.0;
+    // the converted values are made first; the step swaps them with the
+    // channels' values, so that undo puts back exactly what was there
+    std::vector<TKanalWerte> neu;
+    for (std::size_t i = 0; i < FLog->Kanaele.size(); ++i) {
+        const TKanal &K = *FLog->Kanaele[i];
+        if (K.Einheit() != von)
+            continue;
+        TKanalWerte w{i, nach, {}, K.Params};
+        w.Werte.reserve(K.Messwerte.size());
+        for (float v : K.Messwerte)
+            w.Werte.push_back(float(double(v) * faktor));
+        neu.push_back(std::move(w));
+    }
+    std::vector<std::size_t> umgerechnet;
+    for (const TKanalWerte &w : neu)
+        umgerechnet.push_back(w.Kanal);
+    Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<TKanalWerte> &w) {
+        for (TKanalWerte &c : w) {
+            TKanal &K = *d.Kanaele[c.Kanal];
+            std::swap(K.Messwerte, c.Werte);
+            const char e = K.Einheit();
+            K.SetEinheit(c.Einheit);
+            c.Einheit = e;
+            std::swap(K.Params, c.Params);
+            K.SetStatsOK(false);
+        }
+    }));
+    // the statistics of the new values at once, outside the step
+    for (std::size_t k : umgerechnet)
+        FLog->Kanaele[k]->MakeStats();
+    return int(umgerechnet.size());
+}
+
+template <class F> int TViewerDoc::NeuerKanal(const std::string &Name, const std::string &EinheitName, F &&Wert)
+{
+    const int quelle = FLog->AktKanal;
+    if (quelle < 0 || quelle >= KanalZahl() || !KanalPlatz())
+        return -1;
+    const int neu = KanalZahl();
+    const TKanal &Q = Kanal(quelle);
+    auto K = std::make_unique<TKanal>(Name, '_');
+    K->SetEinheitName(EinheitName);
+    K->Farbe = FLog->Farbtabelle[std::size_t(neu)];
+    K->Messwerte.resize(Q.Messwerte.size());
+    for (std::size_t i = 0; i < Q.Messwerte.size(); ++i)
+        K->Messwerte[i] = float(Wert(double(Q.Messwerte[i])));
+    K->GueltigFlags = Q.GueltigFlags;
+    K->SetStatsOK(false);
+    Aendern(std::make_unique<TKanalAnhaengen>(std::move(K), true));
+    return neu;
+}
+
+int TViewerDoc::HFKanal(double Faktor)
+{
+    return NeuerKanal("HF", Einheit_('P'), [Faktor](double v) { return HFWert(v, Faktor); });
+}
+
+int TViewerDoc::MVmKanal()
+{
+    const int k = FLog->AktKanal;
+    if (k < 0 || k >= KanalZahl())
+        return -1;
+    return NeuerKanal(Kanal(k).Name() + " in mV/m", Einheit_('D'), EbeneWelleMVm);
+}
+
+int TViewerDoc::FormelKanal(const TFormel &F, const std::string &EinheitName)
+{
+    const int k = FLog->AktKanal;
+    if (k < 0 || k >= KanalZahl())
+        return -1;
+    return NeuerKanal(Kanal(k).Name() + " in " + EinheitName, EinheitName, F);
+}
+
 // ---- rules without a document -------------------------------------------------
 
 std::vector<std::string> KommentarZeilen(const std::string &Gespeichert)

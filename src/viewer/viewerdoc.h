@@ -10,6 +10,7 @@
 
 #include "audio/waveu.h"
 #include "logdata/logdocument.h"
+#include "viewer/einheitenrechnung.h"
 #include "viewer/undohistory.h"
 #include "viewer/viewmath.h"
 
@@ -170,6 +171,46 @@ public:
     // nothing (and changes nothing) when no comment reads.
     std::optional<rtl::TDateTime> SetzeZeit(const TDatumLeser &Lesen);
 
+    // -- edge criterion and unit conversions --
+    // The edge criterion (kind Art, value Schwelle) of channel k, or of
+    // every channel with Alle. Ends a running preview first, so only this
+    // criterion changes the log, as one undo step. Nothing for a bad k
+    // without Alle.
+    void SetzeKriterium(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle);
+
+    // nT -> mG (ZuMG: every channel in nT becomes mG, values / 100) or back
+    // (every channel in mG becomes nT, values x 100). The validity codes and
+    // edge criteria stay; the statistics are recomputed. The log counts as
+    // changed even when no channel had the unit (one undo step, which puts
+    // the exact former values back). Answers how many channels were converted.
+    int TeslaGaus(bool ZuMG);
+
+    // New channels derived from the selected channel, sample by sample
+    // (computed in double, stored as float, each keeping its source
+    // sample's validity code): appended with its default colour, shown,
+    // statistics to be computed, the log changed. Each answers the new
+    // channel's index, or -1 with nothing added when no channel is selected
+    // or the log is full (KanalPlatz). Adding is one undo step: undo takes
+    // the channel out, redo puts the same channel back.
+    // "HF" in uW/m^2: |v x Faktor| of a voltage in mV.
+    int HFKanal(double Faktor);
+    // Name + " in mV/m": the field strength of a power density in uW/m^2
+    // by the plane-wave law (EbeneWelleMVm).
+    int MVmKanal();
+    // Name + " in " + EinheitName: the formula F of each value; the unit
+    // letter follows the unit name.
+    int FormelKanal(const TFormel &F, const std::string &EinheitName);
+
+    // ---- the edge criterion dialog's preview ----
+    // Shows kind Art and value Schwelle on channel k (or every channel with
+    // Alle) over the criteria as they stood before the preview began; a
+    // later preview replaces an earlier one. The log does not count as
+    // changed: the preview ends with SetzeKriterium or KriteriumVerwerfen.
+    void KriteriumVorschau(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle);
+    // Ends a preview: every channel's criterion as it was before it began.
+    void KriteriumVerwerfen();
+    bool KriteriumVorschauLaeuft() const { return FVorschau.has_value(); }
+
     // ---- undo and redo ----
     bool KannUndo() const { return FHistorie.KannUndo(); }
     bool KannRedo() const { return FHistorie.KannRedo(); }
@@ -184,6 +225,7 @@ public:
     std::function<void()> OnHistorie;
 
 private:
+    template <class F> int NeuerKanal(const std::string &Name, const std::string &EinheitName, F &&Wert);
     template <class F> bool BereichAendern(F &&Aenderung);
     void AudioAusLinks();
     void historieGeaendert();
@@ -193,6 +235,8 @@ private:
     TUndoHistory FHistorie;
     bool FFlankenAnzeige = false;
     bool FSchraffierung = false;
+    // The statistics parameters of every channel before a criterion preview.
+    std::optional<std::vector<TKanalStatParams>> FVorschau;
 };
 
 // The memo lines of a comment's stored text (the editor's contents): empty

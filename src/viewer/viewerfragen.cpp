@@ -7,6 +7,7 @@
 #include "viewer/vonbisu.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -46,6 +47,7 @@ public:
         datei = d.selectedFiles().first().toStdString();
         return true;
     }
+    bool Dialog(QDialog &d) override { return d.exec() == QDialog::Accepted; }
     bool Mehrzeilig(QWidget *o, const std::string &caption, std::vector<std::string> &zeilen) override
     {
         TMultiinputForm f(o);

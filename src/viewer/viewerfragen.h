@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 class TViewerFragen {
@@ -28,6 +29,9 @@ public:
                               std::string &Datei) = 0;
     virtual bool DateiSpeichern(QWidget *Owner, const std::string &Filter, const std::string &StandardEndung,
                                 std::string &Datei) = 0;
+    // Shows a dialog the window has prepared, modally; true when it was
+    // confirmed (OK). The dialog's own events run while it is shown.
+    virtual bool Dialog(QDialog &Dialog) = 0;
     // Multi-line input (TMultiinputForm) showing Zeilen; true on OK (Zeilen
     // then holds the edited lines).
     virtual bool Mehrzeilig(QWidget *Owner, const std::string &Caption, std::vector<std::string> &Zeilen) = 0;

@@ -6,7 +6,11 @@
 // comment (opens the comment editor on the first comment and stays there),
 // range (opens the time range dialog and stays there), table=OUT.png (the
 // value table window), kml=GPX,OUT.png[,SECONDS] (the KML export dialog
-// with its preview, the shift proposed or given).
+// with its preview, the shift proposed or given), copyall and copyhisto
+// (the clipboard copies; follow with wait to read the clipboard from
+// outside), flkrit=PNG (the edge criterion dialog of the selected channel
+// previewing an absolute rise of 5 for all channels, the screen saved to PNG,
+// then cancelled), formel=PNG (the unit conversion dialog as it opens).
 #include "app/translateu.h"
 #include "gps/gps_exportu.h"
 #include "viewer/channeltree.h"
@@ -14,10 +18,18 @@
 #include "viewer/neupaintboxu.h"
 #include "viewer/werttabu.h"
 
+#include "viewer/flkritu.h"
+
 #include <QAction>
-#include <QDoubleSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -76,6 +88,36 @@ int main(int argc, char **argv)
             f.GraphPaintBoxMouseUp(Qt::LeftButton, 400, f.GraphPaintbox->height() / 2);
         } else if (s == "pointer") {
             f.GraphPaintBoxMouseMove(f.GraphPaintbox->width() / 3, 200);
+        } else if (s.rfind("flkrit=", 0) == 0 || s.rfind("formel=", 0) == 0) {
+            const QString datei = QString::fromStdString(s.substr(7));
+            const bool krit = s[0] == 'f' && s[1] == 'l';
+            QTimer::singleShot(600, [&f, datei, krit] {
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    auto *d = qobject_cast<QDialog *>(w);
+                    if (!d || !d->isVisible())
+                        continue;
+                    if (auto *k = qobject_cast<TFlKritForm *>(d); k && krit) {
+                        k->KritKnoepfe[fs_absAnst]->click();
+                        k->Wert->setValue(5);
+                        k->AlleBox->setChecked(true);
+                    }
+                    f.RepaintGraph_();
+                    for (int t = 0; t < 10; ++t) {
+                        QApplication::processEvents();
+                        QThread::msleep(50);
+                    }
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(datei);
+                    d->reject();
+                }
+            });
+            if (krit)
+                f.A_FlankenkritExecute();
+            else
+                f.A_KEinheitExecute();
+        } else if (s == "copyall") {
+            f.A_CopyAllExecute();
+        } else if (s == "copyhisto") {
+            f.A_CopyHistoExecute();
         } else if (s == "comment") {
             malen();
             if (!f.Doc.Log().Kommentare.empty())

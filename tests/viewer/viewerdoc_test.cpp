@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,30 @@ TEST(TViewerDoc, OperationsChangeWhatTheySayAndOnlyLogEditsMarkTheLog)
          [](const TViewerDoc &v) { return v.Kanal(3).Params.SchwellenArt != fs_schwelle; }},
         {"delete channel 1", [](TViewerDoc &v) { v.Kanal_loeschen(1); return true; }, true, true,
          [](const TViewerDoc &v) { return v.KanalZahl() == 3 && v.Kanal(1).Name() == "K3"; }},
+        {"criterion of channel 2", [](TViewerDoc &v) { v.SetzeKriterium(2, false, fs_relAnst, 2.5); return true; },
+         true, true,
+         [](const TViewerDoc &v) {
+             return v.Kanal(2).Params.SchwellenArt == fs_relAnst && v.Kanal(2).Params.Schwelle == 2.5 &&
+                    v.Kanal(1).Params.Schwelle == -1;
+         }},
+        {"criterion of every channel", [](TViewerDoc &v) { v.SetzeKriterium(0, true, fs_steigung, 9); return true; },
+         true, true,
+         [](const TViewerDoc &v) { return v.Kanal(3).Params.SchwellenArt == fs_steigung && v.Kanal(3).Params.Schwelle == 9; }},
+        {"criterion preview", [](TViewerDoc &v) { v.KriteriumVorschau(1, true, fs_steigung, 9); return true; }, true,
+         false, [](const TViewerDoc &v) { return v.Kanal(0).Params.Schwelle == 9 && v.KriteriumVorschauLaeuft(); }},
+        {"nT -> mG", [](TViewerDoc &v) { return v.TeslaGaus(true) == 4; }, true, true,
+         [](const TViewerDoc &v) { return v.Kanal(3).Einheit() == 'b' && v.Kanal(3).EinheitName() == "mG"; }},
+        {"mG -> nT without a channel in mG", [](TViewerDoc &v) { return v.TeslaGaus(false) == 0; }, true, true,
+         [](const TViewerDoc &v) { return v.Kanal(0).Einheit() == 'B'; }},
+        {"HF channel", [](TViewerDoc &v) { return v.HFKanal(0.5) == 4; }, true, true,
+         [](const TViewerDoc &v) { return v.KanalZahl() == 5 && v.Kanal(4).Name() == "HF" && v.Kanal(4).Einheit() == 'P'; }},
+        {"mV/m channel", [](TViewerDoc &v) { return v.MVmKanal() == 4; }, true, true,
+         [](const TViewerDoc &v) { return v.Kanal(4).Name() == "K0 in mV/m" && v.Kanal(4).Einheit() == 'D'; }},
+        {"formula channel", [](TViewerDoc &v) { return v.FormelKanal(TFormel{}, "kA/m") == 4; }, true, true,
+         [](const TViewerDoc &v) {
+             return v.Kanal(4).Name() == "K0 in kA/m" && v.Kanal(4).EinheitName() == "kA/m" &&
+                    v.Kanal(4).Einheit() == '_';
+         }},
     };
     for (const Fall &f : faelle) {
         auto d = Doc(4, 1000);
@@ -114,6 +139,111 @@ TEST(TViewerDoc, AFailedLogEditChangesNothing)
     EXPECT_THROW(v.Kanal_loeschen(-1), rtl::ERangeError);
     EXPECT_EQ(v.KanalZahl(), 2);
     EXPECT_FALSE(v.Log().Geaendert);
+}
+
+// The edge criterion dialog: previews show over the criteria as they were,
+// Cancel puts every channel's criterion back, OK changes only what the
+// dialog finally says.
+TEST(TViewerDoc, CriterionPreviewIsUndoneByCancelAndReplacedByOK)
+{
+    auto d = Doc(3, 100);
+    d->Kanaele[1]->Params.SchwellenArt = fs_absAnst;
+    d->Kanaele[1]->Params.Schwelle = 4;
+    TViewerDoc v(std::move(d));
+    auto kriterium = [&](int k) { return std::pair{int(v.Kanal(k).Params.SchwellenArt), v.Kanal(k).Params.Schwelle}; };
+    const auto vorher1 = kriterium(1), vorher2 = kriterium(2);
+
+    v.KriteriumVorschau(0, true, fs_steigung, 50); // "apply to all" ticked
+    EXPECT_EQ(kriterium(2), (std::pair{int(fs_steigung), 50.0}));
+    v.KriteriumVorschau(0, false, fs_relAnst, 3);  // and unticked again
+    EXPECT_EQ(kriterium(0), (std::pair{int(fs_relAnst), 3.0}));
+    EXPECT_EQ(kriterium(1), vorher1);
+    v.KriteriumVorschau(0, true, fs_schwelle, 7);
+    v.KriteriumVerwerfen();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(kriterium(k), k == 1 ? vorher1 : vorher2) << k;
+    EXPECT_FALSE(v.Log().Geaendert);
+    EXPECT_FALSE(v.KriteriumVorschauLaeuft());
+    EXPECT_FALSE(v.KannUndo()); // neither previews nor Cancel leave a step
+
+    // OK after a preview for every channel, with the box unticked at the end
+    v.KriteriumVorschau(2, true, fs_schwelle, 7);
+    v.SetzeKriterium(2, false, fs_schwelle, 8);
+    EXPECT_EQ(kriterium(2), (std::pair{int(fs_schwelle), 8.0}));
+    EXPECT_EQ(kriterium(1), vorher1);
+    EXPECT_EQ(kriterium(0), vorher2);
+    EXPECT_TRUE(v.Log().Geaendert);
+    EXPECT_FALSE(v.KriteriumVorschauLaeuft());
+}
+
+TEST(TViewerDoc, TeslaGaussSwitchesValuesBothWaysAndKeepsValidityAndCriterion)
+{
+    auto d = Doc(3, 4);
+    d->Kanaele[2]->SetEinheit('E');
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 4; ++i)
+            d->Kanaele[std::size_t(k)]->SetWert(i, 250 + i);
+    d->Kanaele[0]->SetGueltig(3, 1);
+    d->Kanaele[0]->Params.SchwellenArt = fs_absAnst;
+    d->Kanaele[0]->Params.Schwelle = 40;
+    d->Kanaele[0]->Params.Bis = 3;
+    TViewerDoc v(std::move(d));
+    EXPECT_EQ(v.TeslaGaus(true), 2);
+    EXPECT_FLOAT_EQ(float(v.Kanal(0).Wert(0)), 2.5f);
+    EXPECT_EQ(v.Kanal(0).EinheitName(), "mG");
+    EXPECT_EQ(v.Kanal(0).Gueltig(3), 1);
+    EXPECT_EQ(v.Kanal(0).Params.Schwelle, 40);
+    EXPECT_TRUE(v.Kanal(0).StatsOK()); // recomputed at once
+    EXPECT_FLOAT_EQ(float(v.Kanal(0).Stats.MaxWert), 2.52f);
+    EXPECT_EQ(v.Kanal(2).Wert(0), 250); // V/m stays
+    EXPECT_EQ(v.TeslaGaus(true), 0);    // nothing in nT any more
+    EXPECT_EQ(v.TeslaGaus(false), 2);
+    EXPECT_FLOAT_EQ(float(v.Kanal(0).Wert(0)), 250.f);
+    EXPECT_EQ(v.Kanal(1).Einheit(), 'B');
+}
+
+TEST(TViewerDoc, DerivedChannelIsBuiltTheOneWayAndNeverBeyondTheLastSlot)
+{
+    auto d = Doc(2, 3);
+    d->Farbtabelle = MakeFarbtabelle(5);
+    d->Kanaele[1]->SetEinheit('P');
+    d->Kanaele[1]->SetWert(0, 100);
+    d->Kanaele[1]->SetWert(1, -100);
+    d->Kanaele[1]->SetGueltig(2, 1);
+    d->AktKanal = 1;
+    TViewerDoc v(std::move(d));
+    ASSERT_EQ(v.MVmKanal(), 2);
+    const TKanal &k = v.Kanal(2);
+    EXPECT_EQ(k.Name(), "K1 in mV/m");
+    EXPECT_EQ(k.EinheitName(), "mV/m");
+    EXPECT_EQ(k.Farbe, v.Log().Farbtabelle[2]);
+    EXPECT_EQ(k.Anz(), 3);
+    EXPECT_NEAR(k.Wert(0), 194.16, 0.005);
+    EXPECT_NEAR(k.Wert(1), 194.16, 0.005);
+    EXPECT_EQ(k.Gueltig(0), 0);
+    EXPECT_EQ(k.Gueltig(2), 1); // an error row stays one
+    EXPECT_FALSE(k.StatsOK());
+    EXPECT_TRUE(v.Log().Sichtbar[2]);
+    EXPECT_EQ(k.Params.Schwelle, -1); // a fresh criterion
+    // the formula on the same source
+    ASSERT_EQ(v.FormelKanal(TFormel{1, 2, 3, 0}, "uW/m^2"), 3);
+    EXPECT_EQ(v.Kanal(3).Einheit(), 'P');
+    EXPECT_EQ(v.Kanal(3).Wert(0), 10203);
+
+    // no selected channel: nothing
+    v.WaehleKanal(-1);
+    EXPECT_EQ(v.HFKanal(1), -1);
+    EXPECT_EQ(v.KanalZahl(), 4);
+
+    // a log of 128 channels takes no 129th
+    TViewerDoc voll(Doc(int(MaxKanaele), 3));
+    voll.WaehleKanal(0);
+    EXPECT_FALSE(voll.KanalPlatz());
+    EXPECT_EQ(voll.HFKanal(1), -1);
+    EXPECT_EQ(voll.MVmKanal(), -1);
+    EXPECT_EQ(voll.FormelKanal(TFormel{}, "V/m"), -1);
+    EXPECT_EQ(voll.KanalZahl(), int(MaxKanaele));
+    EXPECT_FALSE(voll.Log().Geaendert);
 }
 
 TEST(TViewerDoc, ManualScaleOffersTheManualTopElseTheLastPaintsTop)
@@ -353,6 +483,39 @@ TEST(TViewerDoc, EveryEditIsUndoneAndRedoneExactly)
          [](const TLogDocument &d) { return d.Kanaele[3]->RawName() == "Total"; }},
         {"clock", [](TViewerDoc &v) { EXPECT_TRUE(v.SetzeZeit(LiestDatum)); },
          [](const TLogDocument &d) { return d.Zeiten[0] != 45000; }},
+        {"edge criterion of one channel", [](TViewerDoc &v) { v.SetzeKriterium(2, false, fs_absAnst, 4); },
+         [](const TLogDocument &d) {
+             return d.Kanaele[2]->Params.SchwellenArt == fs_absAnst && d.Kanaele[2]->Params.Schwelle == 4 &&
+                    d.Kanaele[1]->Params.Schwelle == -1;
+         }},
+        {"edge criterion of every channel after previews",
+         [](TViewerDoc &v) {
+             v.KriteriumVorschau(0, true, fs_steigung, 9);
+             v.KriteriumVorschau(1, false, fs_schwelle, 2);
+             v.SetzeKriterium(1, true, fs_relAnst, 3);
+         },
+         [](const TLogDocument &d) {
+             return std::all_of(d.Kanaele.begin(), d.Kanaele.end(), [](const auto &k) {
+                 return k->Params.SchwellenArt == fs_relAnst && k->Params.Schwelle == 3;
+             });
+         }},
+        {"nT -> mG", [](TViewerDoc &v) { EXPECT_EQ(v.TeslaGaus(true), 3); },
+         [](const TLogDocument &d) {
+             return d.Kanaele[0]->Einheit() == 'b' && d.Kanaele[2]->Wert(5) == 0.03f && d.Kanaele[3]->Einheit() == 'E';
+         }},
+        {"HF channel", [](TViewerDoc &v) { EXPECT_EQ(v.HFKanal(-2), 4); },
+         [](const TLogDocument &d) {
+             return d.Kanaele.size() == 5 && d.Kanaele[4]->RawName() == "HF" && d.Kanaele[4]->Wert(0) == 4.0 &&
+                    d.Sichtbar[4];
+         }},
+        {"mV/m channel", [](TViewerDoc &v) { EXPECT_EQ(v.MVmKanal(), 4); },
+         [](const TLogDocument &d) {
+             return d.Kanaele.size() == 5 && d.Kanaele[4]->RawName() == "K1 in mV/m" && d.Sichtbar[4];
+         }},
+        {"formula channel", [](TViewerDoc &v) { EXPECT_EQ(v.FormelKanal(TFormel{0, 3, 1, 0}, "V/m"), 4); },
+         [](const TLogDocument &d) {
+             return d.Kanaele.size() == 5 && d.Kanaele[4]->Wert(0) == 7.0 && d.Kanaele[4]->Einheit() == 'E';
+         }},
     };
     for (const auto &f : faelle) {
         TViewerDoc v(EditDoc());
@@ -363,6 +526,7 @@ TEST(TViewerDoc, EveryEditIsUndoneAndRedoneExactly)
         EXPECT_TRUE(v.Log().Geaendert) << f.name;
         const std::string nachher = Fingerabdruck(v.Log());
         EXPECT_NE(nachher, vorher) << f.name;
+        EXPECT_EQ(v.Historie().Position(), 1u) << f.name; // one command, one step
         ASSERT_TRUE(v.Undo()) << f.name;
         EXPECT_EQ(Fingerabdruck(v.Log()), vorher) << f.name;
         EXPECT_FALSE(v.Log().Geaendert) << f.name;
@@ -370,6 +534,41 @@ TEST(TViewerDoc, EveryEditIsUndoneAndRedoneExactly)
         EXPECT_EQ(Fingerabdruck(v.Log()), nachher) << f.name;
         EXPECT_TRUE(v.Log().Geaendert) << f.name;
     }
+}
+
+// A conversion undone after a save marks the log changed; coming back to
+// the saved state by undo or redo marks it unchanged.
+TEST(TViewerDoc, ConversionsFollowTheSavedState)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("viewerdoc_conv_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    TViewerDoc v(EditDoc());
+    v.HFKanal(1);
+    v.SpeichernUnter((dir / "log.txt").string(), {});
+    EXPECT_FALSE(v.Log().Geaendert);
+    v.TeslaGaus(true);
+    v.SetzeKriterium(0, false, fs_absAnst, 5);
+    EXPECT_TRUE(v.Log().Geaendert);
+    const struct {
+        bool (TViewerDoc::*schritt)();
+        bool geaendert;
+        std::size_t kanaele;
+        char einheit0;
+    } folge[] = {
+        {&TViewerDoc::Undo, true, 5, 'b'},  // criterion taken back
+        {&TViewerDoc::Undo, false, 5, 'B'}, // the saved state
+        {&TViewerDoc::Undo, true, 4, 'B'},  // before the save: no HF channel
+        {&TViewerDoc::Redo, false, 5, 'B'}, // the saved state again
+        {&TViewerDoc::Redo, true, 5, 'b'},
+    };
+    for (std::size_t i = 0; i < std::size(folge); ++i) {
+        ASSERT_TRUE((v.*folge[i].schritt)()) << i;
+        EXPECT_EQ(v.Log().Geaendert, folge[i].geaendert) << i;
+        EXPECT_EQ(v.Log().Kanaele.size(), folge[i].kanaele) << i;
+        EXPECT_EQ(v.Kanal(0).Einheit(), folge[i].einheit0) << i;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(TViewerDoc, CommentsAreEditedInPlaceAndStoredInTheHexForm)

@@ -118,6 +118,7 @@ struct TAntworten : TViewerFragen {
         datei = kmlDatei;
         return true;
     }
+    bool Dialog(QDialog &) override { return false; }
 };
 
 class Viewer : public ::testing::Test {
