@@ -1,5 +1,6 @@
 #include "multipoint/kivo_mpu.h"
 
+#include "app/busycursor.h"
 #include "app/translateu.h"
 #include "gfx/tcanvas.h"
 #include "logdata/voklogreader.h"
@@ -29,12 +30,6 @@
 namespace {
 
 QString q(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-// The busy cursor for the time of a copy, restored also after a failure.
-struct TBusyCursor {
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "appcore/versionu.h"
 #include "rtl/fileutils.h"
+#include "rtl/strutils.h"
 #include "tool/configcommands.h"
 #include "tool/kmlcommand.h"
 #include "tool/logcommands.h"
@@ -138,7 +139,7 @@ std::string EineZeile(std::string_view s)
         flach.resize(n);
         flach += "...";
     }
-    return MeldungText(flach);
+    return rtl::EscapeText(flach);
 }
 
 // True when the arguments from `from` on ask for help or the version

@@ -108,22 +108,14 @@ std::string JsonText(std::string_view s)
 
 namespace {
 
-std::string Escaped(std::string_view s, bool nurUtf8)
+std::string Escaped(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char ch = s[i];
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x80 && nurUtf8) {
-            const std::size_t n = Utf8Laenge(s, i);
-            if (n == 0) {
-                HexByte(out, "\\x", c, 2);
-            } else {
-                out.append(s.substr(i, n));
-                i += n - 1;
-            }
-        } else if (c == '\\')
+        if (c == '\\')
             out += "\\\\";
         else if (c == '\n')
             out += "\\n";
@@ -141,8 +133,7 @@ std::string Escaped(std::string_view s, bool nurUtf8)
 
 } // namespace
 
-std::string ZeilenText(std::string_view s) { return Escaped(s, false); }
-std::string MeldungText(std::string_view s) { return Escaped(s, true); }
+std::string ZeilenText(std::string_view s) { return Escaped(s); }
 
 void CsvFeldAnhaengen(std::string &out, std::string_view s, char Trenner)
 {

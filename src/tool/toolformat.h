@@ -31,10 +31,6 @@ std::string JsonText(std::string_view s);
 // A text for one "key: value" line: backslash and control characters
 // (below 0x20 and 0x7F) become \\, \t, \n, \r or \xHH; other bytes stay.
 std::string ZeilenText(std::string_view s);
-// The same for a message on the terminal: bytes that are not valid UTF-8
-// are escaped as \xHH too, so nothing of a damaged file reaches the
-// terminal as a control sequence.
-std::string MeldungText(std::string_view s);
 
 // One CSV field: enclosed in double quotes, with inner quotes doubled, when
 // it holds the separator, a double quote, a carriage return or a line feed;

@@ -1,7 +1,7 @@
 #include "app/aboutu.h"
 
 #include "appcore/versionu.h"
-#include "apptestutil.h"
+#include "common/testfiles.h"
 
 #include <QListWidget>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using apptest::TScratch;
+using dztest::TTempOrdner;
 
 TEST(About, VersionAndChangesNewestFirst)
 {
@@ -38,7 +38,7 @@ TEST(About, VersionAndChangesNewestFirst)
 
 TEST(About, TitleClickOutsideABundleWritesNothing)
 {
-    TScratch tmp;
+    dztest::TTempOrdner tmp;
     const auto alt = std::filesystem::current_path();
     std::filesystem::current_path(tmp.Path());
     TAboutForm f;
@@ -54,7 +54,7 @@ TEST(About, TitleClickOutsideABundleWritesNothing)
 
 TEST(About, TitleClickInsideABundleWritesItsLanguageFile)
 {
-    TScratch tmp;
+    dztest::TTempOrdner tmp;
     const std::string contents = tmp / "DOZevuz.app/Contents/";
     std::filesystem::create_directories(contents + "Resources");
     std::filesystem::create_directories(contents + "MacOS");
@@ -65,7 +65,7 @@ TEST(About, TitleClickInsideABundleWritesItsLanguageFile)
     f.Panel3Click();
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_EQ(meldungen[0], contents);
-    EXPECT_EQ(apptest::ReadFile(contents + "Resources/sprache.txt"), "de\n");
+    EXPECT_EQ(dztest::ReadFile(contents + "Resources/sprache.txt"), "de\n");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/atomicfileu.h"
 
-#include "apptestutil.h"
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 
 namespace {
 
-namespace fs = apptest::fs;
-using apptest::ReadFile;
-using apptest::TScratch;
-using apptest::WriteFile;
+namespace fs = std::filesystem;
+using dztest::ReadFile;
+using dztest::TTempOrdner;
+using dztest::WriteFile;
 
 // Names of the temporary files left in a folder.
 std::vector<std::string> TempFiles(const fs::path &dir)
@@ -44,7 +44,7 @@ bool IsTempFileName(const std::string &name)
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    TScratch FDir;
+    dztest::TTempOrdner FDir;
     std::string Target() const { return FDir / "target.txt"; }
 };
 
@@ -195,7 +195,7 @@ TEST_F(AtomicFileTest, TempFileCannotBeCreated)
     };
     // A superuser that keeps its permission override writes into any folder;
     // /proc refuses new files even then and stands in for the read-only one.
-    const bool rechte = apptest::FilePermissionsApply();
+    const bool rechte = dztest::FilePermissionsApply();
     if (rechte)
         cases.push_back({"read-only folder", FDir / "ro/target.txt", FDir / "ro"});
     else if (fs::is_directory("/proc"))

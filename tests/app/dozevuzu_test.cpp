@@ -5,6 +5,7 @@
 #include "app/translateu.h"
 #include "appcore/startfileu.h"
 #include "apptestutil.h"
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@
 namespace {
 
 using apptest::TEnvGuard;
-using apptest::TScratch;
+using dztest::TTempOrdner;
 
 // The launcher with recording hooks: every face call, dialog and error report
 // lands in Log. The viewer and the multipoint faces show a window of their
@@ -70,11 +71,11 @@ protected:
     std::string Datei(const std::string &Name)
     {
         const std::string p = Tmp / Name;
-        apptest::WriteFile(p, "x");
+        dztest::WriteFile(p, "x");
         return p;
     }
 
-    TScratch Tmp;
+    dztest::TTempOrdner Tmp;
     QWidget Viewer, Mehrpunkt; // the windows of the two faces
     TDOZevuzF L;
     std::vector<std::string> Log;
@@ -320,7 +321,7 @@ TEST_F(Launcher, LanguageBoxWritesTheLanguageFile)
         L.SprachCombo->setCurrentIndex(f.Index);
         L.SprachComboChange();
         EXPECT_EQ(Language, f.Sprache);
-        EXPECT_EQ(apptest::ReadFile(dir + "/sprache.txt"), f.Inhalt);
+        EXPECT_EQ(dztest::ReadFile(dir + "/sprache.txt"), f.Inhalt);
     }
     int dateien = 0;
     for (const auto &e : std::filesystem::directory_iterator(dir)) {
@@ -332,13 +333,13 @@ TEST_F(Launcher, LanguageBoxWritesTheLanguageFile)
     // the user's choice in the box reaches the same handler
     L.SprachCombo->setCurrentIndex(2);
     emit L.SprachCombo->activated(2);
-    EXPECT_EQ(apptest::ReadFile(dir + "/sprache.txt"), "fr\n");
+    EXPECT_EQ(dztest::ReadFile(dir + "/sprache.txt"), "fr\n");
 }
 
 TEST_F(Launcher, SettingsFolderThatCannotBeCreated)
 {
     TEnvGuard env;
-    apptest::WriteFile(Tmp / "blocker", "a file, not a folder");
+    dztest::WriteFile(Tmp / "blocker", "a file, not a folder");
     const std::string dir = Tmp / "blocker/settings";
     env.Set("DOZEVUZ_CONFIG_DIR", dir);
     Language = l_de;
@@ -351,7 +352,7 @@ TEST_F(Launcher, SettingsFolderThatCannotBeCreated)
         EXPECT_EQ(e.Message(), "Cannot create settings directory: " + dir);
     }
     EXPECT_EQ(Language, l_fr); // the running program has switched already
-    EXPECT_EQ(apptest::ReadFile(Tmp / "blocker"), "a file, not a folder");
+    EXPECT_EQ(dztest::ReadFile(Tmp / "blocker"), "a file, not a folder");
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
 

@@ -1,6 +1,7 @@
 #include "app/translateu.h"
 
 #include "apptestutil.h"
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 namespace {
 
 using apptest::TEnvGuard;
-using apptest::TScratch;
+using dztest::TTempOrdner;
 
 std::string_view Cell(TWord w, TLanguage l)
 {
@@ -249,7 +250,7 @@ class SetLanguageTest : public TranslateTest {
 protected:
     void SetUp() override { FEnv.Set("DOZEVUZ_CONFIG_DIR", FDir.Path().string()); }
     std::string FilePath() const { return FDir / "sprache.txt"; }
-    TScratch FDir;
+    dztest::TTempOrdner FDir;
     TEnvGuard FEnv;
 };
 
@@ -278,7 +279,7 @@ TEST_F(SetLanguageTest, ReadsFirstLineOfLanguageFile)
         {"huge first line", "fr" + std::string(8 << 20, 'x') + "en\n", {}, l_fr},
     };
     for (const auto &c : cases) {
-        apptest::WriteFile(FilePath(), c.Content);
+        dztest::WriteFile(FilePath(), c.Content);
         Language = l_de;
         SetLanguage("de_DE", "de", c.Args);
         EXPECT_EQ(Language, c.Expected) << c.Name;
@@ -293,8 +294,8 @@ TEST_F(SetLanguageTest, WithoutFileTheSystemDecides)
 
 TEST_F(SetLanguageTest, FollowsLinkToLanguageFile)
 {
-    apptest::WriteFile(FDir / "real.txt", "es\n");
-    apptest::fs::create_symlink(FDir / "real.txt", FilePath());
+    dztest::WriteFile(FDir / "real.txt", "es\n");
+    std::filesystem::create_symlink(FDir / "real.txt", FilePath());
     SetLanguage("de_DE", "de", {});
     EXPECT_EQ(Language, l_es);
 }
@@ -309,28 +310,28 @@ TEST_F(SetLanguageTest, UnreadableFileFallsBackToSystem)
     };
     const std::string path = FilePath();
     const TCase cases[] = {
-        {"a folder", [&] { return apptest::fs::create_directory(path); }},
-        {"binary content", [&] { apptest::WriteFile(path, std::string("fr\0\x01\x02", 5) + "\n"); return true; }},
+        {"a folder", [&] { return std::filesystem::create_directory(path); }},
+        {"binary content", [&] { dztest::WriteFile(path, std::string("fr\0\x01\x02", 5) + "\n"); return true; }},
         {"no read permission",
          [&] {
-             apptest::WriteFile(path, "fr\n");
+             dztest::WriteFile(path, "fr\n");
              ::chmod(path.c_str(), 0);
-             return apptest::FilePermissionsApply(); // the superuser reads it anyway
+             return dztest::FilePermissionsApply(); // the superuser reads it anyway
          }},
         {"read error",
          [&] {
              // Reading this file's first bytes fails with an I/O error.
-             if (!apptest::fs::exists("/proc/self/mem"))
+             if (!std::filesystem::exists("/proc/self/mem"))
                  return false;
-             apptest::fs::create_symlink("/proc/self/mem", path);
+             std::filesystem::create_symlink("/proc/self/mem", path);
              return true;
          }},
-        {"dangling link", [&] { apptest::fs::create_symlink(FDir / "gone.txt", path); return true; }},
+        {"dangling link", [&] { std::filesystem::create_symlink(FDir / "gone.txt", path); return true; }},
     };
     std::string nichtGelaufen;
     for (const auto &c : cases) {
         std::error_code ec;
-        apptest::fs::remove_all(path, ec);
+        std::filesystem::remove_all(path, ec);
         if (!c.Make()) {
             nichtGelaufen += std::string(" \"") + c.Name + "\"";
             continue;

@@ -1,6 +1,7 @@
 #include "app/userconfigu.h"
 
 #include "apptestutil.h"
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,9 @@
 
 namespace {
 
-using apptest::fs::exists;
+using std::filesystem::exists;
 using apptest::TEnvGuard;
-using apptest::TScratch;
+using dztest::TTempOrdner;
 
 TEST(UserConfigFile, FolderFromEnvironment)
 {
@@ -59,7 +60,7 @@ TEST(UserConfigFile, FolderFromEnvironment)
 
 TEST(UserConfigFile, CreatesMissingFoldersOnlyWhenAsked)
 {
-    TScratch tmp;
+    dztest::TTempOrdner tmp;
     TEnvGuard env;
     const std::string dir = tmp / "a/b/c";
     env.Set("DOZEVUZ_CONFIG_DIR", dir);
@@ -68,20 +69,20 @@ TEST(UserConfigFile, CreatesMissingFoldersOnlyWhenAsked)
     EXPECT_FALSE(exists(tmp / "a"));
 
     EXPECT_EQ(UserConfigFile("DOZevuz.ini", true), dir + "/DOZevuz.ini");
-    EXPECT_TRUE(apptest::fs::is_directory(dir));
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
     // An existing folder is fine.
     EXPECT_EQ(UserConfigFile("DOZevuz.ini", true), dir + "/DOZevuz.ini");
 }
 
 TEST(UserConfigFile, HomeFolderIsCreatedBelowHome)
 {
-    TScratch tmp;
+    dztest::TTempOrdner tmp;
     TEnvGuard env;
     env.Set("DOZEVUZ_CONFIG_DIR", std::nullopt);
     env.Set("XDG_CONFIG_HOME", std::nullopt);
     env.Set("HOME", tmp.Path().string());
     UserConfigFile("sprache.txt", true);
-    EXPECT_TRUE(apptest::fs::is_directory(tmp / (DieseSystemArt == sa_macos ? "Library/Application Support/DOZevuz"
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / (DieseSystemArt == sa_macos ? "Library/Application Support/DOZevuz"
                                                                             : ".config/DOZevuz")));
 }
 
@@ -89,8 +90,8 @@ TEST(UserConfigFile, HomeFolderIsCreatedBelowHome)
 // half-made chain of folders behind.
 TEST(UserConfigFile, FolderThatCannotBeCreated)
 {
-    TScratch tmp;
-    apptest::WriteFile(tmp / "file", "x");
+    dztest::TTempOrdner tmp;
+    dztest::WriteFile(tmp / "file", "x");
     const std::string cases[] = {
         tmp / "file/sub",                                   // below a regular file
         tmp / "new1/new2/" + std::string(300, 'n'),         // last level's name too long
@@ -132,11 +133,11 @@ protected:
     }
     void PutOld(const std::string &Name, const std::string &Bytes)
     {
-        apptest::fs::create_directories(Old());
-        apptest::WriteFile(Old(Name), Bytes);
+        std::filesystem::create_directories(Old());
+        dztest::WriteFile(Old(Name), Bytes);
     }
 
-    TScratch Home;
+    dztest::TTempOrdner Home;
     TEnvGuard Env;
 };
 
@@ -145,27 +146,27 @@ TEST_F(SettingsMove, FilesMoveToTheNewPlaceOnce)
     PutOld("sprache.txt", "fr\n");
     PutOld("DOZevuz.ini", "[presets]\n");
     EXPECT_EQ(AlteEinstellungenUmziehen(sa_linux), "");
-    EXPECT_EQ(apptest::ReadFile(New("sprache.txt")), "fr\n");
-    EXPECT_EQ(apptest::ReadFile(New("DOZevuz.ini")), "[presets]\n");
+    EXPECT_EQ(dztest::ReadFile(New("sprache.txt")), "fr\n");
+    EXPECT_EQ(dztest::ReadFile(New("DOZevuz.ini")), "[presets]\n");
     EXPECT_FALSE(exists(Old())); // the emptied old folder is gone
     EXPECT_EQ(UserConfigFile("sprache.txt", false), New("sprache.txt"));
 
     // the next start finds nothing to do and changes nothing
     EXPECT_EQ(AlteEinstellungenUmziehen(sa_linux), "");
-    EXPECT_EQ(apptest::ReadFile(New("sprache.txt")), "fr\n");
+    EXPECT_EQ(dztest::ReadFile(New("sprache.txt")), "fr\n");
 }
 
 TEST_F(SettingsMove, AFileInBothPlacesKeepsTheNewOne)
 {
     PutOld("sprache.txt", "fr\n");
     PutOld("DOZevuz.ini", "old presets\n");
-    apptest::fs::create_directories(New());
-    apptest::WriteFile(New("DOZevuz.ini"), "new presets\n");
+    std::filesystem::create_directories(New());
+    dztest::WriteFile(New("DOZevuz.ini"), "new presets\n");
     EXPECT_EQ(AlteEinstellungenUmziehen(sa_linux), "");
-    EXPECT_EQ(apptest::ReadFile(New("DOZevuz.ini")), "new presets\n");
-    EXPECT_EQ(apptest::ReadFile(New("sprache.txt")), "fr\n");
+    EXPECT_EQ(dztest::ReadFile(New("DOZevuz.ini")), "new presets\n");
+    EXPECT_EQ(dztest::ReadFile(New("sprache.txt")), "fr\n");
     // nothing is lost: the old copy stays where it was
-    EXPECT_EQ(apptest::ReadFile(Old("DOZevuz.ini")), "old presets\n");
+    EXPECT_EQ(dztest::ReadFile(Old("DOZevuz.ini")), "old presets\n");
     EXPECT_FALSE(exists(Old("sprache.txt")));
 }
 
@@ -187,14 +188,14 @@ TEST_F(SettingsMove, NothingToMove)
     for (const auto &c : cases) {
         TEnvGuard env;
         env.Set("DOZEVUZ_CONFIG_DIR", c.ConfigDir);
-        apptest::fs::remove_all(Home / "Library");
+        std::filesystem::remove_all(Home / "Library");
         if (c.OldFiles)
             PutOld("sprache.txt", "es\n");
         EXPECT_EQ(AlteEinstellungenUmziehen(c.Art), "") << c.Name;
         EXPECT_FALSE(exists(New())) << c.Name;
         EXPECT_FALSE(exists(Home / "chosen")) << c.Name;
         if (c.OldFiles) {
-            EXPECT_EQ(apptest::ReadFile(Old("sprache.txt")), "es\n") << c.Name;
+            EXPECT_EQ(dztest::ReadFile(Old("sprache.txt")), "es\n") << c.Name;
         }
     }
 }
@@ -204,25 +205,25 @@ TEST_F(SettingsMove, NothingToMove)
 TEST_F(SettingsMove, NewFolderThatCannotBeMade)
 {
     PutOld("sprache.txt", "de\n");
-    apptest::WriteFile(Home / "blocker", "a file, not a folder");
+    dztest::WriteFile(Home / "blocker", "a file, not a folder");
     Env.Set("XDG_CONFIG_HOME", Home / "blocker");
     EXPECT_EQ(AlteEinstellungenUmziehen(sa_linux), "Cannot create settings directory: " + Home / "blocker/DOZevuz");
-    EXPECT_EQ(apptest::ReadFile(Old("sprache.txt")), "de\n");
+    EXPECT_EQ(dztest::ReadFile(Old("sprache.txt")), "de\n");
 }
 
 // A file that cannot be moved is named in the answer and stays where it
 // was; the others move.
 TEST_F(SettingsMove, AFileThatCannotBeMovedStays)
 {
-    if (!apptest::FilePermissionsApply())
+    if (!dztest::FilePermissionsApply())
         GTEST_SKIP() << "file permissions do not stop this process";
     PutOld("sprache.txt", "fr\n");
-    apptest::fs::create_directories(New());
+    std::filesystem::create_directories(New());
     ::chmod(New().c_str(), 0555);
     const std::string fehler = AlteEinstellungenUmziehen(sa_linux);
     ::chmod(New().c_str(), 0755);
     EXPECT_EQ(fehler, "Cannot move " + Old("sprache.txt") + " to " + New("sprache.txt") + ": " + std::strerror(EACCES));
-    EXPECT_EQ(apptest::ReadFile(Old("sprache.txt")), "fr\n");
+    EXPECT_EQ(dztest::ReadFile(Old("sprache.txt")), "fr\n");
     EXPECT_FALSE(exists(New("sprache.txt")));
 }
 

@@ -1,6 +1,6 @@
 #include "configurator/configvok.h"
 
-#include "app/apptestutil.h"
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -24,33 +24,8 @@ std::string Bytes(std::initializer_list<int> b)
     return s;
 }
 
-std::string ReadAll(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path &p, const std::string &s)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << s;
-}
-
 class ConfigVOKFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Dir = fs::temp_directory_path() /
-              ("dz-configvok-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override
-    {
-        fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(Dir);
-    }
     // Names in the folder other than the given target (temporary files left behind).
     std::vector<std::string> Others(const std::string &target)
     {
@@ -60,7 +35,8 @@ protected:
                 names.push_back(e.path().filename().string());
         return names;
     }
-    fs::path Dir;
+    dztest::TTempOrdner Tmp;
+    const fs::path Dir = Tmp.Path();
 };
 
 // The factory preset for nT, no timed switching, clock 2024-01-01 00:00:00.
@@ -129,7 +105,7 @@ TEST_F(ConfigVOKFile, FactoryPresetGivesTheMetersEightRecords)
 {
     const fs::path f = Dir / "CONFIG.VOK";
     FactoryNT().SaveToFile(f.string());
-    EXPECT_EQ(ReadAll(f), FactoryNTBytes);
+    EXPECT_EQ(dztest::ReadFile(f), FactoryNTBytes);
     EXPECT_TRUE(Others("CONFIG.VOK").empty());
 }
 
@@ -198,16 +174,15 @@ TEST(ConfigVOK, ClockFromThePCIsTakenWhenWriting)
 
 TEST(ConfigVOK, ClockAfter2116RaisesAndNothingIsCommitted)
 {
-    const fs::path dir = fs::temp_directory_path() / ("dz-configvok-range-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    dztest::TTempOrdner tmp;
+    const fs::path dir = tmp.Path();
     const fs::path f = dir / "CONFIG.VOK";
-    WriteAll(f, "old");
+    dztest::WriteFile(f, "old");
     TConfigVOK c = FactoryNT();
     c.Zeit = DatumZeitWert(2200, 1, 1, 0, 0, 0);
     EXPECT_THROW(c.SaveToFile(f.string()), rtl::ERangeError);
-    EXPECT_EQ(ReadAll(f), "old");
+    EXPECT_EQ(dztest::ReadFile(f), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
 }
 
 TEST_F(ConfigVOKFile, OldFileOnlyWholeA0RecordsAreCarriedOver)
@@ -242,9 +217,9 @@ TEST_F(ConfigVOKFile, OldFileOnlyWholeA0RecordsAreCarriedOver)
     };
     const fs::path f = Dir / "CONFIG.VOK";
     for (const auto &c : cases) {
-        WriteAll(f, c.old);
+        dztest::WriteFile(f, c.old);
         FactoryNT().SaveToFile(f.string());
-        EXPECT_EQ(ReadAll(f), c.kept + FactoryNTBytes) << c.what;
+        EXPECT_EQ(dztest::ReadFile(f), c.kept + FactoryNTBytes) << c.what;
     }
 }
 
@@ -261,20 +236,20 @@ TEST_F(ConfigVOKFile, UnwritableTargetsRaiseAndKeepTheOldFile)
     EXPECT_TRUE(fs::is_directory(Dir / "CONFIG.VOK"));
     fs::remove(Dir / "CONFIG.VOK");
 
-    if (!apptest::FilePermissionsApply()) {
+    if (!dztest::FilePermissionsApply()) {
         // Permissions do not stop the superuser; a kernel folder does.
-        const std::string before = ReadAll("/proc/version");
+        const std::string before = dztest::ReadFile("/proc/version");
         EXPECT_THROW(FactoryNT().SaveToFile("/proc/version"), rtl::Exception);
-        EXPECT_EQ(ReadAll("/proc/version"), before);
+        EXPECT_EQ(dztest::ReadFile("/proc/version"), before);
         GTEST_SKIP() << "read-only folder checked with /proc only (running as superuser)";
     }
     const std::string old = Bytes({1, 2, 3, 0xA0, 0, 0xFF});
     const fs::path f = Dir / "CONFIG.VOK";
-    WriteAll(f, old);
+    dztest::WriteFile(f, old);
     fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_THROW(FactoryNT().SaveToFile(f.string()), rtl::Exception);
     fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(ReadAll(f), old);
+    EXPECT_EQ(dztest::ReadFile(f), old);
     EXPECT_TRUE(Others("CONFIG.VOK").empty());
 }
 

@@ -1,5 +1,6 @@
 #include "configurator/konfiguration.h"
 
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,10 @@ class Konfiguration : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Dir = fs::temp_directory_path() /
-              ("dz-konfiguration-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
         ::setenv("DOZEVUZ_CONFIG_DIR", (Dir / "config").c_str(), 1);
         Language = l_en;
         Speicher.GrundEinst();
     }
-    void TearDown() override { fs::remove_all(Dir); }
 
     TVoreinst Preset(TEinstSeite seite, const std::string &name, std::initializer_list<std::pair<TEinstellung, int>> werte)
     {
@@ -41,7 +37,8 @@ protected:
         return v;
     }
 
-    fs::path Dir;
+    dztest::TTempOrdner Tmp;
+    const fs::path Dir = Tmp.Path();
     TVoreinstSpeicher Speicher;
 };
 

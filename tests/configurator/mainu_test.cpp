@@ -2,6 +2,8 @@
 
 #include "configurator/configvok.h"
 #include "configurator/voreinstu.h"
+#include "common/qttestapp.h"
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Bytes(std::initializer_list<int> b)
 {
@@ -83,24 +79,14 @@ class Configurator : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "mainu_test";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        dztest::QtTestApp<QApplication>();
     }
     void SetUp() override
     {
-        Dir = fs::temp_directory_path() /
-              ("dz-configurator-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
         ::setenv("DOZEVUZ_CONFIG_DIR", (Dir / "config").c_str(), 1);
         Language = l_en;
         ASSERT_EQ(Speicher.VoreinstStart(), "");
     }
-    void TearDown() override { fs::remove_all(Dir); }
 
     std::unique_ptr<TVUVIreF> Make(bool intern)
     {
@@ -127,7 +113,8 @@ protected:
         loop.exec();
     }
 
-    fs::path Dir;
+    dztest::TTempOrdner Tmp;
+    const fs::path Dir = Tmp.Path();
     TVoreinstSpeicher Speicher;
     TFakeFragen *Fragen = nullptr;
 };
@@ -233,11 +220,11 @@ TEST_F(Configurator, PresetApplyChangeSaveAndWriteTheFile)
     w->BitBtn2Click();
     EXPECT_EQ(Fragen->Proposed, "CONFIG.VOK");
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(ReadAll(target), Record(257, 1, 1) + Record(262, 0, 1) + Record(256, 3, 255) + Record(280, 3, 3) +
+    EXPECT_EQ(dztest::ReadFile(target), Record(257, 1, 1) + Record(262, 0, 1) + Record(256, 3, 255) + Record(280, 3, 3) +
                                    Record(258, 1, 1) + Record(260, 1, 255) + Record(281, 2, 3) + Clock2024);
 
     // Closing after a preset was saved wrote the store.
-    const std::string store = ReadAll(Dir / "config" / "DOZevuz.ini");
+    const std::string store = dztest::ReadFile(Dir / "config" / "DOZevuz.ini");
     EXPECT_NE(store.find("\"NAME=Tripod, 5 min\",PAGE=gereinst,ID1="), std::string::npos) << store;
     EXPECT_NE(store.find(",eMesMagFlussd=mG,eErgLEDModus=aktive,eHochpass=mix,eAPO=3005,"), std::string::npos);
     EXPECT_TRUE(Fragen->Errors.empty());
@@ -301,7 +288,7 @@ TEST_F(Configurator, ValuesOutsideTheChoicesAndSharedValues)
     const fs::path target = Dir / "CONFIG.VOK";
     w->SetSettimePfad(target.string());
     w->BitBtn2Click();
-    const std::string b = ReadAll(target);
+    const std::string b = dztest::ReadFile(target);
     ASSERT_EQ(b.size(), 28u * 16);
     EXPECT_EQ(b.substr(3 * 16, 16), Record(256, 0, 255));
     EXPECT_EQ(b.substr(2 * 16, 16), Record(261, 82, 127));
@@ -345,7 +332,7 @@ TEST_F(Configurator, SettimeWritesWithoutDialogAboutASecondAfterShowing)
     EXPECT_FALSE(fs::exists(target));
     Wait(1500);
     ASSERT_TRUE(fs::exists(target));
-    EXPECT_EQ(ReadAll(target).size(), 8u * 16);
+    EXPECT_EQ(dztest::ReadFile(target).size(), 8u * 16);
     EXPECT_EQ(Fragen->Proposed, ""); // no dialog
     EXPECT_FALSE(w->isVisible());
     // Once per showing: the hidden window writes nothing more.
@@ -384,7 +371,7 @@ TEST_F(Configurator, SettimeAloneNeitherOpensTheWindowNorWrites)
     ASSERT_NE(ConfiguratorWindow(), nullptr);
     EXPECT_EQ(ConfiguratorWindow()->SettimePfad(), target.string());
     Wait(1500);
-    EXPECT_EQ(ReadAll(target).size(), 8u * 16);
+    EXPECT_EQ(dztest::ReadFile(target).size(), 8u * 16);
     EXPECT_FALSE(ConfiguratorWindow()->isVisible());
     SetConfiguratorSettime("");
 }
@@ -439,7 +426,7 @@ TEST_F(Configurator, HiddenSwitchingBoxesKeepTheirLogic)
     const fs::path target = Dir / "CONFIG.VOK";
     w->SetSettimePfad(target.string());
     w->BitBtn2Click();
-    const std::string b = ReadAll(target);
+    const std::string b = dztest::ReadFile(target);
     ASSERT_EQ(b.size(), 12u * 16);
     const std::uint32_t on = DateTimeToQuaro(start), off = DateTimeToQuaro(stop);
     auto le = [](std::uint32_t v) { return Bytes({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)}); };

@@ -1,6 +1,6 @@
 #include "configurator/voreinstu.h"
 
-#include "app/apptestutil.h"
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path &p, const std::string &s)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << s;
-}
 
 const char *const FactoryNTLine =
     "\"NAME=Factory Setting nT\",PAGE=gereinst,ID1=0,ID2=0,eMesMagFlussd=nT,eErgLEDModus=aktive,"
@@ -39,10 +27,6 @@ class Presets : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Root = fs::temp_directory_path() /
-               ("dz-voreinst-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Root);
         fs::create_directories(Root / "cwd");
         ConfigDir = Root / "config";
         ::setenv("DOZEVUZ_CONFIG_DIR", ConfigDir.c_str(), 1);
@@ -53,12 +37,10 @@ protected:
     void TearDown() override
     {
         fs::current_path(OldCwd);
-        fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add);
-        if (fs::exists(ConfigDir))
-            fs::permissions(ConfigDir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(Root);
     }
-    fs::path Root, ConfigDir, OldCwd;
+    dztest::TTempOrdner Tmp;
+    const fs::path Root = Tmp.Path();
+    fs::path ConfigDir, OldCwd;
     TVoreinstSpeicher S;
 };
 
@@ -240,17 +222,17 @@ TEST_F(Presets, StartWithoutStoreHoldsTheFactoryPresets)
 TEST_F(Presets, StartLoadsOnlyTheFirstStoreFound)
 {
     const std::string line = VoreinstToString(Geraet("from", 9));
-    WriteAll(Root / "cwd" / "VUVire.set", line + "\n");
+    dztest::WriteFile(Root / "cwd" / "VUVire.set", line + "\n");
     S.VoreinstStart();
     EXPECT_EQ(S.VoreinstNamen(esGereinstellungen).back(), "from");
 
-    WriteAll(Root / "cwd" / "DOZevuz.ini", "\"NAME=cwd ini\",PAGE=gereinst,ID1=1,ID2=1\r\n");
+    dztest::WriteFile(Root / "cwd" / "DOZevuz.ini", "\"NAME=cwd ini\",PAGE=gereinst,ID1=1,ID2=1\r\n");
     S.VoreinstStart();
     EXPECT_EQ(S.VoreinstNamen(esGereinstellungen).back(), "cwd ini");
     EXPECT_EQ(S.Voreinst().size(), 3u);
 
     fs::create_directories(ConfigDir);
-    WriteAll(ConfigDir / "DOZevuz.ini", "NAME=home,PAGE=gereinst,ID1=1,ID2=1\n");
+    dztest::WriteFile(ConfigDir / "DOZevuz.ini", "NAME=home,PAGE=gereinst,ID1=1,ID2=1\n");
     S.VoreinstStart();
     EXPECT_EQ(S.VoreinstNamen(esGereinstellungen).back(), "home");
     EXPECT_EQ(S.Voreinst().size(), 3u);
@@ -261,7 +243,7 @@ TEST_F(Presets, FactoryPresetOfAnotherLanguageIsAFurtherEntry)
     fs::create_directories(ConfigDir);
     std::string german = FactoryNTLine;
     german.replace(german.find("Factory Setting"), 15, "Werkseinstellung");
-    WriteAll(ConfigDir / "DOZevuz.ini", std::string(FactoryNTLine) + "\n" + FactoryMGLine + "\n" + german + "\n");
+    dztest::WriteFile(ConfigDir / "DOZevuz.ini", std::string(FactoryNTLine) + "\n" + FactoryMGLine + "\n" + german + "\n");
     EXPECT_EQ(S.VoreinstStart(), "");
     EXPECT_EQ(S.VoreinstNamen(esGereinstellungen),
               (std::vector<std::string>{"Factory Setting nT", "Factory Setting mG", "Werkseinstellung nT"}));
@@ -292,7 +274,7 @@ TEST_F(Presets, DamagedStoresLoadWhatTheyCan)
         {"thousands of lines", thousands, 3000},
     };
     for (const auto &c : cases) {
-        WriteAll(ConfigDir / "DOZevuz.ini", c.text);
+        dztest::WriteFile(ConfigDir / "DOZevuz.ini", c.text);
         EXPECT_EQ(S.VoreinstStart(), "") << c.what;
         EXPECT_EQ(S.Voreinst().size(), 2 + c.expected) << c.what;
     }
@@ -304,7 +286,7 @@ TEST_F(Presets, StoreWritesTheSettingsFolderAtomically)
     S.VoreinstEinfuegen(Geraet("mine", 1));
     S.StoreVoreinst(); // creates the folder
     const std::string expected = S.VoreinstText();
-    EXPECT_EQ(ReadAll(ConfigDir / "DOZevuz.ini"), expected);
+    EXPECT_EQ(dztest::ReadFile(ConfigDir / "DOZevuz.ini"), expected);
     EXPECT_EQ(S.VoreinstStart(), "");
     EXPECT_EQ(S.VoreinstText(), expected);
 
@@ -312,36 +294,36 @@ TEST_F(Presets, StoreWritesTheSettingsFolderAtomically)
     for (std::size_t i = 0; i < S.Voreinst().size(); ++i)
         S.VoreinstLoeschen(i);
     S.StoreVoreinst();
-    EXPECT_EQ(ReadAll(ConfigDir / "DOZevuz.ini"), "");
+    EXPECT_EQ(dztest::ReadFile(ConfigDir / "DOZevuz.ini"), "");
     EXPECT_EQ(S.VoreinstStart(), "");
     EXPECT_EQ(S.Voreinst().size(), 2u);
 }
 
 TEST_F(Presets, StoreThatCannotBeWrittenRaisesAndKeepsTheOldFile)
 {
-    if (!apptest::FilePermissionsApply())
+    if (!dztest::FilePermissionsApply())
         GTEST_SKIP() << "a read-only folder does not stop the superuser";
     fs::create_directories(ConfigDir);
-    WriteAll(ConfigDir / "DOZevuz.ini", "old\n");
+    dztest::WriteFile(ConfigDir / "DOZevuz.ini", "old\n");
     fs::permissions(ConfigDir, fs::perms::owner_read | fs::perms::owner_exec);
     S.GrundEinst();
     EXPECT_THROW(S.StoreVoreinst(), rtl::Exception);
     fs::permissions(ConfigDir, fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(ReadAll(ConfigDir / "DOZevuz.ini"), "old\n");
+    EXPECT_EQ(dztest::ReadFile(ConfigDir / "DOZevuz.ini"), "old\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(ConfigDir), fs::directory_iterator()), 1);
 
     // The settings folder cannot be created (a file stands in its way).
     ::setenv("DOZEVUZ_CONFIG_DIR", (Root / "cwd" / "blocker" / "sub").c_str(), 1);
-    WriteAll(Root / "cwd" / "blocker", "x");
+    dztest::WriteFile(Root / "cwd" / "blocker", "x");
     EXPECT_THROW(S.StoreVoreinst(), rtl::EInOutError);
 }
 
 TEST_F(Presets, UnreadableStoreDoesNotStopTheStart)
 {
-    if (!apptest::FilePermissionsApply())
+    if (!dztest::FilePermissionsApply())
         GTEST_SKIP() << "file permissions do not stop the superuser";
     fs::create_directories(ConfigDir);
-    WriteAll(ConfigDir / "DOZevuz.ini", VoreinstToString(Geraet("x", 1)) + "\n");
+    dztest::WriteFile(ConfigDir / "DOZevuz.ini", VoreinstToString(Geraet("x", 1)) + "\n");
     fs::permissions(ConfigDir / "DOZevuz.ini", fs::perms::none);
     EXPECT_NE(S.VoreinstStart(), "");
     EXPECT_EQ(S.Voreinst().size(), 2u);

@@ -7,6 +7,8 @@
 #include "gfx/tcanvas.h"
 #include "gps/gpsvorschau.h"
 
+#include "common/qttestapp.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -20,15 +22,7 @@ constexpr double Sek = 1 / rtl::SecsPerDay;
 
 class ExportDialog : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "gps_exportu_test";
-            static char *argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { dztest::QtTestApp<QApplication>(); }
     // A walk from south-west to north-east: five fixes ten seconds apart
     // from 08:00:00 on the GPS clock.
     void SetUp() override

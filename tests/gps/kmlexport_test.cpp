@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/testfiles.h"
 #include "logdata/hexescape.h"
 #include "logdata/logdocument.h"
 #include "rtl/errors.h"
@@ -120,9 +121,10 @@ std::vector<TPlacemark> Placemarks(const std::string &Kml)
 
 std::string TempPfad(const std::string &Name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("dz-kml-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / Name).string();
+    // Some tests remove the folder when they are done; the next one makes it again.
+    static const dztest::TTempOrdner dir;
+    std::filesystem::create_directories(dir.Path());
+    return dir / Name;
 }
 
 } // namespace

@@ -1,47 +1,19 @@
-// Helpers of the log tests: a temporary folder, whole-file reading and
-// writing, and channels with given samples.
+// Helpers of the log tests: a fast base folder for many small files and
+// channels with given samples.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/testfiles.h"
 #include "logdata/kanalu.h"
 
-class TTempOrdner {
-public:
-    // A new folder below `basis` (the system's folder for temporary files
-    // unless given), removed with everything in it at the end.
-    explicit TTempOrdner(const std::filesystem::path &basis = std::filesystem::temp_directory_path())
-    {
-        std::string muster = (basis / "dzlogXXXXXX").string();
-        if (!::mkdtemp(muster.data()))
-            throw std::runtime_error("mkdtemp failed");
-        Pfad = muster;
-    }
-    ~TTempOrdner()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Pfad, ec);
-    }
-    std::string operator/(const std::string &name) const { return Pfad + "/" + name; }
-    // Names of the files in the folder.
-    std::vector<std::string> Dateien() const
-    {
-        std::vector<std::string> r;
-        for (const auto &e : std::filesystem::directory_iterator(Pfad))
-            r.push_back(e.path().filename().string());
-        std::sort(r.begin(), r.end());
-        return r;
-    }
-    std::string Pfad;
-};
+using dztest::TTempOrdner;
 
 // A folder for many small files: memory-backed where the system has one, so
 // that synchronising a written file to the disk costs nothing.
@@ -68,16 +40,4 @@ inline void Bereich(TKanal &k, std::int32_t spalten = 0)
     k.Params.Von = 0;
     k.Params.Bis = k.Anz() - 1;
     k.Params.Spalten = spalten;
-}
-
-inline void SchreibeDatei(const std::string &pfad, const std::string &inhalt)
-{
-    std::ofstream f(pfad, std::ios::binary);
-    f << inhalt;
-}
-
-inline std::string LeseDatei(const std::string &pfad)
-{
-    std::ifstream f(pfad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }

@@ -32,7 +32,7 @@ struct TGelesen {
 std::unique_ptr<TGelesen> Lies(const std::string &inhalt, const TLogDocument *vorher = nullptr)
 {
     auto g = std::make_unique<TGelesen>();
-    SchreibeDatei(g->tmp / "log.txt", inhalt);
+    dztest::WriteFile(g->tmp / "log.txt", inhalt);
     g->doc = ReadVOKLog(g->tmp / "log.txt", vorher, nullptr);
     return g;
 }
@@ -41,7 +41,7 @@ template <class E>
 std::string Fehler(const std::string &inhalt)
 {
     TTempOrdner tmp;
-    SchreibeDatei(tmp / "log.txt", inhalt);
+    dztest::WriteFile(tmp / "log.txt", inhalt);
     try {
         ReadVOKLog(tmp / "log.txt", nullptr, nullptr);
     } catch (const E &e) {
@@ -172,7 +172,7 @@ TEST(ReadVOKLog, HeaderFailures)
 
     EXPECT_EQ(Fehler<rtl::EInOutError>("EEr Date;X;User\r\n"), "(no error of the expected kind)");
     TTempOrdner tmp;
-    SchreibeDatei(tmp / "m.vKl", Kopf2);
+    dztest::WriteFile(tmp / "m.vKl", Kopf2);
     try {
         ReadVOKLog(tmp / "m.vKl", nullptr, nullptr);
         ADD_FAILURE() << "no error";
@@ -200,7 +200,7 @@ TEST(ReadVOKLog, RefusesWhatIsNotALogHeader)
     for (const char *kopf : keinKopf) {
         SCOPED_TRACE(kopf);
         TTempOrdner tmp;
-        SchreibeDatei(tmp / "liste.csv", std::string(kopf) + "\r\n" + Zeile(0, "1;2;3;"));
+        dztest::WriteFile(tmp / "liste.csv", std::string(kopf) + "\r\n" + Zeile(0, "1;2;3;"));
         try {
             auto d = ReadVOKLog(tmp / "liste.csv", nullptr, nullptr);
             ADD_FAILURE() << "read as a log with " << (d ? d->Kanaele.size() : 0) << " channels";
@@ -216,7 +216,7 @@ TEST(ReadVOKLog, RefusesWhatIsNotALogHeader)
         muell += static_cast<char>(x >> 24);
     }
     TTempOrdner tmp;
-    SchreibeDatei(tmp / "m.bin", muell);
+    dztest::WriteFile(tmp / "m.bin", muell);
     EXPECT_THROW(ReadVOKLog(tmp / "m.bin", nullptr, nullptr), EKeinLog);
     // "Date" in any case, like "User".
     auto g = Lies("Er DATE;X;User\r\n" + Zeile(0, "1;"));
@@ -257,7 +257,7 @@ TEST(ReadVOKLog, ConversionErrorsCarryRowAndLine)
     // header is line 1), then quotes the line.
     TTempOrdner tmp;
     const std::string schlecht = "01.02.2024 10:00:00;1,5;2;";
-    SchreibeDatei(tmp / "log.txt", std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "1;2;") + schlecht + "\r\n");
+    dztest::WriteFile(tmp / "log.txt", std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "1;2;") + schlecht + "\r\n");
     try {
         ReadVOKLog(tmp / "log.txt", nullptr, nullptr);
         ADD_FAILURE() << "no error";
@@ -393,7 +393,7 @@ TEST(ReadVOKLog, UnknownCriterionKinds)
         EXPECT_EQ(k.Stats.Flanken, std::vector<std::uint8_t>(5, 0));
         g->doc->DateiName = g->tmp / "neu.txt";
         LogSpeichern(*g->doc, nullptr);
-        EXPECT_NE(LeseDatei(g->tmp / "neu.txt").find(std::string("\r\n#C0 X,X,") + art + ",\" 5.00000000000000E-001\"\r\n"),
+        EXPECT_NE(dztest::ReadFile(g->tmp / "neu.txt").find(std::string("\r\n#C0 X,X,") + art + ",\" 5.00000000000000E-001\"\r\n"),
                   std::string::npos);
     }
 }
@@ -436,10 +436,10 @@ TEST(ReadVOKLog, NumbersBeyondTheFloatRange)
         // Saved and read again: the same value, never a text such as "+Inf".
         g->doc->DateiName = g->tmp / "neu.txt";
         LogSpeichern(*g->doc, nullptr);
-        const std::string datei = LeseDatei(g->tmp / "neu.txt");
+        const std::string datei = dztest::ReadFile(g->tmp / "neu.txt");
         EXPECT_EQ(datei.find("Inf"), std::string::npos);
         TTempOrdner t2;
-        SchreibeDatei(t2 / "b.txt", datei);
+        dztest::WriteFile(t2 / "b.txt", datei);
         auto wieder = ReadVOKLog(t2 / "b.txt", nullptr, nullptr);
         EXPECT_EQ(wieder->Kanaele[0]->Messwerte[0], f.gespeichert);
         EXPECT_EQ(wieder->Kanaele[0]->Gueltig(0) == 0, f.gueltig);
@@ -494,7 +494,7 @@ TEST(ReadVOKLog, AudioLinksOnlyInsideTheLogFolder)
     const std::string ordner = tmp / "logs";
     std::filesystem::create_directories(ordner + "/sub");
     for (const char *f : {"logs/a.wav", "logs/b c.wav", "logs/sub/x.wav", "outside.wav"})
-        SchreibeDatei(tmp / f, "RIFF");
+        dztest::WriteFile(tmp / f, "RIFF");
     std::filesystem::create_symlink(tmp / "outside.wav", ordner + "/link.wav");
     std::filesystem::create_symlink(ordner + "/a.wav", ordner + "/inner.wav");
 
@@ -519,7 +519,7 @@ TEST(ReadVOKLog, AudioLinksOnlyInsideTheLogFolder)
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.text);
-        SchreibeDatei(ordner + "/log.txt", std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, std::string("1;2;") + f.text));
+        dztest::WriteFile(ordner + "/log.txt", std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, std::string("1;2;") + f.text));
         auto d = ReadVOKLog(ordner + "/log.txt", nullptr, nullptr);
         ASSERT_EQ(d->Zeilen(), 2);
         EXPECT_TRUE(d->Kommentare.empty());
@@ -547,7 +547,7 @@ TEST(ReadVOKLog, ManyRowsGrowTheArraysAndReportProgress)
         text += buf;
     }
     text += "#R100 20000\r\n";
-    SchreibeDatei(tmp / "big.txt", text);
+    dztest::WriteFile(tmp / "big.txt", text);
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
     auto d = ReadVOKLog(tmp / "big.txt", nullptr, [&](std::int64_t i, std::int64_t c) { calls.emplace_back(i, c); });
     ASSERT_EQ(d->Zeilen(), n);
@@ -580,7 +580,7 @@ TEST(ReadVOKLog, DamagedFiles)
     for (const std::string &inhalt : {garbage, "EE Date;" + garbage, std::string(Kopf2) + garbage,
                                       std::string(Kopf2) + "0" + garbage}) {
         TTempOrdner tmp;
-        SchreibeDatei(tmp / "g.txt", inhalt);
+        dztest::WriteFile(tmp / "g.txt", inhalt);
         try {
             auto d = ReadVOKLog(tmp / "g.txt", nullptr, nullptr);
             if (d) {
@@ -621,8 +621,8 @@ TEST(ReadVOKLog, DamagedFiles)
 TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
 {
     TTempOrdner tmp;
-    SchreibeDatei(tmp / "a.wav", "RIFF");
-    SchreibeDatei(tmp / "b.wav", "RIFF");
+    dztest::WriteFile(tmp / "a.wav", "RIFF");
+    dztest::WriteFile(tmp / "b.wav", "RIFF");
     const std::string langerKommentar = EncodeComment(std::string(300, 'k') + "\nzweite Zeile");
 
     TLogDocument d;
@@ -693,15 +693,15 @@ TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
 
     r->DateiName = tmp / "r2.txt";
     LogSpeichern(*r, nullptr);
-    EXPECT_EQ(LeseDatei(tmp / "r2.txt"), LeseDatei(tmp / "r1.txt"));
+    EXPECT_EQ(dztest::ReadFile(tmp / "r2.txt"), dztest::ReadFile(tmp / "r1.txt"));
 }
 
 TEST(LogRoundTrip, OlderFilesKeepTheirMeaning)
 {
     // Annotations glued together by older writers stay one row text, as before.
     TTempOrdner tmp;
-    SchreibeDatei(tmp / "x.wav", "RIFF");
-    SchreibeDatei(tmp / "old.txt", std::string(Kopf2) + Zeile(0, "1;2;E1Ax.wav") + Zeile(1, "1;2;Ax.wavc41") +
+    dztest::WriteFile(tmp / "x.wav", "RIFF");
+    dztest::WriteFile(tmp / "old.txt", std::string(Kopf2) + Zeile(0, "1;2;E1Ax.wav") + Zeile(1, "1;2;Ax.wavc41") +
                                        Zeile(2, "1;2;c41c42") + Zeile(3, "1;2;#x;#+c41") + Zeile(4, "1;2;E3 a;#+Ax.wav"));
     auto d = ReadVOKLog(tmp / "old.txt", nullptr, nullptr);
     ASSERT_EQ(d->Zeilen(), 5);

@@ -46,7 +46,7 @@ TEST(WriteVOKLog, ExactBytesOfASmallLog)
     k.push_back(Kanal("X", 'E', {1.23456f}));
     k.push_back(Kanal("Y", 'b', {150}));
     WriteVOKLog(tmp / "a.txt", k, {T0}, {""}, {""}, false, 0, 0, "", nullptr);
-    EXPECT_EQ(LeseDatei(tmp / "a.txt"),
+    EXPECT_EQ(dztest::ReadFile(tmp / "a.txt"),
               "Ebr Date;\"X\";\"Y\";User\r\n"
               "01.02.2024 10:00:00,500;1,235;150,0;\r\n"
               "#C0 X,X,0,-1.00000000000000E+000\r\n"
@@ -65,7 +65,7 @@ TEST(WriteVOKLog, RowTextsNamesAndPeakMode)
     const rtl::TDateTime s = rtl::OneSecond;
     WriteVOKLog(tmp / "b.txt", k, {T0, T0 + s, T0 + 2 * s, T0 + 3 * s}, {"", "", "c41", "Ax.wav;#+c42"},
                 {"", "", "E7 sensor", ""}, true, 1, 3, "Titel", nullptr);
-    const std::string text = LeseDatei(tmp / "b.txt");
+    const std::string text = dztest::ReadFile(tmp / "b.txt");
     EXPECT_EQ(text.substr(0, text.find("#C")),
               "Bp Date;\"say \"\"hi\"\"\";User\r\n"
               "01.02.2024 10:00:00,500;1,000;\r\n"
@@ -128,7 +128,7 @@ TEST(FormatLogWert, NonFiniteValues)
     k.push_back(Kanal("X", 'E', {inf, std::nanf(""), 1}));
     const rtl::TDateTime s = rtl::OneSecond;
     WriteVOKLog(tmp / "n.txt", k, {T0, T0 + s, T0 + 2 * s}, {"", "", ""}, {"", "", ""}, false, 0, 2, "", nullptr);
-    const std::string text = LeseDatei(tmp / "n.txt");
+    const std::string text = dztest::ReadFile(tmp / "n.txt");
     EXPECT_NE(text.find(";1" + std::string(39, '0') + ";E1\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(",500;0;E1\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(";1,000;\r\n"), std::string::npos) << text;
@@ -151,7 +151,7 @@ TEST(WriteVOKLog, FailuresLeaveTheOldFile)
 {
     TTempOrdner tmp;
     const std::string ziel = tmp / "log.txt";
-    SchreibeDatei(ziel, "old");
+    dztest::WriteFile(ziel, "old");
     std::vector<std::unique_ptr<TKanal>> k;
     k.push_back(Kanal("X", 'E', {1, 2}));
     const std::vector<rtl::TDateTime> zwei = {T0, T0 + rtl::OneSecond};
@@ -169,7 +169,7 @@ TEST(WriteVOKLog, FailuresLeaveTheOldFile)
     };
     for (const Fall &f : faelle) {
         EXPECT_EQ(Meldung(f.schreiben), f.meldung);
-        EXPECT_EQ(LeseDatei(ziel), "old");
+        EXPECT_EQ(dztest::ReadFile(ziel), "old");
         EXPECT_EQ(tmp.Dateien(), std::vector<std::string>{"log.txt"});
     }
     // A folder that does not exist: the replacement file cannot be created.
@@ -225,7 +225,7 @@ TEST(LogSpeichern, SaveCommand)
     LogSpeichern(d, nullptr);
     EXPECT_FALSE(d.Geaendert);
     EXPECT_EQ(d.ZeilenTexte.size(), 3u);
-    const std::string text = LeseDatei(tmp / "s.txt");
+    const std::string text = dztest::ReadFile(tmp / "s.txt");
     EXPECT_NE(text.find(";1,000;E5;#+Aa.wav;#+c41\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(";2,000;\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(";3,000;c44;#+c45\r\n"), std::string::npos) << text;
@@ -252,7 +252,7 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
     TTempOrdner tmp;
     const std::vector<std::string> namen = {"a b.wav", "x;y.wav", "q\"z.wav", "two  blanks.wav", "#+x.wav", "t\tab.wav"};
     for (const std::string &n : namen)
-        SchreibeDatei(tmp / n, "RIFF");
+        dztest::WriteFile(tmp / n, "RIFF");
 
     struct Fall {
         std::string gespeichert; // the stored comment text
@@ -307,7 +307,7 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
     d.BisIdx = static_cast<std::int32_t>(n - 1);
     d.DateiName = tmp / "k.txt";
     LogSpeichern(d, nullptr);
-    const std::string text = LeseDatei(tmp / "k.txt");
+    const std::string text = dztest::ReadFile(tmp / "k.txt");
     for (std::size_t i = 0; i < std::size(kommentare); ++i)
         EXPECT_NE(text.find(";1,000;" + kommentare[i].imDatei + "\r\n"), std::string::npos) << kommentare[i].gespeichert;
     EXPECT_NE(text.find(";1,000;\"Ax;y.wav\"\r\n"), std::string::npos);
@@ -330,7 +330,7 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
         EXPECT_EQ(g->ZeilenTexte[std::size(kommentare) + namen.size() + i], fehler[i].first);
     g->DateiName = tmp / "k2.txt";
     LogSpeichern(*g, nullptr);
-    EXPECT_EQ(LeseDatei(tmp / "k2.txt"), text);
+    EXPECT_EQ(dztest::ReadFile(tmp / "k2.txt"), text);
 }
 
 namespace {
@@ -488,11 +488,11 @@ TEST(LogSpeichern, ReadSaveReadSaveIsStable)
     const std::vector<std::string> audioNamen = {"a.wav", "b c.wav", "x;y.wav", "q\"z.wav", "two  blanks.wav",
                                                  "#+h.wav", "missing.wav"};
     for (std::size_t i = 0; i + 1 < audioNamen.size(); ++i)
-        SchreibeDatei(tmp / audioNamen[i], "RIFF");
+        dztest::WriteFile(tmp / audioNamen[i], "RIFF");
     TLogGenerator gen(20240315);
     for (int fall = 0; fall < 10000; ++fall) {
         const std::string original = gen.Log(audioNamen);
-        SchreibeDatei(tmp / "o.txt", original);
+        dztest::WriteFile(tmp / "o.txt", original);
         std::unique_ptr<TLogDocument> a;
         ASSERT_NO_THROW(a = ReadVOKLog(tmp / "o.txt", nullptr, nullptr)) << fall << "\n" << original;
         ASSERT_TRUE(a) << fall;
@@ -504,7 +504,7 @@ TEST(LogSpeichern, ReadSaveReadSaveIsStable)
         ASSERT_TRUE(b) << fall;
         b->DateiName = tmp / "2.txt";
         LogSpeichern(*b, nullptr);
-        const std::string eins = LeseDatei(tmp / "1.txt"), zwei = LeseDatei(tmp / "2.txt");
+        const std::string eins = dztest::ReadFile(tmp / "1.txt"), zwei = dztest::ReadFile(tmp / "2.txt");
         ASSERT_EQ(eins, zwei) << "log " << fall << ":\n" << original;
 
         // A row with an invalid sample and no error text is saved with "E1".

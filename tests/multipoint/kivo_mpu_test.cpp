@@ -6,6 +6,9 @@
 #include "multipoint/mpdatasetpaint.h"
 #include "rtl/errors.h"
 
+#include "common/qttestapp.h"
+#include "common/testfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -25,8 +28,7 @@ namespace {
 std::string tempFile(const std::string &name, const std::string &content)
 {
     const std::string path = testing::TempDir() + "mpui_" + name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
+    dztest::WriteFile(path, content);
     return path;
 }
 
@@ -57,14 +59,7 @@ int formCount()
 
 class KivoMP : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char arg0[] = "mpui";
-        static char *argv[] = {arg0, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { dztest::QtTestApp<QApplication>(); }
     void SetUp() override
     {
         form = new TKivoMPForm;
@@ -119,11 +114,7 @@ TEST_F(KivoMP, FailedReadKeepsTheDatasetsMadeSoFarAndRebuilds)
 
 TEST(OpenMultipointFile, NewWindowEachTimeAndNoneLeftAfterAFailure)
 {
-    static int argc = 1;
-    static char arg0[] = "mpui";
-    static char *argv[] = {arg0, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    dztest::QtTestApp<QApplication>();
     const int vorher = formCount();
     OpenMultipointFile(dataFile("bedroom.4PM"));
     OpenMultipointFile(dataFile("bedroom.4PM"));

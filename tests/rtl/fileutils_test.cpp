@@ -1,3 +1,4 @@
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
 
@@ -53,14 +54,8 @@ TEST(FileUtils, ExpandFileNameFoldsDots)
 
 class FileUtilsDir : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/dz_rtl_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string dir;
+    dztest::TTempOrdner Tmp;
+    const std::string dir = Tmp.Path().string();
 };
 
 TEST_F(FileUtilsDir, FilesAndFolders)
@@ -72,10 +67,7 @@ TEST_F(FileUtilsDir, FilesAndFolders)
     EXPECT_FALSE(FileExists(sub));
 
     std::string f = sub + "/f.bin";
-    {
-        std::ofstream o(f, std::ios::binary);
-        o.write("ab\0cd", 5);
-    }
+    dztest::WriteFile(f, std::string("ab\0cd", 5));
     EXPECT_TRUE(FileExists(f));
     EXPECT_FALSE(DirectoryExists(f));
     EXPECT_EQ(FileSize(f), 5);

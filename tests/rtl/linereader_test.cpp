@@ -1,3 +1,4 @@
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 #include "rtl/linereader.h"
 
@@ -13,17 +14,12 @@ namespace {
 
 class LineReaderDir : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/dz_rtl_lines_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    dztest::TTempOrdner Tmp;
+    const std::string dir = Tmp.Path().string();
     std::string Datei(const std::string &inhalt)
     {
         const std::string f = dir + "/f.txt";
-        std::ofstream(f, std::ios::binary) << inhalt;
+        dztest::WriteFile(f, inhalt);
         return f;
     }
     static std::vector<std::string> Zeilen(TLineReader &r)
@@ -34,7 +30,6 @@ protected:
             z.emplace_back(l);
         return z;
     }
-    std::string dir;
 };
 
 } // namespace

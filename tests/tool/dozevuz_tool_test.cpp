@@ -1,7 +1,7 @@
 // dozevuz-tool end to end: the built executable runs on small logs in a
 // temporary folder (with its own settings folder), and its output, exit code
 // and files are compared.
-#include "app/apptestutil.h"
+#include "common/testfiles.h"
 #include "app/translateu.h"
 #include "configurator/quarodateu.h"
 #include "gps/kmlexport.h"
@@ -35,13 +35,6 @@ struct TLauf {
     std::string Out, Err;
 };
 
-std::string Lies(const fs::path &p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Zeilen(const std::string &s)
 {
@@ -195,33 +188,25 @@ bool GueltigesJson(const std::string &s) { return TJson(s).Gueltig(); }
 
 class ToolTest : public ::testing::Test {
 protected:
-    fs::path Dir;
+    dztest::TTempOrdner Tmp;
+    const fs::path Dir = Tmp.Path();
     // Environment of the tool: a value, or nullopt to remove the variable.
     std::map<std::string, std::optional<std::string>> Env;
 
     void SetUp() override
     {
-        std::string muster = (fs::temp_directory_path() / "dztool-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        Dir = muster;
         Env = {{"DOZEVUZ_CONFIG_DIR", (Dir / "cfg").string()},
                {"HOME", Dir.string()},
                {"LC_ALL", "C"},
                {"LC_MESSAGES", std::nullopt},
                {"LANG", std::nullopt}};
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(Dir, ec);
-    }
 
     fs::path Datei(const std::string &Name, const std::string &Inhalt)
     {
         const fs::path p = Dir / Name;
         fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << Inhalt;
+        dztest::WriteFile(p, Inhalt);
         return p;
     }
 
@@ -259,8 +244,8 @@ protected:
         waitpid(pid, &status, 0);
         r.Rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (StdoutPfad.empty())
-            r.Out = Lies(outPfad);
-        r.Err = Lies(errPfad);
+            r.Out = dztest::ReadFile(outPfad);
+        r.Err = dztest::ReadFile(errPfad);
         fs::remove(Dir / ".out");
         fs::remove(Dir / ".err");
         return r;
@@ -580,7 +565,7 @@ TEST_F(ToolTest, ResaveWritesTheNormalisedLog)
     const TLauf r = Run({"resave", "a.txt", "b.txt"});
     ASSERT_EQ(r.Rc, 0) << r.Err;
     EXPECT_EQ(r.Out, "");
-    const std::vector<std::string> z = Zeilen(Lies(Dir / "b.txt"));
+    const std::vector<std::string> z = Zeilen(dztest::ReadFile(Dir / "b.txt"));
     ASSERT_EQ(z.size(), 11u);
     EXPECT_EQ(z[0], "EEbr Date;\"X\";\"Y\";\"3D\";User\r");
     EXPECT_EQ(z[1], "01.02.2024 10:00:00,500;1,235;150,0;2,500;\r");
@@ -597,7 +582,7 @@ TEST_F(ToolTest, ResaveWritesTheNormalisedLog)
 
     // Writing over the log itself is all or nothing too.
     EXPECT_EQ(Run({"resave", "b.txt", "b.txt"}).Rc, 0);
-    EXPECT_EQ(Zeilen(Lies(Dir / "b.txt")), z);
+    EXPECT_EQ(Zeilen(dztest::ReadFile(Dir / "b.txt")), z);
 }
 
 // ---- csv -----------------------------------------------------------------------
@@ -642,7 +627,7 @@ TEST_F(ToolTest, CsvTable)
     for (const Fall &f : faelle) {
         const TLauf r = Run(f.Args);
         ASSERT_EQ(r.Rc, 0) << r.Err;
-        EXPECT_EQ(Lies(Dir / f.Datei), f.Erwartet) << f.Datei;
+        EXPECT_EQ(dztest::ReadFile(Dir / f.Datei), f.Erwartet) << f.Datei;
     }
 }
 
@@ -728,7 +713,7 @@ TEST_F(ToolTest, KmlIsTheDocumentOfTheExport)
         const auto doc = ReadVOKLog((Dir / "walk.txt").string(), nullptr, {});
         ASSERT_TRUE(doc);
         KMLDateiErzeugen(*doc, "walk.txt", {}, (Dir / "walk.gpx").string(), (Dir / "model.kml").string(), a);
-        EXPECT_EQ(Lies(Dir / "walk.kml"), Lies(Dir / "model.kml"));
+        EXPECT_EQ(dztest::ReadFile(Dir / "walk.kml"), dztest::ReadFile(Dir / "model.kml"));
         fs::remove(Dir / "model.kml");
     }
 
@@ -736,7 +721,7 @@ TEST_F(ToolTest, KmlIsTheDocumentOfTheExport)
     // clock is 08:00:10 at the second fix, where Y's second step has its
     // maximum, 110; X carries 2 m; the comment pin stands at the third fix.
     ASSERT_EQ(Run({"kml", "walk.txt", "walk.gpx", "walk.kml", "--step", "10s"}).Rc, 0);
-    const std::string kml = Lies(Dir / "walk.kml");
+    const std::string kml = dztest::ReadFile(Dir / "walk.kml");
     const auto k = Koordinaten(kml);
     ASSERT_EQ(k.size(), 3u) << kml; // X, Y, the pin
     const auto punkt = [](const std::string &Text, std::size_t Zeile) {
@@ -843,7 +828,7 @@ TEST_F(ToolTest, ConfigAsTheConfiguratorSavesIt)
         const TLauf r = Run(args);
         ASSERT_EQ(r.Rc, 0) << f.Wie << ": " << r.Err;
         EXPECT_EQ(r.Out, "");
-        EXPECT_EQ(Hex(Lies(Dir / "CONFIG.VOK")), f.Erwartet) << f.Wie;
+        EXPECT_EQ(Hex(dztest::ReadFile(Dir / "CONFIG.VOK")), f.Erwartet) << f.Wie;
         fs::remove(Dir / "CONFIG.VOK");
     }
 }
@@ -853,7 +838,7 @@ TEST_F(ToolTest, ConfigInternalPageAndNumberSettings)
     const TLauf r = Run({"config", "C.VOK", "--internal", "--set", "eLautls276=15", "--set", "eLaden=80",
                          "--set", "eMKdat=esond", "--time", "2024-01-01 00:00:00"});
     ASSERT_EQ(r.Rc, 0) << r.Err;
-    const std::string b = Lies(Dir / "C.VOK");
+    const std::string b = dztest::ReadFile(Dir / "C.VOK");
     // All 27 settings and the clock.
     ASSERT_EQ(b.size(), 28u * 16);
     const auto rec = [&](std::uint16_t nummer) {
@@ -883,7 +868,7 @@ TEST_F(ToolTest, ConfigClockFromTheComputer)
     const TLauf r = Run({"config", "C.VOK"});
     const std::uint32_t nachher = DateTimeToQuaro(JetztLokal());
     ASSERT_EQ(r.Rc, 0) << r.Err;
-    const std::string b = Lies(Dir / "C.VOK");
+    const std::string b = dztest::ReadFile(Dir / "C.VOK");
     ASSERT_EQ(b.size(), 8u * 16);
     std::uint32_t t = 0;
     for (int i = 3; i >= 0; --i)
@@ -902,7 +887,7 @@ TEST_F(ToolTest, ConfigKeepsTheCardsOwnRecords)
     alt[27] = 0x40;
     Datei("CONFIG.VOK", alt);
     ASSERT_EQ(Run({"config", "CONFIG.VOK", "--time", "2024-01-01 00:00:00"}).Rc, 0);
-    const std::string b = Lies(Dir / "CONFIG.VOK");
+    const std::string b = dztest::ReadFile(Dir / "CONFIG.VOK");
     ASSERT_EQ(b.size(), 9u * 16);
     EXPECT_EQ(b.substr(0, 16), alt.substr(0, 16));
 }
@@ -914,7 +899,7 @@ TEST_F(ToolTest, ConfigTakesAPresetAsTheWindowShowsIt)
     Datei("cfg/DOZevuz.ini", "NAME=odd,PAGE=gereinst,ID1=1,ID2=2,eMesMagFlussd=mG,eAPO=7\n");
     const TLauf r = Run({"config", "C.VOK", "--preset", "odd", "--time", "2024-01-01 00:00:00"});
     ASSERT_EQ(r.Rc, 0) << r.Err;
-    EXPECT_EQ(Hex(Lies(Dir / "C.VOK")), "01 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+    EXPECT_EQ(Hex(dztest::ReadFile(Dir / "C.VOK")), "01 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
                                         "06 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
                                         "00 01 00 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
                                         "18 01 00 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
@@ -964,7 +949,7 @@ TEST_F(ToolTest, PresetsOfTheStoreAndTheirLanguage)
 
     // The stored preset, applied over the first one.
     ASSERT_EQ(Run({"config", "S.VOK", "--preset", "Büro, 2", "--time", "2024-01-01 00:00:00"}).Rc, 0);
-    EXPECT_EQ(Hex(Lies(Dir / "S.VOK")), "01 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
+    EXPECT_EQ(Hex(dztest::ReadFile(Dir / "S.VOK")), "01 01 01 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
                                         "06 01 00 00 01 00 01 00 00 00 00 40 FF FF FF FF\n"
                                         "00 01 01 00 FF 00 FF 00 00 00 00 40 FF FF FF FF\n"
                                         "18 01 03 00 03 00 03 00 00 00 00 40 FF FF FF FF\n"
@@ -1065,7 +1050,7 @@ TEST_F(ToolTest, AReadErrorIsAFileError)
 
 TEST_F(ToolTest, AnUnreadableFileIsAFileError)
 {
-    if (!apptest::FilePermissionsApply())
+    if (!dztest::FilePermissionsApply())
         GTEST_SKIP() << "file permissions do not stop reading as root";
     Datei("a.txt", MusterLog);
     fs::permissions(Dir / "a.txt", fs::perms::none);

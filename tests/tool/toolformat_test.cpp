@@ -1,6 +1,7 @@
 #include "tool/toolformat.h"
 
 #include "rtl/datetime.h"
+#include "rtl/strutils.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(ToolFormat, LineTextAndCsvFields)
     EXPECT_EQ(ZeilenText("\xC2\xB5T"), "\xC2\xB5T");
     // Messages keep valid UTF-8 and escape the rest (0x9B would start a
     // control sequence on some terminals).
-    EXPECT_EQ(MeldungText("\xC2\xB5T \x9B" "2J \xE4"), "\xC2\xB5T \\x9B2J \\xE4");
+    EXPECT_EQ(rtl::EscapeText("\xC2\xB5T \x9B" "2J \xE4"), "\xC2\xB5T \\x9B2J \\xE4");
 
     struct Fall {
         std::string In;
