@@ -61,14 +61,11 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence starting at s[i] (a lead byte of
-// 0x80 or above), 0 when there is none: overlong forms, surrogates and
-// values above U+10FFFF are not valid.
 std::size_t Utf8Length(std::string_view s, std::size_t i)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80)
+        return 1;
     std::size_t n;
     unsigned lo = 0x80, hi = 0xBF;
     if (b0 >= 0xC2 && b0 <= 0xDF)
@@ -97,7 +94,6 @@ std::size_t Utf8Length(std::string_view s, std::size_t i)
     return n;
 }
 
-} // namespace
 
 std::string EscapeText(std::string_view s)
 {

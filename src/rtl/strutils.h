@@ -21,4 +21,9 @@ std::vector<std::string> SplitLines(std::string_view text); // LF or CR LF
 // UTF-8 becomes "\xHH" (upper-case hex). Valid UTF-8 stays as it is.
 std::string EscapeText(std::string_view s);
 
+// The length of the well-formed UTF-8 character at s[i] (1 for ASCII; no
+// overlong forms, surrogates or code points above U+10FFFF), 0 when the bytes
+// there are not one.
+std::size_t Utf8Length(std::string_view s, std::size_t i);
+
 } // namespace rtl

@@ -1,5 +1,7 @@
 #include "tool/toolformat.h"
 
+#include "rtl/strutils.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -32,40 +34,6 @@ void HexByte(std::string &out, const char *prefix, unsigned v, int digits)
     out += buf;
 }
 
-// Length of the valid UTF-8 sequence at s[i], 0 when none starts there.
-std::size_t Utf8Laenge(std::string_view s, std::size_t i)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned c = b(i);
-    std::size_t n;
-    unsigned min;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size())
-        return 0;
-    unsigned cp = c & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 } // namespace
 
 std::string ZahlText(double v, char Decimal) { return Kuerzest(v, Decimal, std::chars_format::general, false); }
@@ -94,7 +62,7 @@ std::string JsonText(std::string_view s)
             default: HexByte(out, "\\u", c, 4);
             }
             ++i;
-        } else if (const std::size_t n = Utf8Laenge(s, i)) {
+        } else if (const std::size_t n = rtl::Utf8Length(s, i)) {
             out.append(s.substr(i, n));
             i += n;
         } else {
