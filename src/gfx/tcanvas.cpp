@@ -1,6 +1,7 @@
 #include "gfx/tcanvas.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPen>
 #include <QPolygon>
 
@@ -105,12 +106,19 @@ void TCanvas::begin(QPaintDevice *device)
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->setBackgroundMode(Qt::TransparentMode);
+    if (painter_->isActive()) {
+        const QPaintEngine *e = painter_->paintEngine();
+        const QPaintEngine::Type t = e ? e->type() : QPaintEngine::Raster;
+        vector_ = device->devType() == QInternal::Printer || t == QPaintEngine::SVG || t == QPaintEngine::Pdf;
+    }
 }
 
 void TCanvas::End()
 {
-    if (painter_ && painter_->isActive())
+    if (painter_ && painter_->isActive()) {
+        flushPath();
         painter_->end();
+    }
 }
 
 bool TCanvas::IsActive() const
@@ -212,6 +220,7 @@ void TCanvas::applyFont()
 
 QPainter &TCanvas::Painter()
 {
+    flushPath();
     applyPen();
     applyBrush();
     applyFont();
@@ -220,6 +229,7 @@ QPainter &TCanvas::Painter()
 
 void TCanvas::SetClipRect(const TRect &r)
 {
+    flushPath();
     clip_ = normalized(r);
     clipping_ = true;
     painter_->setClipRect(ToQRect(clip_));
@@ -227,6 +237,7 @@ void TCanvas::SetClipRect(const TRect &r)
 
 void TCanvas::ClearClipRect()
 {
+    flushPath();
     clipping_ = false;
     painter_->setClipping(false);
 }
@@ -241,8 +252,50 @@ void TCanvas::MoveTo(int x, int y)
     penPos_ = {x, y};
 }
 
+void TCanvas::vectorLine(int x1, int y1, int x2, int y2)
+{
+    if (!path_.isEmpty() &&
+        (pathPen_.Color != Pen.Color || pathPen_.Width != Pen.Width || pathPen_.Style != Pen.Style))
+        flushPath();
+    // A one-pixel line runs through the centres of the pixels it would set;
+    // a wider line lies where the painter puts it on an image.
+    const double o = Pen.Width <= 1 ? 0.5 : 0.0;
+    const QPointF a(x1 + o, y1 + o), b(x2 + o, y2 + o);
+    if (path_.isEmpty() || pathEnd_ != a)
+        path_.moveTo(a);
+    path_.lineTo(b);
+    pathEnd_ = b;
+    pathPen_ = Pen;
+}
+
+void TCanvas::flushPath()
+{
+    if (path_.isEmpty())
+        return;
+    QPen p(ToQColor(pathPen_.Color));
+    p.setWidthF(std::max(1, pathPen_.Width));
+    p.setCosmetic(false);
+    switch (pathPen_.Style) {
+    case psDash: p.setDashPattern({6, 3}); break;
+    case psDot: p.setDashPattern({1, 2}); break;
+    case psDashDot: p.setDashPattern({6, 3, 1, 3}); break;
+    case psDashDotDot: p.setDashPattern({6, 3, 1, 3, 1, 3}); break;
+    default: break;
+    }
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::BevelJoin);
+    painter_->setPen(p);
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawPath(path_);
+    path_.clear();
+}
+
 void TCanvas::thinLine(int x1, int y1, int x2, int y2)
 {
+    if (vector_) {
+        vectorLine(x1, y1, x2, y2);
+        return;
+    }
     // Dash patterns in pixels: on, off, on, off ...
     static const int kDash[] = {6, 3};
     static const int kDot[] = {1, 2};
@@ -353,7 +406,7 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
 void TCanvas::LineTo(int x, int y)
 {
     if (penVisible(Pen) && (x != penPos_.X || y != penPos_.Y)) {
-        if (Pen.Width <= 1) {
+        if (Pen.Width <= 1 || vector_) {
             thinLine(penPos_.X, penPos_.Y, x, y);
         } else {
             // A flat cap ends the wide line at the end point.
@@ -386,6 +439,7 @@ void TCanvas::Polyline(const TPoint *points, std::size_t count)
 
 void TCanvas::FillRect(const TRect &r0)
 {
+    flushPath();
     TRect r = normalized(r0);
     if (r.IsEmpty() || Brush.Style == bsClear || Brush.Color == clNone)
         return;
@@ -395,6 +449,7 @@ void TCanvas::FillRect(const TRect &r0)
 
 void TCanvas::FrameRect(const TRect &r0)
 {
+    flushPath();
     TRect r = normalized(r0);
     if (r.IsEmpty() || Brush.Color == clNone)
         return;
@@ -439,6 +494,7 @@ void TCanvas::Rectangle(const TRect &r0)
 
 void TCanvas::Ellipse(const TRect &r0)
 {
+    flushPath();
     TRect r = normalized(r0);
     if (r.IsEmpty())
         return;
@@ -454,6 +510,7 @@ void TCanvas::Polygon(const std::vector<TPoint> &points)
 
 void TCanvas::Polygon(const TPoint *points, std::size_t count)
 {
+    flushPath();
     if (count == 0)
         return;
     QPolygon poly(static_cast<int>(count));
@@ -466,6 +523,7 @@ void TCanvas::Polygon(const TPoint *points, std::size_t count)
 
 void TCanvas::Frame3D(TRect &r, TColor topLeft, TColor bottomRight, int width)
 {
+    flushPath();
     r = normalized(r);
     QColor tl = ToQColor(topLeft), br = ToQColor(bottomRight);
     for (; width > 0 && r.Width() > 0 && r.Height() > 0; --width) {
@@ -511,6 +569,7 @@ void TCanvas::SetPixel(int x, int y, TColor c)
         image_->setPixel(x, y, ToQRgb(c));
         return;
     }
+    flushPath();
     painter_->fillRect(QRect(x, y, 1, 1), ToQColor(c));
 }
 
@@ -532,6 +591,7 @@ TSize TCanvas::TextExtent(const QString &text)
 
 void TCanvas::TextOut(int x, int y, const QString &text)
 {
+    flushPath();
     const QFontMetrics &fm = metrics();
     const int w = fm.horizontalAdvance(text);
     if (Brush.Style == bsSolid && Brush.Color != clNone)
@@ -546,6 +606,7 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 
 void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
 {
+    flushPath();
     painter_->save();
     painter_->setClipRect(ToQRect(normalized(r)), clipping_ ? Qt::IntersectClip : Qt::ReplaceClip);
     TextOut(x, y, text);
@@ -554,11 +615,13 @@ void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
 
 void TCanvas::Draw(int x, int y, const QImage &image)
 {
+    flushPath();
     painter_->drawImage(x, y, image);
 }
 
 void TCanvas::StretchDraw(const TRect &dest, const QImage &image)
 {
+    flushPath();
     TRect d = normalized(dest);
     if (d.IsEmpty() || image.isNull())
         return;
@@ -567,6 +630,7 @@ void TCanvas::StretchDraw(const TRect &dest, const QImage &image)
 
 void TCanvas::CopyRect(const TRect &dest, const QImage &source, const TRect &src)
 {
+    flushPath();
     TRect d = normalized(dest), s = normalized(src);
     if (d.IsEmpty() || s.IsEmpty() || source.isNull())
         return;

@@ -7,6 +7,9 @@
 //   - TextOut places text by its top-left corner; with a solid brush the text
 //     gets a background box of TextWidth x TextHeight in the brush colour;
 //   - colours are TColor ($BBGGRR) and become QColor only in here.
+// On a vector device (SVG, PDF, a printer) lines stay lines: consecutive
+// lines in the same pen are gathered into one path, drawn before anything
+// else is drawn, so a curve becomes one path and not thousands of dots.
 // Pen, Brush and Font are plain fields; a drawing call uses their values at
 // the time of the call.
 #pragma once
@@ -18,6 +21,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
@@ -139,6 +143,8 @@ public:
     // Ends painting (idempotent); no drawing call is allowed afterwards.
     void End();
     bool IsActive() const;
+    // True on a vector device (SVG, PDF, a printer).
+    bool Vector() const { return vector_; }
 
     int Width() const;   // of the device
     int Height() const;
@@ -228,6 +234,10 @@ private:
     const QFontMetrics &metrics();
     // A one-pixel line without its end point, in the pen's dash pattern.
     void thinLine(int x1, int y1, int x2, int y2);
+    // On a vector device: a line in the current pen, added to the open path.
+    void vectorLine(int x1, int y1, int x2, int y2);
+    // Draws the open path (if any) and starts a new one.
+    void flushPath();
 
     QImage *image_ = nullptr;
     QPaintDevice *device_ = nullptr;
@@ -240,6 +250,10 @@ private:
     bool fontCached_ = false;
     QFont qfont_;
     std::unique_ptr<QFontMetrics> metrics_;
+    bool vector_ = false;
+    QPainterPath path_; // lines not drawn yet (vector devices)
+    TPen pathPen_;
+    QPointF pathEnd_;
 };
 
 } // namespace gfx

@@ -1,0 +1,155 @@
+#include "viewer/graphexport.h"
+
+#include "app/atomicfileu.h"
+#include "gfx/tcanvas.h"
+#include "rtl/errors.h"
+#include "rtl/fileutils.h"
+#include "viewer/graphpaint.h"
+#include "viewer/viewerdoc.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cctype>
+
+namespace viewer {
+
+namespace {
+
+// Pixels per inch of the drawings: the screen's, so that fonts given in
+// points come out as large as in the window.
+constexpr int Aufloesung = 96;
+
+void PruefeGroesse(int W, int H)
+{
+    if (!BildGroesseGueltig(W, H))
+        throw rtl::ERangeError("Graph size " + std::to_string(W) + " x " + std::to_string(H) + " outside " +
+                               std::to_string(MinBildSeite) + " x " + std::to_string(MinBildSeite) + " .. " +
+                               std::to_string(MaxBildBreite) + " x " + std::to_string(MaxBildHoehe));
+}
+
+// The graph as a copy, on a canvas of any device.
+void Zeichne(TViewerDoc &Doc, gfx::TCanvas &C, int W, int H)
+{
+    C.Pen.Color = gfx::clBlack;
+    C.Font.Color = gfx::clBlack;
+    ZeichneGraph(Doc, C, rtl::TRect{0, 0, W, H}, false);
+    C.End();
+}
+
+} // namespace
+
+std::optional<TBildFormat> BildFormatFuer(const std::string &Datei)
+{
+    std::string e = rtl::ExtractFileExt(Datei);
+    for (char &c : e)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (e == ".png")
+        return bf_png;
+    if (e == ".svg")
+        return bf_svg;
+    if (e == ".pdf")
+        return bf_pdf;
+    return std::nullopt;
+}
+
+bool BildGroesseGueltig(int W, int H)
+{
+    return W >= MinBildSeite && H >= MinBildSeite && W <= MaxBildBreite && H <= MaxBildHoehe;
+}
+
+QImage GraphBild(TViewerDoc &Doc, int W, int H)
+{
+    PruefeGroesse(W, H);
+    QImage bild = gfx::NewBitmap(W, H);
+    if (bild.isNull())
+        throw std::bad_alloc();
+    gfx::TCanvas C(bild);
+    Zeichne(Doc, C, W, H);
+    return bild;
+}
+
+QByteArray GraphSvg(TViewerDoc &Doc, int W, int H, const std::string &Titel)
+{
+    PruefeGroesse(W, H);
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&puffer);
+    svg.setSize(QSize(W, H));
+    svg.setViewBox(QRect(0, 0, W, H));
+    svg.setResolution(Aufloesung);
+    svg.setTitle(gfx::ToQString(Titel));
+    {
+        gfx::TCanvas C(&svg);
+        if (!C.IsActive())
+            throw rtl::EInOutError("Cannot draw the SVG picture");
+        Zeichne(Doc, C, W, H);
+    }
+    return daten;
+}
+
+QByteArray GraphPdf(TViewerDoc &Doc, int W, int H, const std::string &Titel)
+{
+    PruefeGroesse(W, H);
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&puffer);
+    pdf.setResolution(Aufloesung);
+    pdf.setTitle(gfx::ToQString(Titel));
+    pdf.setCreator(QStringLiteral("DOZevuz"));
+    // The page is the picture: W x H pixels, no margins.
+    const QPageSize seite(QSizeF(W * 72.0 / Aufloesung, H * 72.0 / Aufloesung), QPageSize::Point, QString(),
+                          QPageSize::ExactMatch);
+    pdf.setPageLayout(QPageLayout(seite, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    {
+        gfx::TCanvas C(&pdf);
+        if (!C.IsActive())
+            throw rtl::EInOutError("Cannot draw the PDF document");
+        Zeichne(Doc, C, W, H);
+    }
+    return daten;
+}
+
+void ExportiereGraph(TViewerDoc &Doc, const std::string &Datei, TBildFormat Format, int W, int H)
+{
+    const std::string titel = rtl::ExtractFileName(Doc.Log().DateiName);
+    QByteArray daten;
+    switch (Format) {
+    case bf_png: {
+        const QImage bild = GraphBild(Doc, W, H);
+        QBuffer puffer(&daten);
+        puffer.open(QIODevice::WriteOnly);
+        // A fast compression level: the picture is mostly flat colour,
+        // which deflates well at any level.
+        if (!bild.save(&puffer, "PNG", 80))
+            throw rtl::EInOutError("Cannot encode the PNG picture");
+        break;
+    }
+    case bf_svg: daten = GraphSvg(Doc, W, H, titel); break;
+    case bf_pdf: daten = GraphPdf(Doc, W, H, titel); break;
+    }
+    TAtomicFile f(Datei);
+    f.Write(daten.constData(), std::size_t(daten.size()));
+    f.Commit();
+}
+
+void DruckeGraph(TViewerDoc &Doc, QPagedPaintDevice &Geraet)
+{
+    gfx::TCanvas C(&Geraet);
+    if (!C.IsActive())
+        throw rtl::EInOutError("Cannot print");
+    const int W = Geraet.width(), H = Geraet.height();
+    if (W < MinBildSeite || H < MinBildSeite) {
+        C.End();
+        return;
+    }
+    Zeichne(Doc, C, W, H);
+}
+
+} // namespace viewer
