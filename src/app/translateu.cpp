@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wHoechstensKanaele == WordCount - 1, "one row per key");
+static_assert(wBildformate == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -335,6 +335,12 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wRueckgaengig                          */ "Rückgängig", "Undo", "Annuler", "Deshacer", "it",
     /* wWiederherstellen                      */ "Wiederherstellen", "Redo", "Rétablir", "Rehacer", "it",
     /* wHoechstensKanaele                     */ "Ein Log kann höchstens 128 Kanäle enthalten. Bitte zuerst einen Kanal löschen.", "A log can hold at most 128 channels. Please delete a channel first.", "Un journal peut contenir au plus 128 canaux. Veuillez d'abord supprimer un canal.", "Un registro puede contener como máximo 128 canales. Primero borre un canal.", "it",
+    /* wGraphExportieren                      */ "Grafik exportieren…", "Export graph…", "Exporter le graphique…", "Exportar gráfico…", "it",
+    /* wDrucken                               */ "Drucken…", "Print…", "Imprimer…", "Imprimir…", "it",
+    /* wBildgroesse                           */ "Bildgröße", "Picture size", "Taille de l'image", "Tamaño de la imagen", "it",
+    /* wBreite                                */ "Breite", "Width", "Largeur", "Ancho", "it",
+    /* wHoehe                                 */ "Höhe", "Height", "Hauteur", "Alto", "it",
+    /* wBildformate                           */ "Bitte als .png, .svg oder .pdf speichern.", "Please save as .png, .svg or .pdf.", "Veuillez enregistrer en .png, .svg ou .pdf.", "Guarde como .png, .svg o .pdf.", "it",
 };
 
 namespace {

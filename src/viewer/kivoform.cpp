@@ -111,6 +111,7 @@ void TKIVOForm::FormCreate()
     createActions();
     createMenus();
     createEditActions();
+    createExportActions();
 
     const std::string cwd = rtl::GetCurrentDir();
     OpenDialogFileName = cwd;

@@ -90,6 +90,11 @@ public:
     void A_CopyAllExecute();
     void A_CopyHistoExecute();
     void A_CopyHistoDateExecute();
+    // graph export and printing (kivoexport.cpp)
+    void A_ExportGraphExecute();
+    void A_PrintExecute();
+    QAction *A_ExportGraph = nullptr;
+    std::string ExportDialogFileName; // the export dialog's file name
 
     // -- editing commands (kivoedit.cpp) --
     void A_CommentExecute();               // comment at ZeigerPos: create or edit
@@ -158,6 +163,7 @@ private:
     void createActions();
     void createMenus();
     void createEditActions(); // kivoedit.cpp
+    void createExportActions(); // kivoexport.cpp
     void nachUndoRedo();
     void neuesDokument(std::unique_ptr<TLogDocument> d);
     void speichern(const std::function<void(const TFortschritt &)> &Speichern);
