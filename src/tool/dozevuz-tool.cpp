@@ -1,6 +1,9 @@
 // dozevuz-tool: the program's rules for scripts and servers, without windows.
 #include "app/translateu.h"
 #include "tool/toolcmd.h"
+#ifdef DZ_TOOL_PLOT
+#include "tool/plotcommand.h"
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +25,9 @@ int main(int argc, char *argv[])
         Language = l_en;
     }
 
+#ifdef DZ_TOOL_PLOT
+    dztool::SetzePlot(dztool::Plot);
+#endif
     std::string aus, fehler;
     int rc = dztool::ToolMain(args, aus, fehler);
     if (!aus.empty()) {

@@ -141,7 +141,8 @@ std::string KriteriumName(TFlankenSchwellenArt a)
     return std::to_string(static_cast<int>(a));
 }
 
-// The range of rows "FIRST:LAST".
+} // namespace
+
 std::pair<std::int32_t, std::int32_t> LeseBereich(const std::string &s)
 {
     const std::size_t p = s.find(':');
@@ -153,8 +154,6 @@ std::pair<std::int32_t, std::int32_t> LeseBereich(const std::string &s)
         Aufruffehler("--range " + s + ": FIRST must be at least 0 and at most LAST");
     return {static_cast<std::int32_t>(von), static_cast<std::int32_t>(bis)};
 }
-
-} // namespace
 
 int Stats(const std::vector<std::string> &args, std::string &Aus)
 {

@@ -3,8 +3,10 @@
 // to Aus and answers the exit code; errors end it through TAbbruch.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TKanal;
@@ -20,6 +22,10 @@ int Info(const std::vector<std::string> &args, std::string &Aus);
 int Stats(const std::vector<std::string> &args, std::string &Aus);
 int Resave(const std::vector<std::string> &args, std::string &Aus);
 int Csv(const std::vector<std::string> &args, std::string &Aus);
+
+// The range of rows "FIRST:LAST" of the --range option (row numbers from 0,
+// both included); anything else ends the command with a usage error.
+std::pair<std::int32_t, std::int32_t> LeseBereich(const std::string &s);
 
 // MakeStats of every channel. The channels share nothing (each computation
 // keeps its work array per thread), so they are computed side by side on the

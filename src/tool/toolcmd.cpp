@@ -39,6 +39,15 @@ constexpr const char *AllgemeineHilfe =
     "two arguments choose the language (de, en, fr, es).\n"
     "Exit status: 0 success, 1 a file is bad or cannot be written, 2 wrong usage.\n";
 
+TBefehl PlotBefehl = nullptr;
+
+int Plot(const std::vector<std::string> &args, std::string &Aus)
+{
+    if (!PlotBefehl)
+        throw TAbbruch{ExitDatei, "this dozevuz-tool was built without Qt and cannot draw; plot needs the full build"};
+    return PlotBefehl(args, Aus);
+}
+
 struct TBefehlInfo {
     std::string_view Name;
     int (*Ausfuehren)(const std::vector<std::string> &args, std::string &Aus);
@@ -87,6 +96,20 @@ constexpr TBefehlInfo Befehle[] = {
      "                   ten (default 1)\n"
      "  --channels WHICH all channels (default), or shown: the channels the viewer\n"
      "                   shows when it opens the log (the first one)\n"},
+    {"plot", Plot,
+     "usage: dozevuz-tool plot LOG OUT [--size WxH] [--range FIRST:LAST]\n"
+     "                  [--channels all|shown|LIST]\n"
+     "Draws the graph of the log as the viewer draws it for a copy (2-pixel curves)\n"
+     "and writes it to OUT; OUT's extension chooses the format: .png (a picture),\n"
+     ".svg or .pdf (drawings: curves as paths, text as text; one pixel is 1/96 inch).\n"
+     "Needs no display. A dozevuz-tool built without Qt has no plot.\n"
+     "  --size WxH          width and height in pixels (default 1200x700; width\n"
+     "                      and height 16 to 8000)\n"
+     "  --range FIRST:LAST  rows FIRST to LAST, counted from 0 (default: the visible\n"
+     "                      range stored in the log, as the viewer opens it)\n"
+     "  --channels WHICH    all, shown (default: the channels the viewer shows when it\n"
+     "                      opens the log) or channel numbers from 0 as info prints\n"
+     "                      them, separated by commas (0,2)\n"},
     {"config", Config,
      "usage: dozevuz-tool config OUT [--preset NAME] [--set ID=CHOICE]... [--internal]\n"
      "                  [--time \"YYYY-MM-DD HH:MM:SS\" | --time-now] [--sync]\n"
@@ -156,6 +179,8 @@ bool Frage(const std::vector<std::string> &args, std::size_t from, std::string_v
 }
 
 } // namespace
+
+void SetzePlot(TBefehl Plot) { PlotBefehl = Plot; }
 
 void SystemSprache(std::string &Full, std::string &Short)
 {

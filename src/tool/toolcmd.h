@@ -18,6 +18,12 @@ namespace dztool {
 // modifier ("de_DE.UTF-8@euro" gives "de_DE"), and the language alone ("de").
 void SystemSprache(std::string &Full, std::string &Short);
 
+// The plot command draws with the paint layer, which a build without Qt
+// lacks: the program hands it over before running a command when it has it;
+// without it, plot ends with an error that says so.
+using TBefehl = int (*)(const std::vector<std::string> &args, std::string &Aus);
+void SetzePlot(TBefehl Plot);
+
 // Runs one command. Args are the command-line arguments without the program
 // name; a leading "SL" and its code are skipped (the caller chose the
 // language with them). Standard output goes to Aus, messages to Fehler;

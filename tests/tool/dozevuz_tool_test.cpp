@@ -2,6 +2,7 @@
 // temporary folder (with its own settings folder), and its output, exit code
 // and files are compared.
 #include "common/testfiles.h"
+#include "common/toolrun.h"
 #include "app/translateu.h"
 #include "configurator/quarodateu.h"
 #include "gps/kmlexport.h"
@@ -30,11 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TLauf {
-    int Rc = -1;
-    std::string Out, Err;
-};
-
+using dztest::TLauf;
 
 std::vector<std::string> Zeilen(const std::string &s)
 {
@@ -213,42 +210,7 @@ protected:
     // Runs the tool in Dir; StdoutPfad replaces the captured standard output.
     TLauf Run(const std::vector<std::string> &Args, const std::string &StdoutPfad = {})
     {
-        const std::string outPfad = StdoutPfad.empty() ? (Dir / ".out").string() : StdoutPfad;
-        const std::string errPfad = (Dir / ".err").string();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(Dir.c_str()) != 0)
-                _exit(127);
-            for (const auto &[name, wert] : Env) {
-                if (wert)
-                    setenv(name.c_str(), wert->c_str(), 1);
-                else
-                    unsetenv(name.c_str());
-            }
-            const int o = open(outPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = open(errPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0)
-                _exit(127);
-            dup2(o, 1);
-            dup2(e, 2);
-            std::vector<char *> argv;
-            argv.push_back(const_cast<char *>(DZ_TOOL_EXE));
-            for (const std::string &a : Args)
-                argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(DZ_TOOL_EXE, argv.data());
-            _exit(127);
-        }
-        TLauf r;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.Rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (StdoutPfad.empty())
-            r.Out = dztest::ReadFile(outPfad);
-        r.Err = dztest::ReadFile(errPfad);
-        fs::remove(Dir / ".out");
-        fs::remove(Dir / ".err");
-        return r;
+        return dztest::StarteProgramm(DZ_TOOL_EXE, Dir, Args, Env, StdoutPfad);
     }
 
     // Files in Dir (recursively) other than the captured output.
@@ -1146,7 +1108,7 @@ TEST_F(ToolTest, WrongUsageShowsTheUsage)
 
 TEST_F(ToolTest, HelpAndVersion)
 {
-    for (const char *cmd : {"info", "stats", "resave", "csv", "kml", "config", "presets"}) {
+    for (const char *cmd : {"info", "stats", "resave", "csv", "kml", "plot", "config", "presets"}) {
         const TLauf h = Run({cmd, "--help"});
         EXPECT_EQ(h.Rc, 0) << cmd;
         EXPECT_EQ(h.Out.rfind(std::string("usage: dozevuz-tool ") + cmd, 0), 0u) << h.Out;
@@ -1173,5 +1135,16 @@ TEST_F(ToolTest, OutputThatCannotBeWrittenIsAFailure)
     EXPECT_EQ(r.Rc, 1);
     EXPECT_NE(r.Err.find("cannot write the output"), std::string::npos) << r.Err;
 }
+
+#ifndef DZ_TOOL_HAS_PLOT
+TEST_F(ToolTest, PlotSaysItIsMissingFromABuildWithoutQt)
+{
+    Datei("a.txt", MusterLog);
+    const TLauf r = Run({"plot", "a.txt", "a.png"});
+    EXPECT_EQ(r.Rc, 1);
+    EXPECT_NE(r.Err.find("built without Qt"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(Dir / "a.png"));
+}
+#endif
 
 } // namespace

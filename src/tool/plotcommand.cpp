@@ -1,0 +1,133 @@
+#include "tool/plotcommand.h"
+
+#include "logdata/logdocument.h"
+#include "tool/logcommands.h"
+#include "tool/toolargs.h"
+#include "viewer/graphexport.h"
+#include "viewer/viewerdoc.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace dztool {
+
+namespace {
+
+// "WxH" within the export's limits.
+std::pair<int, int> LeseGroesse(const std::string &s)
+{
+    const std::size_t p = s.find_first_of("xX");
+    std::int64_t w = 0, h = 0;
+    if (p == std::string::npos || !LeseGanzzahl(std::string_view(s).substr(0, p), w) ||
+        !LeseGanzzahl(std::string_view(s).substr(p + 1), h))
+        Aufruffehler("--size needs WIDTHxHEIGHT in pixels, not " + s);
+    if (!viewer::BildGroesseGueltig(int(std::clamp<std::int64_t>(w, -1, INT32_MAX)),
+                                    int(std::clamp<std::int64_t>(h, -1, INT32_MAX))))
+        Aufruffehler("--size " + s + ": the width must be " + std::to_string(viewer::MinBildSeite) + " to " +
+                     std::to_string(viewer::MaxBildBreite) + ", the height " + std::to_string(viewer::MinBildSeite) +
+                     " to " + std::to_string(viewer::MaxBildHoehe) + " pixels");
+    return {int(w), int(h)};
+}
+
+// The channels to show: every one, those the viewer shows when it opens the
+// log, or a comma list of indices (as info prints them).
+std::vector<bool> LeseKanaele(const std::string &s, const std::string &Log, const TLogDocument &d)
+{
+    const int n = int(d.Kanaele.size());
+    std::vector<bool> zeigen(std::size_t(n), false);
+    if (s == "all") {
+        zeigen.assign(std::size_t(n), true);
+    } else if (s == "shown") {
+        for (int k = 0; k < n && k < int(MaxKanaele); ++k)
+            zeigen[std::size_t(k)] = d.Sichtbar[std::size_t(k)];
+    } else {
+        std::size_t a = 0;
+        while (a <= s.size()) {
+            const std::size_t e = std::min(s.find(',', a), s.size());
+            std::int64_t k = 0;
+            if (!LeseGanzzahl(std::string_view(s).substr(a, e - a), k) || k < 0)
+                Aufruffehler("--channels needs all, shown or channel numbers from 0 separated by commas, not " + s);
+            if (k >= n)
+                Dateifehler(Log + ": --channels " + s + ": the log has no channel " + std::to_string(k));
+            zeigen[std::size_t(k)] = true;
+            a = e + 1;
+        }
+    }
+    // the viewer shows the first MaxKanaele channels only
+    for (int k = int(MaxKanaele); k < n; ++k)
+        if (zeigen[std::size_t(k)])
+            Dateifehler(Log + ": channel " + std::to_string(k) + " cannot be shown (at most " +
+                        std::to_string(MaxKanaele) + " channels)");
+    return zeigen;
+}
+
+// Qt's notes about its surroundings (no runtime folder, a missing font
+// cache) are no message of the command; only its errors reach stderr.
+void QtMeldung(QtMsgType Art, const QMessageLogContext &, const QString &Text)
+{
+    if (Art == QtCriticalMsg || Art == QtFatalMsg)
+        std::fprintf(stderr, "dozevuz-tool plot: %s\n", Text.toLocal8Bit().constData());
+}
+
+// Painting text needs a GUI application; the tool makes one on the
+// offscreen platform, whatever the environment names, as it shows nothing.
+std::unique_ptr<QGuiApplication> GuiOhneBildschirm()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    qInstallMessageHandler(QtMeldung);
+    static int argc = 3;
+    static char name[] = "dozevuz-tool", opt[] = "-platform", plattform[] = "offscreen";
+    static char *argv[] = {name, opt, plattform, nullptr};
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    // numbers are formatted by the program's own rules, never the C locale's
+    std::setlocale(LC_NUMERIC, "C");
+    return app;
+}
+
+} // namespace
+
+int Plot(const std::vector<std::string> &args, std::string &)
+{
+    const TAufruf a = ParseOptionen(args, 1, {{"size", true}, {"range", true}, {"channels", true}});
+    Positionen(a, 2);
+    const std::string &log = a.Positionen[0], &ziel = a.Positionen[1];
+    const std::optional<viewer::TBildFormat> format = viewer::BildFormatFuer(ziel);
+    if (!format)
+        Aufruffehler(ziel + ": OUT must end in .png, .svg or .pdf");
+    const auto [w, h] = LeseGroesse(a.Wert("size").value_or("1200x700"));
+    std::optional<std::pair<std::int32_t, std::int32_t>> bereich;
+    if (const auto r = a.Wert("range")) {
+        bereich = LeseBereich(*r);
+        if (bereich->first == bereich->second)
+            Aufruffehler("--range " + *r + ": the graph needs at least two rows (FIRST below LAST)");
+    }
+
+    viewer::TViewerDoc doc(LeseLog(log));
+    const std::int32_t letzte = doc.Log().Zeilen() - 1;
+    if (bereich) {
+        if (bereich->second > letzte)
+            Dateifehler(log + ": --range " + std::to_string(bereich->first) + ":" + std::to_string(bereich->second) +
+                        " lies beyond the last row " + std::to_string(letzte));
+        doc.SetzeBereich(bereich->first, bereich->second);
+    }
+    const std::vector<bool> zeigen = LeseKanaele(a.Wert("channels").value_or("shown"), log, doc.Log());
+    for (std::size_t k = 0; k < zeigen.size() && k < MaxKanaele; ++k)
+        doc.ZeigeKanal(int(k), zeigen[k]);
+
+    const auto app = GuiOhneBildschirm();
+    try {
+        viewer::ExportiereGraph(doc, ziel, *format, w, h);
+    } catch (const std::exception &e) {
+        Dateifehler(ziel + ": " + e.what());
+    }
+    return ExitOK;
+}
+
+} // namespace dztool

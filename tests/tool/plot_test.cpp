@@ -1,0 +1,139 @@
+// dozevuz-tool plot end to end: the built tool draws the example log without
+// a display; the files are read back with Qt.
+#include "common/qttestapp.h"
+#include "common/testfiles.h"
+#include "common/toolrun.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using dztest::TLauf;
+
+namespace {
+
+class Plot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { dztest::QtTestApp<QGuiApplication>(); }
+    void SetUp() override { fs::copy_file(fs::path(DZ_EXAMPLES) / "survey-2024-03-15.txt", Dir / "survey.txt"); }
+    dztest::TTempOrdner Tmp;
+    const fs::path Dir = Tmp.Path();
+    // No display at all, and a platform that would need one: plot draws
+    // offscreen whatever the environment says.
+    std::map<std::string, std::optional<std::string>> Env{{"DOZEVUZ_CONFIG_DIR", (Dir / "cfg").string()},
+                                                          {"DISPLAY", std::nullopt},
+                                                          {"WAYLAND_DISPLAY", std::nullopt},
+                                                          {"QT_QPA_PLATFORM", "xcb"},
+                                                          {"LC_ALL", "C"}};
+    TLauf Run(const std::vector<std::string> &Args) { return dztest::StarteProgramm(DZ_TOOL_EXE, Dir, Args, Env); }
+    QImage Png(const std::string &name) { return QImage(QString::fromStdString((Dir / name).string())); }
+};
+
+int Farben(const QImage &img)
+{
+    QSet<QRgb> f;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            f.insert(img.pixel(x, y));
+    return int(f.size());
+}
+
+} // namespace
+
+TEST_F(Plot, PngOfTheSizeAskedWithTheShownOrChosenChannels)
+{
+    const TLauf r = Run({"plot", "survey.txt", "g.png", "--size", "900x500"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "");
+    const QImage eins = Png("g.png");
+    EXPECT_EQ(eins.size(), QSize(900, 500));
+    // bands, grid, one curve, labels: far from blank
+    EXPECT_GT(Farben(eins), 6);
+
+    ASSERT_EQ(Run({"plot", "survey.txt", "alle.png", "--size", "900x500", "--channels", "all"}).Rc, 0);
+    ASSERT_EQ(Run({"plot", "survey.txt", "zwei.png", "--size", "900x500", "--channels", "1,4"}).Rc, 0);
+    // every channel brings its colour; two channels fewer than all
+    const int alle = Farben(Png("alle.png")), zwei = Farben(Png("zwei.png"));
+    EXPECT_GT(alle, zwei);
+    EXPECT_NE(Png("zwei.png"), eins);
+
+    // the default size, and a range of the log
+    ASSERT_EQ(Run({"plot", "survey.txt", "std.png"}).Rc, 0);
+    EXPECT_EQ(Png("std.png").size(), QSize(1200, 700));
+    ASSERT_EQ(Run({"plot", "survey.txt", "teil.png", "--size", "900x500", "--range", "0:600"}).Rc, 0);
+    EXPECT_NE(Png("teil.png"), eins);
+}
+
+TEST_F(Plot, SvgAndPdfAreDrawings)
+{
+    ASSERT_EQ(Run({"plot", "survey.txt", "g.svg", "--size", "900x500"}).Rc, 0);
+    QXmlStreamReader xml(QByteArray::fromStdString(dztest::ReadFile(Dir / "g.svg")));
+    QString viewBox, texte;
+    int pfade = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"svg")
+            viewBox = xml.attributes().value("viewBox").toString();
+        else if (xml.name() == u"path")
+            ++pfade;
+        else if (xml.name() == u"text")
+            texte += xml.readElementText(QXmlStreamReader::IncludeChildElements) + "|";
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(viewBox, "0 0 900 500");
+    EXPECT_GT(pfade, 0);
+    // the title lines and a comment label of the example log
+    EXPECT_TRUE(texte.contains("Survey Flat 3")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("night storage heater")) << texte.toStdString();
+
+    ASSERT_EQ(Run({"plot", "survey.txt", "g.pdf", "--size", "900x500"}).Rc, 0);
+    const QByteArray pdf = QByteArray::fromStdString(dztest::ReadFile(Dir / "g.pdf"));
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])").match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_DOUBLE_EQ(m.captured(1).toDouble(), 675); // 900 pixels at 96 per inch
+    EXPECT_DOUBLE_EQ(m.captured(2).toDouble(), 375);
+    EXPECT_TRUE(pdf.contains("/FontFile"));
+}
+
+TEST_F(Plot, WrongArgumentsWriteNothing)
+{
+    struct TFall {
+        std::vector<std::string> Args;
+        int Rc;
+        const char *Meldung;
+    };
+    const TFall faelle[] = {
+        {{"plot", "survey.txt", "g.jpg"}, 2, ".png, .svg or .pdf"},
+        {{"plot", "survey.txt"}, 2, "usage: dozevuz-tool plot"},
+        {{"plot", "survey.txt", "g.png", "--size", "8001x500"}, 2, "16 to 8000"},
+        {{"plot", "survey.txt", "g.png", "--size", "900x15"}, 2, "16 to 8000"},
+        {{"plot", "survey.txt", "g.png", "--size", "900"}, 2, "WIDTHxHEIGHT"},
+        {{"plot", "survey.txt", "g.png", "--range", "7:7"}, 2, "at least two rows"},
+        {{"plot", "survey.txt", "g.png", "--range", "0:90000"}, 1, "beyond the last row 89999"},
+        {{"plot", "survey.txt", "g.png", "--channels", "0,x"}, 2, "--channels needs"},
+        {{"plot", "survey.txt", "g.png", "--channels", "5"}, 1, "no channel 5"},
+        {{"plot", "missing.txt", "g.png"}, 1, "missing.txt"},
+        {{"plot", "survey.txt", "no-folder/g.png"}, 1, "no-folder/g.png"},
+    };
+    for (const TFall &f : faelle) {
+        const TLauf r = Run(f.Args);
+        EXPECT_EQ(r.Rc, f.Rc) << f.Args.back() << ": " << r.Err;
+        EXPECT_NE(r.Err.find(f.Meldung), std::string::npos) << r.Err;
+    }
+    EXPECT_EQ(Tmp.Dateien(), std::vector<std::string>{"survey.txt"});
+}
