@@ -32,6 +32,8 @@ constexpr const char *AllgemeineHilfe =
     "  resave LOG OUT  reads LOG and writes it back with the log writer\n"
     "  csv LOG OUT     a CSV table of the log for spreadsheets and data tools\n"
     "  kml LOG GPX OUT a KML map of the log's channels and comments along a GPX track\n"
+    "  plot LOG OUT    the graph of a log as the viewer draws it: PNG, SVG or PDF\n"
+    "                  (not in a build without Qt)\n"
     "  config OUT      writes a CONFIG.VOK for the meter's card from a preset\n"
     "  presets         lists the presets of the preset store\n"
     "\n"
