@@ -1,8 +1,9 @@
 // The viewer's drawing and navigation on a log of a million rows: the whole
-// graph, a zoom step with its statistics, and opening a log file up to the
-// first picture.
+// graph, a zoom step with its statistics, opening a log file up to the first
+// picture, and the export of the graph as a file.
 #include "logdata/logdocument.h"
 #include "logdata/voklogreader.h"
+#include "viewer/graphexport.h"
 #include "viewer/graphpaint.h"
 #include "viewer/kanalreduktion.h"
 #include "viewer/viewerdoc.h"
@@ -189,5 +190,33 @@ void KanalReduktionMillion(benchmark::State &state)
     }
 }
 BENCHMARK(KanalReduktionMillion)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Export of the whole graph of a million rows x 4 channels at 4000 x 2000 as
+// the window does it: the statistics stand for the screen's width, so the
+// export computes them for its own, draws, encodes and writes the file
+// (atomically, synced to the disk).
+void ExportGraph(benchmark::State &state)
+{
+    App();
+    const auto format = TBildFormat(state.range(0));
+    TViewerDoc v(Log(4, 1000000));
+    const char *endung[] = {"png", "svg", "pdf"};
+    const std::filesystem::path p =
+        std::filesystem::temp_directory_path() / (std::string("viewer_bench_export.") + endung[format]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.MakeStats(false, W);
+        state.ResumeTiming();
+        ExportiereGraph(v, p.string(), format, 4000, 2000);
+    }
+    state.counters["KB"] = double(std::filesystem::file_size(p)) / 1e3;
+    state.SetLabel(endung[format]);
+    std::filesystem::remove(p);
+}
+BENCHMARK(ExportGraph)->Arg(bf_png)->Arg(bf_svg)->Arg(bf_pdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -40,6 +40,44 @@ void Zeichne(TViewerDoc &Doc, gfx::TCanvas &C, int W, int H)
     C.End();
 }
 
+// The picture with a palette when it has at most 256 colours (the graph
+// nearly always has far fewer): the same pixels in a quarter of the bytes,
+// which makes the PNG smaller and much faster to compress. A null image when
+// there are more colours.
+QImage MitPalette(const QImage &Bild)
+{
+    QList<QRgb> farben;
+    QImage p(Bild.size(), QImage::Format_Indexed8);
+    if (p.isNull())
+        return {};
+    QRgb letzte = 0;
+    uchar index = 0;
+    bool erste = true;
+    for (int y = 0; y < Bild.height(); ++y) {
+        const auto *ein = reinterpret_cast<const QRgb *>(Bild.constScanLine(y));
+        uchar *aus = p.scanLine(y);
+        for (int x = 0; x < Bild.width(); ++x) {
+            const QRgb c = ein[x] | 0xFF000000u;
+            if (erste || c != letzte) {
+                const qsizetype i = farben.indexOf(c);
+                if (i >= 0) {
+                    index = uchar(i);
+                } else {
+                    if (farben.size() == 256)
+                        return {};
+                    index = uchar(farben.size());
+                    farben.append(c);
+                }
+                letzte = c;
+                erste = false;
+            }
+            aus[x] = index;
+        }
+    }
+    p.setColorTable(farben);
+    return p;
+}
+
 } // namespace
 
 std::optional<TBildFormat> BildFormatFuer(const std::string &Datei)
@@ -122,7 +160,9 @@ void ExportiereGraph(TViewerDoc &Doc, const std::string &Datei, TBildFormat Form
     QByteArray daten;
     switch (Format) {
     case bf_png: {
-        const QImage bild = GraphBild(Doc, W, H);
+        QImage bild = GraphBild(Doc, W, H);
+        if (QImage p = MitPalette(bild); !p.isNull())
+            bild = std::move(p);
         QBuffer puffer(&daten);
         puffer.open(QIODevice::WriteOnly);
         // A fast compression level: the picture is mostly flat colour,
