@@ -3,11 +3,10 @@
 #include "app/translateu.h"
 #include "viewer/graphexport.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,23 +29,19 @@ TBildGroesseF::TBildGroesseF(QWidget *Owner) : QDialog(Owner)
     setWindowTitle(S2Q(TR(wBildgroesse)));
     BreiteEdit = GroessenEdit(this, viewer::MaxBildBreite);
     HoeheEdit = GroessenEdit(this, viewer::MaxBildHoehe);
-    OkButton = new QPushButton(S2Q(TR(wOK)), this);
-    CancelButton = new QPushButton(S2Q(TR(wAbbrechen)), this);
+    // the buttons in the platform's order
+    auto *knoepfe = new QDialogButtonBox(this);
+    OkButton = knoepfe->addButton(S2Q(TR(wOK)), QDialogButtonBox::AcceptRole);
+    CancelButton = knoepfe->addButton(S2Q(TR(wAbbrechen)), QDialogButtonBox::RejectRole);
     OkButton->setDefault(true);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *l = new QVBoxLayout(this);
-    auto *felder = new QFormLayout;
+    auto *felder = new QFormLayout(this);
     felder->addRow(S2Q(TR(wBreite)), BreiteEdit);
     felder->addRow(S2Q(TR(wHoehe)), HoeheEdit);
-    l->addLayout(felder);
-    auto *knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(OkButton);
-    knoepfe->addWidget(CancelButton);
-    l->addLayout(knoepfe);
-    l->setSizeConstraint(QLayout::SetFixedSize);
+    felder->addRow(knoepfe);
+    felder->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TBildGroesseF::Setze(int W, int H)

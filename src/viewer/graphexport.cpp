@@ -14,6 +14,8 @@
 #include <QSvgGenerator>
 
 #include <cctype>
+#include <functional>
+#include <memory>
 
 namespace viewer {
 
@@ -78,6 +80,24 @@ QImage MitPalette(const QImage &Bild)
     return p;
 }
 
+// The graph W x H drawn on a vector device that Geraet makes for a target
+// (SVG, PDF); answers the bytes the device wrote. Was names the drawing in
+// the error when the device cannot be drawn on.
+QByteArray Zeichnung(TViewerDoc &Doc, int W, int H, const char *Was,
+                     const std::function<std::unique_ptr<QPaintDevice>(QIODevice &Ziel)> &Geraet)
+{
+    PruefeGroesse(W, H);
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    const std::unique_ptr<QPaintDevice> geraet = Geraet(puffer);
+    gfx::TCanvas C(geraet.get());
+    if (!C.IsActive())
+        throw rtl::EInOutError(std::string("Cannot draw the ") + Was);
+    Zeichne(Doc, C, W, H); // ends the painting: the device has written everything
+    return daten;
+}
+
 } // namespace
 
 std::optional<TBildFormat> BildFormatFuer(const std::string &Datei)
@@ -112,46 +132,30 @@ QImage GraphBild(TViewerDoc &Doc, int W, int H)
 
 QByteArray GraphSvg(TViewerDoc &Doc, int W, int H, const std::string &Titel)
 {
-    PruefeGroesse(W, H);
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&puffer);
-    svg.setSize(QSize(W, H));
-    svg.setViewBox(QRect(0, 0, W, H));
-    svg.setResolution(Aufloesung);
-    svg.setTitle(gfx::ToQString(Titel));
-    {
-        gfx::TCanvas C(&svg);
-        if (!C.IsActive())
-            throw rtl::EInOutError("Cannot draw the SVG picture");
-        Zeichne(Doc, C, W, H);
-    }
-    return daten;
+    return Zeichnung(Doc, W, H, "SVG picture", [&](QIODevice &Ziel) {
+        auto svg = std::make_unique<QSvgGenerator>();
+        svg->setOutputDevice(&Ziel);
+        svg->setSize(QSize(W, H));
+        svg->setViewBox(QRect(0, 0, W, H));
+        svg->setResolution(Aufloesung);
+        svg->setTitle(gfx::ToQString(Titel));
+        return svg;
+    });
 }
 
 QByteArray GraphPdf(TViewerDoc &Doc, int W, int H, const std::string &Titel)
 {
-    PruefeGroesse(W, H);
-    QByteArray daten;
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&puffer);
-    pdf.setResolution(Aufloesung);
-    pdf.setTitle(gfx::ToQString(Titel));
-    pdf.setCreator(QStringLiteral("DOZevuz"));
-    // The page is the picture: W x H pixels, no margins.
-    const QPageSize seite(QSizeF(W * 72.0 / Aufloesung, H * 72.0 / Aufloesung), QPageSize::Point, QString(),
-                          QPageSize::ExactMatch);
-    pdf.setPageLayout(QPageLayout(seite, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    {
-        gfx::TCanvas C(&pdf);
-        if (!C.IsActive())
-            throw rtl::EInOutError("Cannot draw the PDF document");
-        Zeichne(Doc, C, W, H);
-    }
-    return daten;
+    return Zeichnung(Doc, W, H, "PDF document", [&](QIODevice &Ziel) {
+        auto pdf = std::make_unique<QPdfWriter>(&Ziel);
+        pdf->setResolution(Aufloesung);
+        pdf->setTitle(gfx::ToQString(Titel));
+        pdf->setCreator(QStringLiteral("DOZevuz"));
+        // The page is the picture: W x H pixels, no margins.
+        const QPageSize seite(QSizeF(W * 72.0 / Aufloesung, H * 72.0 / Aufloesung), QPageSize::Point, QString(),
+                              QPageSize::ExactMatch);
+        pdf->setPageLayout(QPageLayout(seite, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        return pdf;
+    });
 }
 
 void ExportiereGraph(TViewerDoc &Doc, const std::string &Datei, TBildFormat Format, int W, int H)

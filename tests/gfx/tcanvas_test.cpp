@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QSvgGenerator>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -520,4 +523,61 @@ TEST(TCanvasTest, HighDensityImagesScaleEveryOperation)
     EXPECT_EQ(countColour(raw, clRed), 4 * (10 + 4)) << "each unit of a line is a 2x2 square";
     EXPECT_EQ(countColour(raw, clRed, TRect{4, 20, 24, 22}), 4 * 10);
     EXPECT_EQ(countColour(raw, clLime, TRect{36, 36, 38, 38}), 4);
+}
+
+// On a vector device lines stay lines: connected lines in one pen become one
+// path, drawn in its place among the other drawing calls.
+TEST(TCanvasTest, VectorDevicesGetLinesAsPathsInPaintingOrder)
+{
+    QByteArray svg;
+    QBuffer puffer(&svg);
+    puffer.open(QIODevice::WriteOnly);
+    QSvgGenerator gen;
+    gen.setOutputDevice(&puffer);
+    gen.setSize(QSize(200, 100));
+    gen.setViewBox(QRect(0, 0, 200, 100));
+    {
+        TCanvas c(&gen);
+        EXPECT_TRUE(c.Vector());
+        c.Pen.Color = clRed;
+        c.Pen.Width = 2;
+        c.Polyline({{0, 50}, {10, 40}, {20, 60}, {30, 45}, {40, 55}}); // one curve ...
+        c.MoveTo(50, 10);
+        c.LineTo(60, 90);                                                // ... with a second piece
+        c.Brush.Color = clBlue;
+        c.FillRect(0, 0, 10, 10); // drawn after the red path
+        c.Pen.Width = 1;
+        c.Pen.Style = psDot;
+        c.Pen.Color = clGreen;
+        for (int y = 20; y < 80; y += 20)
+            c.Line(0, y, 200, y); // grid lines: one dotted path, not dots
+    }
+    QXmlStreamReader xml(svg);
+    QXmlStreamAttributes gruppe;
+    QStringList folge; // stroke or fill colour of each path and rectangle, in order
+    QString rotesD, gruenStrich;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"g")
+            gruppe = xml.attributes();
+        else if (xml.name() == u"path") {
+            folge << gruppe.value("stroke").toString();
+            if (gruppe.value("stroke") == u"#ff0000")
+                rotesD = xml.attributes().value("d").toString();
+            if (gruppe.value("stroke") == u"#008000")
+                gruenStrich = gruppe.value("stroke-dasharray").toString();
+        } else if (xml.name() == u"rect" && gruppe.value("fill") == u"#0000ff")
+            folge << "rect";
+    }
+    ASSERT_FALSE(xml.hasError());
+    EXPECT_EQ(folge, (QStringList{"#ff0000", "rect", "#008000"}));
+    EXPECT_EQ(rotesD.count('M'), 2) << rotesD.toStdString(); // two pieces, one path
+    EXPECT_EQ(rotesD.count('L'), 5) << rotesD.toStdString();
+    EXPECT_FALSE(gruenStrich.isEmpty());
+
+    // an image is no vector device
+    QImage img = NewBitmap(4, 4);
+    TCanvas c(img);
+    EXPECT_FALSE(c.Vector());
 }
