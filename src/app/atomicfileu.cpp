@@ -338,11 +338,15 @@ TAtomicFile::~TAtomicFile()
         ::unlink(FTempName.c_str());
 }
 
+// The message: what failed, then the system's reason for err (none for 0,
+// which reports EINVAL as the code).
 void TAtomicFile::Fail(const std::string &what, int err)
 {
     if (FFailure.empty()) {
-        FFailure = SaveFailure(FTargetName) + what + ": " + SystemMessage(err);
-        FFailureCode = err;
+        FFailure = SaveFailure(FTargetName) + what;
+        if (err != 0)
+            FFailure += (what.empty() ? "" : ": ") + SystemMessage(err);
+        FFailureCode = err != 0 ? err : EINVAL;
     }
     throw rtl::EOSError(FFailure, FFailureCode);
 }
@@ -363,10 +367,10 @@ void TAtomicFile::WriteOut(const char *p, std::size_t n)
             if (errno == EINTR)
                 continue;
             const int err = errno;
-            Fail("cannot write to \"" + FTempName + "\"", err);
+            Fail("writing the new content failed", err);
         }
         if (r == 0)
-            Fail("cannot write to \"" + FTempName + "\"", EIO);
+            Fail("writing the new content failed", EIO);
         p += r;
         n -= static_cast<std::size_t>(r);
     }
@@ -423,9 +427,9 @@ void TAtomicFile::TakeOverPermissions()
     if (::stat(FReplacedName.c_str(), &st) != 0)
         return; // a new file: the mode it was created with
     if (S_ISDIR(st.st_mode))
-        Fail("it is a folder", EISDIR);
+        Fail("", EISDIR);
     if (!S_ISREG(st.st_mode))
-        Fail("it is not a regular file", EINVAL);
+        Fail("it is not a regular file", 0);
     struct stat own {};
     if (::fstat(FHandle, &own) == 0 && own.st_gid != st.st_gid)
         (void)::fchown(FHandle, static_cast<uid_t>(-1), st.st_gid);
