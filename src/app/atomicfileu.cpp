@@ -320,6 +320,9 @@ void TAtomicFile::CreateTemp(const std::string &folder, bool exists)
         if (mine) { // also when the file system has no such locks
             FHandle = fd;
             FTempName = temp;
+            // A second handle keeps the lock after the first is closed,
+            // until the file has its final name.
+            FLockHandle = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             return;
         }
         ::close(fd); // the cleaner that holds or held it removes it
@@ -332,10 +335,12 @@ void TAtomicFile::CreateTemp(const std::string &folder, bool exists)
 
 TAtomicFile::~TAtomicFile()
 {
+    if (!FCommitted && !FTempName.empty())
+        ::unlink(FTempName.c_str()); // still locked: nobody takes it meanwhile
     if (FHandle >= 0)
         ::close(FHandle);
-    if (!FCommitted && !FTempName.empty())
-        ::unlink(FTempName.c_str());
+    if (FLockHandle >= 0)
+        ::close(FLockHandle);
 }
 
 // The message: what failed, then the system's reason for err (none for 0,
@@ -455,6 +460,10 @@ void TAtomicFile::Commit()
     }
     FCommitted = true;
     FTempName.clear();
+    if (FLockHandle >= 0) {
+        ::close(FLockHandle);
+        FLockHandle = -1;
+    }
 
     // The rename itself lives in the folder: force that to the disk too, so the
     // new content is still the target's after a power loss. A file system that

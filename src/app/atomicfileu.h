@@ -83,6 +83,7 @@ private:
     std::string FReplacedName;
     std::string FTempName;
     int FHandle = -1;
+    int FLockHandle = -1; // holds the lock that marks the temporary file as in use
     bool FCommitted = false;
     std::string FFailure; // the first write, sync or rename error; sticky
     int FFailureCode = 0;

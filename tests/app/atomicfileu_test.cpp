@@ -533,6 +533,32 @@ int FailingRename(const char *, const char *)
     return -1;
 }
 
+// Another save of the same target that starts between closing the
+// temporary file and renaming it takes it for in use, not for abandoned.
+std::string RacingTarget;
+int RenameAfterRacingSave(const char *from, const char *to)
+{
+    {
+        TAtomicFile other(RacingTarget);
+        other.Write("other");
+    }
+    return ::rename(from, to);
+}
+
+TEST_F(AtomicFileTest, SaveStartingJustBeforeTheRenameLeavesItAlone)
+{
+    WriteFile(Target(), "old");
+    RacingTarget = Target();
+    {
+        const TSysCalls calls(nullptr, nullptr, RenameAfterRacingSave);
+        TAtomicFile f(Target());
+        f.Write("new");
+        f.Commit();
+    }
+    EXPECT_EQ(ReadFile(Target()), "new");
+    EXPECT_TRUE(TempFiles(FDir.Path()).empty());
+}
+
 // Each failing step: the save reports one line that names the target and
 // the system's reason, the old content stays byte for byte, a retry does
 // not pretend success, and the temporary file goes with the object.
