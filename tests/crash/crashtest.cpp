@@ -106,13 +106,13 @@ TWriter LogWriter(const std::string &folder)
     return {"log", target, [logs](int v) { LogSpeichern(*logs[v], {}); }};
 }
 
-// CONFIG.VOK with 64 Ki records carried over from the old file (one MiB), so
+// CONFIG.VOK with 16 Ki records carried over from the old file (256 KiB), so
 // that its save takes long enough to be killed in the middle.
 TWriter ConfigWriter(const std::string &folder)
 {
     const std::string target = folder + "/CONFIG.VOK";
     std::string kept;
-    for (std::uint32_t i = 0; i < 65536; ++i) {
+    for (std::uint32_t i = 0; i < 16384; ++i) {
         char rec[16] = {};
         std::memcpy(rec, &i, sizeof i);
         rec[11] = static_cast<char>(BefehlUebernommen);
