@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <csignal>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
