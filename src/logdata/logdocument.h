@@ -26,12 +26,13 @@ inline constexpr std::size_t MaxKanaele = 128;
 using TFortschritt = std::function<void(std::int64_t i, std::int64_t n)>;
 
 // An audio comment named by a log row ("A" + file name). The reader records
-// only links whose file exists in the log's own folder; the viewer creates
-// the audio comment objects (TWaveFile) from them.
+// every link, so that saving keeps it; the viewer creates the audio comment
+// objects (TWaveFile) from those with a file.
 struct TAudioLink {
     std::int32_t Zeile = -1;  // the row naming it; -1 = cleared (not saved)
     std::string Name;         // the file name as written in the log (no folder)
-    std::string Pfad;         // the absolute path of the file
+    std::string Pfad;         // the absolute path of the file; "" when it is not
+                              // a plain name of an existing file in the log's folder
 };
 
 // The default colours by channel index ($BBGGRR): 0..8 fixed, 9..127 drawn

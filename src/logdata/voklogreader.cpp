@@ -325,10 +325,13 @@ void TLeser::Anmerkung(std::string_view text)
         break;
     }
     case 'A': {
+        // The link stays part of the log even when its file is missing or
+        // is no plain name in the log's folder: it is the user's text and a
+        // save writes it back. Only a file found there gets a path.
         const std::string_view name = text.substr(1);
-        std::string pfad = AudioPfad(FOrdner, name);
-        if (!pfad.empty())
-            D->AudioLinks.push_back(TAudioLink{static_cast<std::int32_t>(r), std::string(name), std::move(pfad)});
+        if (!name.empty())
+            D->AudioLinks.push_back(
+                TAudioLink{static_cast<std::int32_t>(r), std::string(name), AudioPfad(FOrdner, name)});
         break;
     }
     case '#':

@@ -22,7 +22,7 @@ namespace {
 std::vector<rtl::TDateTime> ErstesAudio(const TLogDocument &d)
 {
     for (const TAudioLink &l : d.AudioLinks) {
-        if (l.Zeile < 0 || l.Zeile >= d.Zeilen())
+        if (l.Zeile < 0 || l.Zeile >= d.Zeilen() || l.Pfad.empty())
             continue;
         try {
             const TWaveFile w(d.Zeiten[std::size_t(l.Zeile)], l.Pfad);

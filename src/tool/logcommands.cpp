@@ -60,10 +60,12 @@ int AnzahlKommentare(const TLogDocument &d)
     }));
 }
 
+// The links whose file was found beside the log: the audio comments the
+// viewer shows.
 int AnzahlAudio(const TLogDocument &d)
 {
     return static_cast<int>(std::count_if(d.AudioLinks.begin(), d.AudioLinks.end(),
-                                          [](const TAudioLink &a) { return a.Zeile >= 0; }));
+                                          [](const TAudioLink &a) { return a.Zeile >= 0 && !a.Pfad.empty(); }));
 }
 
 int AnzahlFehlerzeilen(const TLogDocument &d)

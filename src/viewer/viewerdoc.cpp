@@ -52,7 +52,7 @@ void TViewerDoc::AudioAusLinks()
 {
     FAudio.clear();
     for (const TAudioLink &l : FLog->AudioLinks) {
-        if (l.Zeile < 0 || l.Zeile >= FLog->Zeilen())
+        if (l.Zeile < 0 || l.Zeile >= FLog->Zeilen() || l.Pfad.empty())
             continue;
         try {
             auto w = std::make_unique<TWaveFile>(FLog->Zeiten[std::size_t(l.Zeile)], l.Pfad);

@@ -488,7 +488,9 @@ TEST(ReadVOKLog, ReservedChannelsAndShownFlags)
     EXPECT_EQ(g3->doc->Kanaele[1]->Farbe, 0xFF0000u);
 }
 
-TEST(ReadVOKLog, AudioLinksOnlyInsideTheLogFolder)
+// Every link is kept with its text (a save writes it back); only a plain
+// name of an existing file inside the log's folder gets a path.
+TEST(ReadVOKLog, AudioLinksResolveOnlyInsideTheLogFolder)
 {
     TTempOrdner tmp;
     const std::string ordner = tmp / "logs";
@@ -500,22 +502,21 @@ TEST(ReadVOKLog, AudioLinksOnlyInsideTheLogFolder)
 
     struct Fall {
         const char *text;
-        const char *name; // nullptr: no link
+        bool pfad; // the link gets the file's path
     };
     const Fall faelle[] = {
-        {"Aa.wav", "a.wav"},
-        {"Ab c.wav", "b c.wav"},
-        {"Ainner.wav", "inner.wav"},
-        {"Amissing.wav", nullptr},
-        {"Asub/x.wav", nullptr},
-        {"A../outside.wav", nullptr},
-        {"A..", nullptr},
-        {"A.", nullptr},
-        {"Asub", nullptr},             // a folder
-        {"Alink.wav", nullptr},        // resolves outside the folder
-        {"A/etc/passwd", nullptr},
-        {"Asub\\x.wav", nullptr},
-        {"A", nullptr},
+        {"Aa.wav", true},
+        {"Ab c.wav", true},
+        {"Ainner.wav", true},
+        {"Amissing.wav", false},
+        {"Asub/x.wav", false},
+        {"A../outside.wav", false},
+        {"A..", false},
+        {"A.", false},
+        {"Asub", false},             // a folder
+        {"Alink.wav", false},        // resolves outside the folder
+        {"A/etc/passwd", false},
+        {"Asub\\x.wav", false},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.text);
@@ -523,15 +524,16 @@ TEST(ReadVOKLog, AudioLinksOnlyInsideTheLogFolder)
         auto d = ReadVOKLog(ordner + "/log.txt", nullptr, nullptr);
         ASSERT_EQ(d->Zeilen(), 2);
         EXPECT_TRUE(d->Kommentare.empty());
-        if (!f.name) {
-            EXPECT_TRUE(d->AudioLinks.empty());
-            continue;
-        }
         ASSERT_EQ(d->AudioLinks.size(), 1u);
         EXPECT_EQ(d->AudioLinks[0].Zeile, 1);
-        EXPECT_EQ(d->AudioLinks[0].Name, f.name);
-        EXPECT_EQ(d->AudioLinks[0].Pfad, ordner + "/" + f.name);
+        EXPECT_EQ(d->AudioLinks[0].Name, f.text + 1);
+        EXPECT_EQ(d->AudioLinks[0].Pfad, f.pfad ? ordner + "/" + (f.text + 1) : "");
     }
+    // "A" alone names nothing.
+    dztest::WriteFile(ordner + "/log.txt", std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "1;2;A"));
+    auto d = ReadVOKLog(ordner + "/log.txt", nullptr, nullptr);
+    EXPECT_TRUE(d->AudioLinks.empty());
+    EXPECT_TRUE(d->Kommentare.empty());
 }
 
 TEST(ReadVOKLog, ManyRowsGrowTheArraysAndReportProgress)
@@ -696,6 +698,37 @@ TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
     EXPECT_EQ(dztest::ReadFile(tmp / "r2.txt"), dztest::ReadFile(tmp / "r1.txt"));
 }
 
+// A log saved where its recordings are not (another folder, or links that
+// never resolved) keeps every link's text, so saving loses no audio comment.
+TEST(LogRoundTrip, AudioLinksSurviveASaveAwayFromTheirFiles)
+{
+    TTempOrdner tmp;
+    std::filesystem::create_directories(tmp / "mit");
+    std::filesystem::create_directories(tmp / "ohne");
+    dztest::WriteFile(tmp / "mit/a.wav", "RIFF");
+    dztest::WriteFile(tmp / "mit/log.txt", std::string(Kopf2) + Zeile(0, "1;2;Aa.wav") + Zeile(1, "1;2;Amissing.wav") +
+                                           Zeile(2, "1;2;A../up.wav") + Zeile(3, "1;2;c41"));
+    auto d = ReadVOKLog(tmp / "mit/log.txt", nullptr, nullptr);
+    d->DateiName = tmp / "ohne/log.txt";
+    LogSpeichern(*d, nullptr);
+    auto r = ReadVOKLog(tmp / "ohne/log.txt", nullptr, nullptr);
+    ASSERT_EQ(r->AudioLinks.size(), 3u);
+    const char *const namen[] = {"a.wav", "missing.wav", "../up.wav"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r->AudioLinks[std::size_t(i)].Zeile, i);
+        EXPECT_EQ(r->AudioLinks[std::size_t(i)].Name, namen[i]);
+        EXPECT_EQ(r->AudioLinks[std::size_t(i)].Pfad, "");
+    }
+    ASSERT_EQ(r->Kommentare.size(), 1u);
+    // Saved back into the recordings' folder, the one that is there plays again.
+    r->DateiName = tmp / "mit/log.txt";
+    LogSpeichern(*r, nullptr);
+    auto z = ReadVOKLog(tmp / "mit/log.txt", nullptr, nullptr);
+    ASSERT_EQ(z->AudioLinks.size(), 3u);
+    EXPECT_EQ(z->AudioLinks[0].Pfad, tmp / "mit/a.wav");
+    EXPECT_EQ(dztest::ReadFile(tmp / "mit/log.txt"), dztest::ReadFile(tmp / "ohne/log.txt"));
+}
+
 TEST(LogRoundTrip, OlderFilesKeepTheirMeaning)
 {
     // Annotations glued together by older writers stay one row text, as before.
@@ -706,8 +739,12 @@ TEST(LogRoundTrip, OlderFilesKeepTheirMeaning)
     auto d = ReadVOKLog(tmp / "old.txt", nullptr, nullptr);
     ASSERT_EQ(d->Zeilen(), 5);
     EXPECT_EQ(d->ZeilenTexte[0], "E1Ax.wav");
-    ASSERT_EQ(d->AudioLinks.size(), 1u); // "x.wavc41" does not exist; row 4 names x.wav
-    EXPECT_EQ(d->AudioLinks[0].Zeile, 4);
+    ASSERT_EQ(d->AudioLinks.size(), 2u); // row 1 names "x.wavc41", which does not exist; row 4 names x.wav
+    EXPECT_EQ(d->AudioLinks[0].Zeile, 1);
+    EXPECT_EQ(d->AudioLinks[0].Name, "x.wavc41");
+    EXPECT_EQ(d->AudioLinks[0].Pfad, "");
+    EXPECT_EQ(d->AudioLinks[1].Zeile, 4);
+    EXPECT_EQ(d->AudioLinks[1].Pfad, tmp / "x.wav");
     EXPECT_EQ(d->ZeilenTexte[4], "E3 a");
     ASSERT_EQ(d->Kommentare.size(), 1u); // row 3 begins with '#': ignored as a whole
     EXPECT_EQ(d->Kommentare[0].Text, "c41c42");

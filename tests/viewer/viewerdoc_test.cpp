@@ -1,6 +1,8 @@
 #include "viewer/viewerdoc.h"
 
+#include "app/atomicfileu.h"
 #include "app/translateu.h"
+#include "common/testfiles.h"
 #include "rtl/errors.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +301,95 @@ TEST(TViewerDoc, SaveUnderANewNameKeepsTheOldNameWhenItFails)
     EXPECT_FALSE(v.Log().Geaendert);
     EXPECT_TRUE(fs::exists(dir / "neu.txt"));
     fs::remove_all(dir);
+}
+
+long DiskFull(int, const void *, std::size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+int SyncFails(int)
+{
+    errno = EIO;
+    return -1;
+}
+int RenameFails(const char *, const char *)
+{
+    errno = EACCES;
+    return -1;
+}
+
+// Whatever makes a save fail, the file keeps its bytes, no temporary file
+// stays, and the log is still marked changed with its history intact, so
+// that closing still asks and a later save can succeed.
+TEST(TViewerDoc, FailedSaveKeepsTheLogChangedAndTheFile)
+{
+    struct Fall {
+        const char *name;
+        atomicfile_sys::TWrite write = nullptr;
+        atomicfile_sys::TSync sync = nullptr;
+        atomicfile_sys::TRename rename = nullptr;
+        bool schreibgeschuetzt = false; // the folder
+        bool ordner = false;            // a folder in the file's place
+    };
+    const Fall faelle[] = {
+        {"disk full", DiskFull},
+        {"synchronising fails", nullptr, SyncFails},
+        {"renaming fails", nullptr, nullptr, RenameFails},
+        {"read-only folder", nullptr, nullptr, nullptr, true},
+        {"a folder in the file's place", nullptr, nullptr, nullptr, false, true},
+    };
+    const bool rechte = dztest::FilePermissionsApply();
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.schreibgeschuetzt && !rechte)
+            continue; // the superuser's override writes anyway
+        dztest::TTempOrdner dir;
+        const std::string datei = dir / "log.txt";
+        auto d = Doc(1, 10);
+        d->DateiName = f.ordner ? dir / "ordner" : datei;
+        TViewerDoc v(std::move(d));
+        std::string vorher;
+        if (f.ordner) {
+            std::filesystem::create_directory(dir / "ordner");
+        } else {
+            v.Speichern({});
+            vorher = dztest::ReadFile(datei);
+            ASSERT_FALSE(vorher.empty());
+        }
+        v.SetzeSchwelle(0, 3);
+        ASSERT_TRUE(v.Log().Geaendert);
+        {
+            const atomicfile_sys::TWrite w = atomicfile_sys::Write;
+            const atomicfile_sys::TSync s = atomicfile_sys::Sync;
+            const atomicfile_sys::TRename r = atomicfile_sys::Rename;
+            if (f.write)
+                atomicfile_sys::Write = f.write;
+            if (f.sync)
+                atomicfile_sys::Sync = f.sync;
+            if (f.rename)
+                atomicfile_sys::Rename = f.rename;
+            if (f.schreibgeschuetzt)
+                ::chmod(dir.Path().c_str(), 0555);
+            EXPECT_THROW(v.Speichern({}), rtl::Exception);
+            ::chmod(dir.Path().c_str(), 0755);
+            atomicfile_sys::Write = w;
+            atomicfile_sys::Sync = s;
+            atomicfile_sys::Rename = r;
+        }
+        EXPECT_TRUE(v.Log().Geaendert);
+        EXPECT_TRUE(v.KannUndo());
+        if (f.ordner) {
+            EXPECT_TRUE(std::filesystem::is_directory(dir / "ordner"));
+            EXPECT_EQ(dir.Dateien(), std::vector<std::string>{"ordner"});
+            continue;
+        }
+        EXPECT_TRUE(dztest::ReadFile(datei) == vorher);
+        EXPECT_EQ(dir.Dateien(), std::vector<std::string>{"log.txt"});
+        v.Speichern({});
+        EXPECT_FALSE(v.Log().Geaendert);
+        EXPECT_NE(dztest::ReadFile(datei), vorher);
+    }
 }
 
 TEST(FindeZeit, NearestRowTiesGoToTheLowerRow)
