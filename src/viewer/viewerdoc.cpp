@@ -23,7 +23,7 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W)
         return;
     const int c = std::min(W, bis - von);
     const double intervall = (Doc.Zeiten[std::size_t(bis)] - Doc.Zeiten[std::size_t(von)]) / (bis - von);
-    std::vector<TKanal *> neu;
+    std::vector<TKanal *> kanaele;
     for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k) {
         if (!ShowEdges && !(k < MaxKanaele && Doc.Sichtbar[k]))
             continue;
@@ -32,12 +32,15 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W)
         K.Params.Spalten = c;
         K.Params.Von = von;
         K.Params.Bis = bis;
-        if (!K.StatsOK() || !ParmEqu(K.Stats.StatParams, K.Params))
-            neu.push_back(&K);
+        kanaele.push_back(&K);
     }
     // Each channel's statistics read only its own samples: the channels are
-    // computed on the cores side by side.
-    rtl::ParallelFuer(neu.size(), [&](std::size_t i) { neu[i]->MakeStats(); });
+    // computed on the cores side by side, with the block summaries that the
+    // curves of the shown ones are drawn from.
+    rtl::ParallelFuer(kanaele.size(), [&](std::size_t i) {
+        kanaele[i]->MakeStats();
+        kanaele[i]->BetragsBloecke();
+    });
 }
 
 // ---- TViewerDoc ---------------------------------------------------------------
