@@ -190,4 +190,36 @@ void KanalReduktionMillion(benchmark::State &state)
 }
 BENCHMARK(KanalReduktionMillion)->Unit(benchmark::kMillisecond);
 
+// The same with the channel's block summaries, as the curve painter takes it.
+void KanalReduktionMillionBloecke(benchmark::State &state)
+{
+    auto d = Log(1, 1000000);
+    TKanalBild bild;
+    const TKanal &k = *d->Kanaele[0];
+    const TBetragsBloecke *b = &k.BetragsBloecke();
+    for (auto _ : state) {
+        KanalReduzieren(k.Messwerte.data(), k.GueltigFlags.data(), k.Anz(), 0, k.Anz() - 1, W, H, 0, 500, false, bild, b);
+        benchmark::DoNotOptimize(bild.Striche.data());
+    }
+}
+BENCHMARK(KanalReduktionMillionBloecke)->Unit(benchmark::kMillisecond);
+
+// The graph without curves (no channel shown): what the whole picture costs
+// besides the curves.
+void PaintGraphOhneKurven(benchmark::State &state)
+{
+    App();
+    auto d = Log(4, 1000000);
+    QImage img = gfx::NewBitmap(W, H);
+    gfx::TCanvas c(img);
+    MakeStats(*d, false, W);
+    d->Sichtbar.fill(false);
+    TGraphOptionen opt;
+    for (auto _ : state) {
+        PaintGraph(*d, nullptr, c, {0, 0, W, H}, opt);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(PaintGraphOhneKurven)->Unit(benchmark::kMillisecond);
+
 } // namespace

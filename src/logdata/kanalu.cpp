@@ -216,23 +216,40 @@ void TBetragsBloecke::BetragMinMax(std::int64_t a, std::int64_t b, float &lo, fl
 {
     // Without NaNs the order does not matter: single samples at both ends,
     // whole blocks between them.
-    lo = hi = std::fabs(Werte[a]);
+    // Four lanes each, so that a comparison need not wait for the one before.
+    float l[4], h[4];
+    for (int j = 0; j < 4; ++j)
+        l[j] = h[j] = std::fabs(Werte[a]);
     auto einzeln = [&](std::int64_t von, std::int64_t bis) {
-        for (std::int64_t i = von; i < bis; ++i) {
+        std::int64_t i = von;
+        for (; i + 4 <= bis; i += 4)
+            for (int j = 0; j < 4; ++j) {
+                const float v = std::fabs(Werte[i + j]);
+                l[j] = v < l[j] ? v : l[j];
+                h[j] = v > h[j] ? v : h[j];
+            }
+        for (; i < bis; ++i) {
             const float v = std::fabs(Werte[i]);
-            lo = v < lo ? v : lo;
-            hi = v > hi ? v : hi;
+            l[0] = v < l[0] ? v : l[0];
+            h[0] = v > h[0] ? v : h[0];
         }
+    };
+    auto ende = [&] {
+        lo = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
+        hi = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
     };
     const std::int64_t erster = (a + Groesse - 1) >> Bits, letzter = b >> Bits; // whole blocks erster..letzter-1
     if (erster >= letzter) {
         einzeln(a, b);
+        ende();
         return;
     }
     einzeln(a, erster << Bits);
-    for (std::int64_t k = erster; k < letzter; ++k) {
-        lo = Min[static_cast<std::size_t>(k)] < lo ? Min[static_cast<std::size_t>(k)] : lo;
-        hi = Max[static_cast<std::size_t>(k)] > hi ? Max[static_cast<std::size_t>(k)] : hi;
-    }
     einzeln(letzter << Bits, b);
+    for (std::int64_t k = erster; k < letzter; ++k) {
+        const int j = static_cast<int>(k & 3);
+        l[j] = Min[static_cast<std::size_t>(k)] < l[j] ? Min[static_cast<std::size_t>(k)] : l[j];
+        h[j] = Max[static_cast<std::size_t>(k)] > h[j] ? Max[static_cast<std::size_t>(k)] : h[j];
+    }
+    ende();
 }
