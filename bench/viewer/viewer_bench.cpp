@@ -85,7 +85,7 @@ BENCHMARK(PaintGraphWhole)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 void ZoomStep(benchmark::State &state)
 {
     App();
-    TViewerDoc v(Log(4, 1000000));
+    TViewerDoc v(Log(4, int(state.range(0))));
     QImage img = gfx::NewBitmap(W, H);
     gfx::TCanvas c(img);
     v.MakeStats(false, W);
@@ -99,7 +99,7 @@ void ZoomStep(benchmark::State &state)
         benchmark::DoNotOptimize(img.bits());
     }
 }
-BENCHMARK(ZoomStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomStep)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same step as the screen takes it, through the one path from the
 // document to the picture (which also clears the picture first).
@@ -118,7 +118,7 @@ void ZoomStepScreen(benchmark::State &state)
         benchmark::DoNotOptimize(img.bits());
     }
 }
-BENCHMARK(ZoomStepScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomStepScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The part of a zoom step that is the channels' statistics (computed by the channel).
 void ZoomStepStatsOnly(benchmark::State &state)
@@ -132,7 +132,7 @@ void ZoomStepStatsOnly(benchmark::State &state)
         v.MakeStats(false, W);
     }
 }
-BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Open a log file of a million rows, compute every channel's statistics and
 // draw the first picture.
