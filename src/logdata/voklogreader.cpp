@@ -498,9 +498,10 @@ struct TStueck {
     std::int64_t Von = 0, Bis = 0; // bytes
     std::int64_t Zeilen = 0;       // lines, counted before reading
     std::int64_t Basis = 0;        // slot of its first row
-    // The length of every line read; Besonders marks a line kept aside.
-    std::vector<std::uint32_t> Laengen;
-    static constexpr std::uint32_t Besonders = 0x80000000u;
+    // The length of every line read; Besonders marks a line kept aside (a
+    // data line that long is kept aside with its length).
+    std::vector<std::uint16_t> Laengen;
+    static constexpr std::uint16_t Besonders = 0xFFFF;
     enum TArt : std::uint8_t { sa_raute, sa_ende, sa_fehler, sa_lang };
     struct TBesondere {
         std::int64_t Zeile;          // line in the piece
@@ -578,7 +579,7 @@ void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slot
                 s.Besondere.push_back(TStueck::TBesondere{i, TStueck::sa_lang, {}, static_cast<std::int64_t>(line.size()), nullptr});
                 s.Laengen[static_cast<std::size_t>(i)] = TStueck::Besonders;
             } else {
-                s.Laengen[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(line.size());
+                s.Laengen[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(line.size());
             }
             ++i;
         }
@@ -871,21 +872,18 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
     if (slots > INT32_MAX)
         slots = INT32_MAX;
     // Every array gets a slot for every line, made ready (and its memory
-    // touched) on the cores side by side. The row texts, which need the same
-    // number, are made here too.
+    // touched) on the cores side by side.
     const auto sz = static_cast<std::size_t>(slots);
     auto bereit = [sz](auto &v) {
         v.reserve(sz);
         GrossSeiten(v);
         v.resize(sz);
     };
-    rtl::ParallelFuer(2 * D->Kanaele.size() + 2, [&](std::size_t a) {
+    rtl::ParallelFuer(2 * D->Kanaele.size() + 1, [&](std::size_t a) {
         if (a == 0)
             bereit(D->Zeiten);
-        else if (a == 1)
-            bereit(D->ZeilenTexte);
-        else if (a % 2 == 0)
-            bereit(D->Kanaele[a / 2 - 1]->Messwerte);
+        else if (a % 2 == 1)
+            bereit(D->Kanaele[a / 2]->Messwerte);
         else
             bereit(D->Kanaele[a / 2 - 1]->GueltigFlags);
     });
@@ -925,7 +923,7 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
                     aus = i < s.Zeilen; // the file became shorter
                     break;
                 }
-                const std::uint32_t l = s.Laengen[static_cast<std::size_t>(i)];
+                const std::uint16_t l = s.Laengen[static_cast<std::size_t>(i)];
                 if (l != TStueck::Besonders) {
                     ++zeileNr;
                     VorZeile(l, '0');
@@ -995,10 +993,6 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
 
 void TLeser::Abschluss()
 {
-    if (D->ZeilenTexte.empty()) {
-        D->ZeilenTexte.reserve(static_cast<std::size_t>(r));
-        GrossSeiten(D->ZeilenTexte);
-    }
     D->ZeilenTexte.resize(static_cast<std::size_t>(r));
     for (auto &[row, text] : FFehlerTexte)
         D->ZeilenTexte[static_cast<std::size_t>(row)] = std::move(text);
