@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <functional>
 #include <fcntl.h>
 #include <sys/mman.h>
 #if defined(__SSE2__)
@@ -525,7 +526,10 @@ struct TSlots {
     std::vector<std::uint8_t *> g;
 };
 
-void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slots, const std::atomic<bool> &halt)
+// Reads the piece's lines into the slots and keeps the rest aside;
+// zwischendurch (may be empty) runs after every published batch of lines.
+void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slots, const std::atomic<bool> &halt,
+                 const std::function<void()> &zwischendurch)
 {
     std::int64_t i = 0;
     try {
@@ -543,6 +547,8 @@ void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slot
             if ((i & 4095) == 4095) {
                 s.Stand.store(i, std::memory_order_release);
                 s.Stand.notify_one();
+                if (zwischendurch)
+                    zwischendurch();
                 if (halt.load(std::memory_order_relaxed))
                     break;
             }
@@ -809,10 +815,10 @@ void TLeser::Nacheinander(rtl::TLineReader &quelle, std::string_view line)
 }
 
 // The same result from pieces read side by side. The lines are counted
-// first, so that every piece knows the slots of its rows; then every piece
-// is read by a thread of its own while this thread follows the lines in
-// order and applies what depends on the lines before (capacity and progress,
-// the time window, trailer lines, the line that ends the reading or raises).
+// first, so that every piece knows the slots of its rows; then the pieces
+// are read side by side while this thread follows the lines in order and
+// applies what depends on the lines before (capacity and progress, the time
+// window, trailer lines, the line that ends the reading or raises).
 void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
 {
     const int fd = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -898,72 +904,103 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
     std::atomic<bool> halt{false};
     std::vector<std::int64_t> genommen(teile.size(), 0);
     {
+        // Following the lines in order, as far as the pieces have got
+        // (waiting for them only with warten); true once it is through.
+        std::size_t j = 0, b = 0;
+        std::int64_t i = 0, row = 0, stand = 0;
+        double t0 = 0;
+        bool aus = false;
+        auto folgen = [&](bool warten) -> bool {
+            while (j < teile.size() && !aus) {
+                TStueck &s = *teile[j];
+                auto bereit = [&](std::int64_t bis, bool ganz) {
+                    while ((ganz || bis >= (stand & ~TStueck::Fertig)) && !(stand & TStueck::Fertig)) {
+                        if (!warten)
+                            return false;
+                        s.Stand.wait(stand, std::memory_order_acquire);
+                        stand = s.Stand.load(std::memory_order_acquire);
+                    }
+                    return true;
+                };
+                for (;; ++i) {
+                    if (i >= (stand & ~TStueck::Fertig))
+                        stand = s.Stand.load(std::memory_order_acquire);
+                    if (!bereit(i, false))
+                        return false;
+                    if (i >= (stand & ~TStueck::Fertig)) {
+                        if (s.Lesefehler)
+                            std::rethrow_exception(s.Lesefehler);
+                        aus = i < s.Zeilen; // the file became shorter
+                        break;
+                    }
+                    const std::uint16_t l = s.Laengen[static_cast<std::size_t>(i)];
+                    if (l != TStueck::Besonders) {
+                        ++zeileNr;
+                        VorZeile(l, '0');
+                    } else {
+                        // Kept aside: read only when the piece is done with them.
+                        if (!bereit(i, true))
+                            return false;
+                        const TStueck::TBesondere &x = s.Besondere[b++];
+                        ++zeileNr;
+                        VorZeile(x.Laenge, x.Text.empty() ? '\0' : x.Text[0]);
+                        if (x.Art == TStueck::sa_ende) {
+                            aus = true;
+                            break;
+                        }
+                        if (x.Art == TStueck::sa_fehler || x.Art == TStueck::sa_raute) {
+                            try {
+                                if (x.Art == TStueck::sa_fehler)
+                                    std::rethrow_exception(x.Fehler);
+                                Raute(x.Text);
+                            } catch (const rtl::Exception &e) {
+                                Erweitert(e, FFileName, zeileNr, x.Text);
+                            }
+                            continue;
+                        }
+                    }
+                    // A data row: inside the time window of the first row?
+                    const double t = D->Zeiten[static_cast<std::size_t>(s.Basis + row)];
+                    if (r == 0)
+                        t0 = t;
+                    if (t < t0 - 0.01 || t > t0 + 1000) {
+                        aus = true;
+                        break;
+                    }
+                    ++row;
+                    ++r;
+                }
+                genommen[j] = row;
+                ++j;
+                i = row = stand = 0;
+                b = 0;
+            }
+            return true;
+        };
+
+        // This thread reads the first piece and follows it as it goes;
+        // threads of their own read the others.
         std::vector<std::jthread> threads;
         struct THalt {
             std::atomic<bool> &h;
             ~THalt() { h = true; }
         } haltAmEnde{halt};
-        for (auto &s : teile)
-            threads.emplace_back([&, t = s.get()] { StueckLesen(fd, FFileName, *t, ziel, halt); });
-
-        double t0 = 0;
-        bool aus = false;
-        for (std::size_t j = 0; j < teile.size() && !aus; ++j) {
-            TStueck &s = *teile[j];
-            std::int64_t stand = 0, row = 0;
-            std::size_t b = 0;
-            for (std::int64_t i = 0;; ++i) {
-                while (i >= (stand & ~TStueck::Fertig) && !(stand & TStueck::Fertig)) {
-                    s.Stand.wait(stand, std::memory_order_acquire);
-                    stand = s.Stand.load(std::memory_order_acquire);
-                }
-                if (i >= (stand & ~TStueck::Fertig)) {
-                    if (s.Lesefehler)
-                        std::rethrow_exception(s.Lesefehler);
-                    aus = i < s.Zeilen; // the file became shorter
-                    break;
-                }
-                const std::uint16_t l = s.Laengen[static_cast<std::size_t>(i)];
-                if (l != TStueck::Besonders) {
-                    ++zeileNr;
-                    VorZeile(l, '0');
-                } else {
-                    // Kept aside: read only when the piece is done with them.
-                    while (!(stand & TStueck::Fertig)) {
-                        s.Stand.wait(stand, std::memory_order_acquire);
-                        stand = s.Stand.load(std::memory_order_acquire);
-                    }
-                    const TStueck::TBesondere &x = s.Besondere[b++];
-                    ++zeileNr;
-                    VorZeile(x.Laenge, x.Text.empty() ? '\0' : x.Text[0]);
-                    if (x.Art == TStueck::sa_ende) {
-                        aus = true;
-                        break;
-                    }
-                    if (x.Art == TStueck::sa_fehler || x.Art == TStueck::sa_raute) {
-                        try {
-                            if (x.Art == TStueck::sa_fehler)
-                                std::rethrow_exception(x.Fehler);
-                            Raute(x.Text);
-                        } catch (const rtl::Exception &e) {
-                            Erweitert(e, FFileName, zeileNr, x.Text);
-                        }
-                        continue;
-                    }
-                }
-                // A data row: inside the time window of the first row?
-                const double t = D->Zeiten[static_cast<std::size_t>(s.Basis + row)];
-                if (r == 0)
-                    t0 = t;
-                if (t < t0 - 0.01 || t > t0 + 1000) {
-                    aus = true;
-                    break;
-                }
-                ++row;
-                ++r;
+        for (std::size_t k = 1; k < teile.size(); ++k)
+            threads.emplace_back([&, t = teile[k].get()] { StueckLesen(fd, FFileName, *t, ziel, halt, {}); });
+        std::exception_ptr fehler;
+        StueckLesen(fd, FFileName, *teile[0], ziel, halt, [&] {
+            if (fehler)
+                return;
+            try {
+                folgen(false);
+            } catch (...) {
+                fehler = std::current_exception();
+                halt = true;
             }
-            genommen[j] = row;
-        }
+        });
+        if (fehler)
+            std::rethrow_exception(fehler);
+        folgen(true);
     }
 
     // The rows taken move together, piece after piece.
