@@ -19,7 +19,19 @@ static void BM_ReadVOKLog(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_ReadVOKLog)->Args({100000, 4})->Args({100000, 10})->Args({1000000, 4})->Args({1000000, 10})
-    ->Unit(benchmark::kMillisecond);
+    ->Args({10000000, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same file read in one piece, from the start to the end.
+static void BM_ReadVOKLogEinStueck(benchmark::State &state)
+{
+    const std::string file = BenchLogFile(state.range(0), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        auto d = ReadVOKLog(file, nullptr, nullptr, 1);
+        benchmark::DoNotOptimize(d->Zeiten.data());
+    }
+    state.SetBytesProcessed(state.iterations() * rtl::FileSize(file));
+}
+BENCHMARK(BM_ReadVOKLogEinStueck)->Args({1000000, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_WriteVOKLog(benchmark::State &state)
 {

@@ -86,7 +86,7 @@ BENCHMARK(PaintGraphWhole)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 void ZoomStep(benchmark::State &state)
 {
     App();
-    TViewerDoc v(Log(4, 1000000));
+    TViewerDoc v(Log(4, int(state.range(0))));
     QImage img = gfx::NewBitmap(W, H);
     gfx::TCanvas c(img);
     v.MakeStats(false, W);
@@ -100,7 +100,7 @@ void ZoomStep(benchmark::State &state)
         benchmark::DoNotOptimize(img.bits());
     }
 }
-BENCHMARK(ZoomStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomStep)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same step as the screen takes it, through the one path from the
 // document to the picture (which also clears the picture first).
@@ -119,7 +119,7 @@ void ZoomStepScreen(benchmark::State &state)
         benchmark::DoNotOptimize(img.bits());
     }
 }
-BENCHMARK(ZoomStepScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomStepScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The part of a zoom step that is the channels' statistics (computed by the channel).
 void ZoomStepStatsOnly(benchmark::State &state)
@@ -133,7 +133,7 @@ void ZoomStepStatsOnly(benchmark::State &state)
         v.MakeStats(false, W);
     }
 }
-BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Open a log file of a million rows, compute every channel's statistics and
 // draw the first picture.
@@ -190,6 +190,38 @@ void KanalReduktionMillion(benchmark::State &state)
     }
 }
 BENCHMARK(KanalReduktionMillion)->Unit(benchmark::kMillisecond);
+
+// The same with the channel's block summaries, as the curve painter takes it.
+void KanalReduktionMillionBloecke(benchmark::State &state)
+{
+    auto d = Log(1, 1000000);
+    TKanalBild bild;
+    const TKanal &k = *d->Kanaele[0];
+    const TBetragsBloecke *b = &k.BetragsBloecke();
+    for (auto _ : state) {
+        KanalReduzieren(k.Messwerte.data(), k.GueltigFlags.data(), k.Anz(), 0, k.Anz() - 1, W, H, 0, 500, false, bild, b);
+        benchmark::DoNotOptimize(bild.Striche.data());
+    }
+}
+BENCHMARK(KanalReduktionMillionBloecke)->Unit(benchmark::kMillisecond);
+
+// The graph without curves (no channel shown): what the whole picture costs
+// besides the curves.
+void PaintGraphOhneKurven(benchmark::State &state)
+{
+    App();
+    auto d = Log(4, 1000000);
+    QImage img = gfx::NewBitmap(W, H);
+    gfx::TCanvas c(img);
+    MakeStats(*d, false, W);
+    d->Sichtbar.fill(false);
+    TGraphOptionen opt;
+    for (auto _ : state) {
+        PaintGraph(*d, nullptr, c, {0, 0, W, H}, opt);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(PaintGraphOhneKurven)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

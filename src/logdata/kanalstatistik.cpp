@@ -267,7 +267,6 @@ private:
 // recomputation does not allocate (each thread has its own).
 struct TArbeit {
     std::vector<float> werte;        // the valid samples of the range, in order
-    std::vector<std::uint16_t> fach; // the histogram bin of each of them
     std::vector<float> auswahl;      // the samples of the bin that holds the percentile
     std::vector<std::int32_t> teil;  // four partial histograms
 };
@@ -415,11 +414,12 @@ inline bool AmRand(std::int32_t u)
 // sample is read from memory once: the sum of the squared deviations from the
 // mean (in four lanes, sample i in lane i mod 4 and the last n mod 4 samples
 // in lane 0, the lanes added as (0 + 1) + (2 + 3)), and, when there is more
-// than one value (R > 0), the bin of every value and four partial histograms
-// in teil (bins entries each; neighbouring samples often share a bin, and one
-// counter would make every step wait for the last).
+// than one value (R > 0), four partial histograms in teil (bins entries each;
+// neighbouring samples often share a bin, and one counter would make every
+// step wait for the last). The bins are kept for one block at a time only:
+// the percentile bins the values again rather than hold a bin per sample.
 double ZweiterLauf(const float *v, std::int64_t n, double mean, double mn, double R, std::int32_t bins,
-                   std::uint16_t *fach, std::int32_t *teil)
+                   std::int32_t *teil)
 {
     const bool mitFaechern = R != 0;
     const double nb = bins, last = nb - 1, c22 = nb / R * 4194304.0;
@@ -437,7 +437,7 @@ double ZweiterLauf(const float *v, std::int64_t n, double mean, double mn, doubl
     constexpr std::int64_t Block = 1024;
     for (std::int64_t i0 = 0; i0 < n; i0 += Block) {
         const float *vb = v + i0;
-        std::uint16_t *fb = fach + i0;
+        std::uint16_t fb[Block];
         const std::int64_t m = std::min(Block, n - i0), m4 = std::min(m, n4 - i0);
         bool zweifel = false;
         std::int64_t j = 0;
@@ -520,41 +520,58 @@ double ZweiterLauf(const float *v, std::int64_t n, double mean, double mn, doubl
     return (q[0] + q[1]) + (q[2] + q[3]);
 }
 
-// The k-th smallest of the values, whose bins and histogram are known. Binning
+// The bin of a value as the second pass gives it.
+inline std::int32_t Fach(float v, double mn, double R, double nb, double c22, std::int32_t letztes)
+{
+    const std::int32_t u = FachMal2hoch22(v, mn, c22);
+    return AmRand(u) ? FachGenau(v, mn, R, nb, nb - 1) : std::min(u >> 22, letztes);
+}
+
+// The k-th smallest of the values, whose histogram is known. Binning
 // keeps the order (a smaller value never lands in a later bin), so the answer
 // is a value of the bin where the running count passes k, and only that bin
 // needs a selection. Equal values are equal bits except for the two zeros:
 // when the answer is zero and both zeros are among the candidates, the choice
 // between them is left to the selection over all values, as before.
-double Perzentil(float *werte, const std::uint16_t *fach, std::int64_t n, const std::int32_t *h, std::int64_t k,
-                 std::vector<float> &auswahl)
+double Perzentil(float *werte, std::int64_t n, const std::int32_t *h, std::int64_t k, double mn, double R,
+                 std::int32_t bins, std::vector<float> &auswahl)
 {
     std::int64_t vor = 0;
     std::int32_t b = 0;
     while (vor + h[b] <= k)
         vor += h[b++];
-    const std::uint16_t gesucht = static_cast<std::uint16_t>(b);
+    const std::int32_t gesucht = b, letztes = bins - 1;
+    const double nb = bins, c22 = nb / R * 4194304.0;
     auswahl.resize(static_cast<std::size_t>(h[b]) + 1);
     float *a = auswahl.data();
     std::int64_t m = 0, j = 0;
-    // Four bins at a time: most groups hold none of the sought bin, which a
-    // test on all four at once tells (a zero 16-bit field in fach ^ gesucht).
-    constexpr std::uint64_t Eins = 0x0001000100010001ull, Hoch = 0x8000800080008000ull;
-    const std::uint64_t muster = Eins * gesucht;
+#if defined(__SSE2__)
+    // Four values at a time, binned as in the second pass: most groups hold
+    // none of the sought bin and no value near a bin border, which one test
+    // on all four tells.
+    const __m128d mnV = _mm_set1_pd(mn), cV = _mm_set1_pd(c22);
+    const __m128i zwei = _mm_set1_epi32(2), maske = _mm_set1_epi32(0x3FFFFF), vier = _mm_set1_epi32(4);
+    const __m128i gesuchtV = _mm_set1_epi32(gesucht), letztesV = _mm_set1_epi32(letztes);
     for (; j + 4 <= n; j += 4) {
-        std::uint64_t vier;
-        std::memcpy(&vier, fach + j, sizeof vier);
-        const std::uint64_t x = vier ^ muster;
-        if (((x - Eins) & ~x & Hoch) == 0)
+        const __m128 f = _mm_loadu_ps(werte + j);
+        const __m128i ua = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(f), mnV), cV));
+        const __m128i ub = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(f, f)), mnV), cV));
+        const __m128i u = _mm_unpacklo_epi64(ua, ub);
+        const __m128i t = _mm_srli_epi32(u, 22);
+        const __m128i zuGross = _mm_cmpgt_epi32(t, letztesV);
+        const __m128i fach = _mm_or_si128(_mm_and_si128(zuGross, letztesV), _mm_andnot_si128(zuGross, t));
+        const __m128i rand = _mm_cmplt_epi32(_mm_and_si128(_mm_add_epi32(u, zwei), maske), vier);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(fach, gesuchtV), rand)) == 0)
             continue;
         for (int l = 0; l < 4; ++l) {
             a[m] = werte[j + l];
-            m += fach[j + l] == gesucht;
+            m += Fach(werte[j + l], mn, R, nb, c22, letztes) == gesucht;
         }
     }
+#endif
     for (; j < n; ++j) {
         a[m] = werte[j];
-        m += fach[j] == gesucht;
+        m += Fach(werte[j], mn, R, nb, c22, letztes) == gesucht;
     }
     const double p = SelectRank(a, m, k - vor);
     if (p == 0) {
@@ -660,15 +677,10 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
     const std::int64_t k = (95 * anzahl + 99) / 100 - 1;
 
     // Second pass: squared deviations, bins and histogram.
-    std::uint16_t *f = nullptr;
     const std::size_t nb = static_cast<std::size_t>(bins);
     A.teil.assign(nb * 4, 0);
     std::int32_t *teil = A.teil.data();
-    if (R != 0) {
-        A.fach.resize(static_cast<std::size_t>(anzahl));
-        f = A.fach.data();
-    }
-    const double m2 = ZweiterLauf(out, anzahl, mean, mn, R, bins, f, teil);
+    const double m2 = ZweiterLauf(out, anzahl, mean, mn, R, bins, teil);
     const double q = m2 / static_cast<double>(anzahl);
     S.SAbweichung = q > 0 ? std::sqrt(q) : 0;
 
@@ -679,7 +691,7 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
     } else {
         for (std::size_t b = 0; b < nb; ++b)
             h[b] = teil[b] + teil[nb + b] + teil[2 * nb + b] + teil[3 * nb + b];
-        S.Perzentil95 = Perzentil(out, f, anzahl, h, k, A.auswahl);
+        S.Perzentil95 = Perzentil(out, anzahl, h, k, mn, R, bins, A.auswahl);
     }
     S.Perzentil95Fehler = 0;
 

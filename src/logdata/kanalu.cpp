@@ -33,7 +33,7 @@ void TKanal::SetWert(std::int64_t i, double v)
     CheckIndex(i, Messwerte.size());
     Messwerte[static_cast<std::size_t>(i)] = static_cast<float>(v);
     GueltigFlags[static_cast<std::size_t>(i)] = 0;
-    FStatsOK = false;
+    SetStatsOK(false);
 }
 
 std::int32_t TKanal::Gueltig(std::int64_t i) const
@@ -48,7 +48,7 @@ void TKanal::SetGueltig(std::int64_t i, std::int64_t code)
     if (code < 0 || code > 255)
         throw rtl::ERangeError();
     GueltigFlags[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(code);
-    FStatsOK = false;
+    SetStatsOK(false);
 }
 
 void TKanal::SetAnz(std::int64_t n)
@@ -57,7 +57,7 @@ void TKanal::SetAnz(std::int64_t n)
         throw rtl::ERangeError();
     Messwerte.resize(static_cast<std::size_t>(n));
     GueltigFlags.resize(static_cast<std::size_t>(n));
-    FStatsOK = false;
+    SetStatsOK(false);
 }
 
 void TKanal::SetEinheit(char Letter)
@@ -132,7 +132,7 @@ void TKanal::Summieren()
         Messwerte[j] = static_cast<float>(std::sqrt(sum));
         GueltigFlags[j] = invalid ? 1 : 0;
     }
-    FStatsOK = false;
+    SetStatsOK(false);
 }
 
 std::int32_t TKanal::UnterkanalZahl() const
@@ -158,4 +158,98 @@ void TKanal::MStats()
 {
     FStatsOK = MachStatistik(Messwerte.data(), GueltigFlags.data(), static_cast<std::int64_t>(Messwerte.size()),
                              Intervall, Params, Stats);
+}
+
+void TKanal::SetStatsOK(bool v)
+{
+    FStatsOK = v;
+    if (!v)
+        FBloecke.reset();
+}
+
+const TBetragsBloecke &TKanal::BetragsBloecke() const
+{
+    const std::size_t n = std::min(Messwerte.size(), GueltigFlags.size());
+    if (!FBloecke || FBloecke->Werte != Messwerte.data() || FBloecke->Gueltig != GueltigFlags.data() ||
+        FBloecke->Anzahl != n) {
+        if (!FBloecke)
+            FBloecke = std::make_unique<TBetragsBloecke>();
+        FBloecke->Bauen(Messwerte.data(), GueltigFlags.data(), n);
+    }
+    return *FBloecke;
+}
+
+void TBetragsBloecke::Bauen(const float *werte, const std::uint8_t *gueltig, std::size_t anzahl)
+{
+    Werte = werte;
+    Gueltig = gueltig;
+    Anzahl = anzahl;
+    const std::size_t bloecke = (anzahl + Groesse - 1) >> Bits;
+    Min.resize(bloecke);
+    Max.resize(bloecke);
+    Besonders.resize(bloecke);
+    for (std::size_t b = 0; b < bloecke; ++b) {
+        const std::size_t a = b << Bits, e = std::min(anzahl, a + Groesse);
+        float lo = std::fabs(werte[a]), hi = lo;
+        std::uint8_t besonders = 0;
+        for (std::size_t i = a; i < e; ++i) {
+            const float v = std::fabs(werte[i]);
+            besonders |= gueltig[i] | static_cast<std::uint8_t>(v != v);
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        Min[b] = lo;
+        Max[b] = hi;
+        Besonders[b] = besonders != 0;
+    }
+}
+
+bool TBetragsBloecke::Regulaer(std::int64_t a, std::int64_t b) const
+{
+    for (std::int64_t k = a >> Bits, e = (b - 1) >> Bits; k <= e; ++k)
+        if (Besonders[static_cast<std::size_t>(k)])
+            return false;
+    return true;
+}
+
+void TBetragsBloecke::BetragMinMax(std::int64_t a, std::int64_t b, float &lo, float &hi) const
+{
+    // Without NaNs the order does not matter: single samples at both ends,
+    // whole blocks between them.
+    // Four lanes each, so that a comparison need not wait for the one before.
+    float l[4], h[4];
+    for (int j = 0; j < 4; ++j)
+        l[j] = h[j] = std::fabs(Werte[a]);
+    auto einzeln = [&](std::int64_t von, std::int64_t bis) {
+        std::int64_t i = von;
+        for (; i + 4 <= bis; i += 4)
+            for (int j = 0; j < 4; ++j) {
+                const float v = std::fabs(Werte[i + j]);
+                l[j] = v < l[j] ? v : l[j];
+                h[j] = v > h[j] ? v : h[j];
+            }
+        for (; i < bis; ++i) {
+            const float v = std::fabs(Werte[i]);
+            l[0] = v < l[0] ? v : l[0];
+            h[0] = v > h[0] ? v : h[0];
+        }
+    };
+    auto ende = [&] {
+        lo = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
+        hi = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
+    };
+    const std::int64_t erster = (a + Groesse - 1) >> Bits, letzter = b >> Bits; // whole blocks erster..letzter-1
+    if (erster >= letzter) {
+        einzeln(a, b);
+        ende();
+        return;
+    }
+    einzeln(a, erster << Bits);
+    einzeln(letzter << Bits, b);
+    for (std::int64_t k = erster; k < letzter; ++k) {
+        const int j = static_cast<int>(k & 3);
+        l[j] = Min[static_cast<std::size_t>(k)] < l[j] ? Min[static_cast<std::size_t>(k)] : l[j];
+        h[j] = Max[static_cast<std::size_t>(k)] > h[j] ? Max[static_cast<std::size_t>(k)] : h[j];
+    }
+    ende();
 }

@@ -9,11 +9,37 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "logdata/einheiten.h"
 #include "logdata/kanalstatistik.h"
+
+// ---- block summaries for drawing ----------------------------------------------
+
+// The samples in blocks of 64: for each block the smallest and the largest
+// magnitude, and whether it holds a sample that a summary cannot stand for
+// (an invalid one or a NaN). A curve column that covers many samples takes
+// its range from the whole blocks inside it.
+struct TBetragsBloecke {
+    static constexpr int Bits = 6;
+    static constexpr std::int64_t Groesse = std::int64_t{1} << Bits;
+    std::vector<float> Min, Max;
+    std::vector<std::uint8_t> Besonders;
+    // The arrays summarised; a summary of other arrays is not used.
+    const float *Werte = nullptr;
+    const std::uint8_t *Gueltig = nullptr;
+    std::size_t Anzahl = 0;
+
+    void Bauen(const float *werte, const std::uint8_t *gueltig, std::size_t anzahl);
+    // True when no sample of a..b-1 (a < b, within the samples) lies in a
+    // block with a special sample.
+    bool Regulaer(std::int64_t a, std::int64_t b) const;
+    // The smallest and largest magnitude of the samples a..b-1 (a < b) of a
+    // range for which Regulaer holds.
+    void BetragMinMax(std::int64_t a, std::int64_t b, float &lo, float &hi) const;
+};
 
 // ---- the channel ------------------------------------------------------------
 
@@ -76,7 +102,13 @@ public:
     void SetAsString(const std::string &s);
 
     bool StatsOK() const { return FStatsOK; }
-    void SetStatsOK(bool v) { FStatsOK = v; }
+    // SetStatsOK(false) also drops the block summaries: the samples changed.
+    void SetStatsOK(bool v);
+
+    // The block summaries of the current samples, made when first asked for
+    // after a change (like the statistics, not for use from several threads
+    // on one channel at once).
+    const TBetragsBloecke &BetragsBloecke() const;
 
     // -- operations --
     void AddUnterkanal(TKanal *Kanal);  // also copies Kanal->Params
@@ -94,4 +126,5 @@ private:
     char FEinheit = '_';
     bool FStatsOK = false;
     std::string FName;
+    mutable std::unique_ptr<TBetragsBloecke> FBloecke;
 };

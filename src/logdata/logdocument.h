@@ -14,6 +14,7 @@
 
 #include "logdata/hexescape.h"
 #include "logdata/kanalu.h"
+#include "logdata/zeilentexte.h"
 #include "rtl/datetime.h"
 
 // Whether a log holds RMS ("r") or peak ("p") values.
@@ -49,7 +50,7 @@ public:
     TWertModus WertModus = wm_avg;
     std::vector<std::unique_ptr<TKanal>> Kanaele; // owned, column order
     std::vector<rtl::TDateTime> Zeiten;           // one per row
-    std::vector<std::string> ZeilenTexte;         // per row: the error text ("E..."), else ""
+    TZeilenTexte ZeilenTexte;                     // per row: the error text ("E..."), else ""
     std::vector<TDispKommentar> Kommentare;       // the comment list, in order of arrival
     std::vector<TAudioLink> AudioLinks;           // the audio comments, in file order
     std::int32_t AktKanal = -1;                   // selected channel, -1 = none

@@ -6,7 +6,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <cerrno>
+#include <exception>
+#include <functional>
+#include <fcntl.h>
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <thread>
+#include <unistd.h>
 
 #include "app/translateu.h"
 #include "rtl/errors.h"
@@ -15,6 +25,7 @@
 #include "rtl/linereader.h"
 #include "rtl/numfmt.h"
 #include "rtl/numread.h"
+#include "rtl/parallel.h"
 #include "rtl/strutils.h"
 
 namespace {
@@ -202,6 +213,391 @@ std::string AudioPfad(const std::string &ordner, std::string_view name)
     return drin ? pfad : std::string();
 }
 
+// ---- data lines ------------------------------------------------------------------
+
+// The annotations of the rows read, by row number: error texts, comments and
+// audio links, each in the order of the file.
+struct TAnmerkungen {
+    std::vector<std::pair<std::int64_t, std::string>> Fehler;
+    std::vector<std::pair<std::int64_t, std::string>> Kommentare;
+    std::vector<TAudioLink> Audio;
+};
+
+// Reads data lines: the fields, the time stamp, the samples with their codes
+// and the row text. Each thread that reads has one.
+class TZeilenLeser {
+public:
+    TZeilenLeser(std::size_t kanaele, const std::string &ordner)
+        : Werte(kanaele), Codes(kanaele), n(kanaele), FOrdner(ordner)
+    {
+    }
+
+    // Splits a line and reads its time stamp. False when the line is no data
+    // row (it ends the reading); a bad date or time raises.
+    bool Lies(std::string_view line, double &t);
+    // Takes the samples of the line just read into Werte and Codes and
+    // records its annotations under the row number row.
+    void Nimm(std::int64_t row);
+
+    std::vector<float> Werte;
+    std::vector<std::uint8_t> Codes;
+    TAnmerkungen A;
+
+private:
+    void Zeilentext(std::size_t ersterFeld, std::int64_t row);
+    void Anmerkung(std::string_view text, std::int64_t row);
+
+    std::size_t n;
+    const std::string &FOrdner;
+    std::vector<std::string_view> F;
+    std::string FScratch;
+    std::string FText;
+    char FDatumText[10] = {};
+    bool FDatumGueltig = false;
+    double FDatum = 0;
+};
+
+bool TZeilenLeser::Lies(std::string_view line, double &t)
+{
+    // A data line starts with a digit (a blank, a sign, a point, a quote or
+    // a NUL ends the reading) and holds a comma.
+    if (line.empty() || line[0] < '0' || line[0] > '9' || std::memchr(line.data(), ',', line.size()) == nullptr)
+        return false;
+    rtl::SplitFields(line, ';', F, FScratch);
+    if (F.size() < n + 2)
+        return false;
+    // Time stamp; the date part repeats from row to row.
+    const std::string_view datum = F[0];
+    if (!FDatumGueltig || datum.size() < 10 || std::memcmp(datum.data(), FDatumText, 10) != 0) {
+        FDatum = DatumWert(datum);
+        std::memcpy(FDatumText, datum.data(), 10);
+        FDatumGueltig = true;
+    }
+    t = Zusammen(FDatum, ZeitWert(F[1]));
+    return true;
+}
+
+void TZeilenLeser::Nimm(std::int64_t row)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        // A value that no float can hold is an invalid sample.
+        const float v = static_cast<float>(QuaroToFloatSchnell(F[i + 2]));
+        Werte[i] = v;
+        Codes[i] = std::isinf(v) ? 1 : 0;
+    }
+    Zeilentext(n + 2, row);
+}
+
+void TZeilenLeser::Anmerkung(std::string_view text, std::int64_t row)
+{
+    if (text.empty())
+        return;
+    switch (text[0]) {
+    case 'E':
+        // Error texts are few: they are collected here and spread over the
+        // rows once at the end.
+        if (!A.Fehler.empty() && A.Fehler.back().first == row) {
+            A.Fehler.back().second += AnhangTrenner;
+            A.Fehler.back().second += text;
+        } else {
+            A.Fehler.emplace_back(row, std::string(text));
+        }
+        std::fill(Codes.begin(), Codes.end(), std::uint8_t{1});
+        break;
+    case 'A': {
+        // The link stays part of the log even when its file is missing or
+        // is no plain name in the log's folder: it is the user's text and a
+        // save writes it back. Only a file found there gets a path.
+        const std::string_view name = text.substr(1);
+        if (!name.empty())
+            A.Audio.push_back(TAudioLink{static_cast<std::int32_t>(row), std::string(name), AudioPfad(FOrdner, name)});
+        break;
+    }
+    case '#':
+        break;
+    default:
+        A.Kommentare.emplace_back(row, std::string(text));
+        break;
+    }
+}
+
+// The row text: every field from ersterFeld on followed by one blank, joined
+// and trimmed. A later field that begins with "#+" starts a further
+// annotation of the same row (the writer puts each further annotation of a
+// row into such a field).
+void TZeilenLeser::Zeilentext(std::size_t ersterFeld, std::int64_t row)
+{
+    const std::size_t nf = F.size();
+    if (ersterFeld >= nf || (ersterFeld + 1 == nf && F[ersterFeld].empty()))
+        return;
+    auto trim = [](std::string_view s) {
+        std::size_t a = 0, b = s.size();
+        while (a < b && IstBlank(s[a]))
+            ++a;
+        while (b > a && IstBlank(s[b - 1]))
+            --b;
+        return s.substr(a, b - a);
+    };
+    auto trenner = [](std::string_view f) { return f.size() >= 2 && f[0] == '#' && f[1] == '+'; };
+    FText.clear();
+    bool mehrere = false;
+    for (std::size_t i = ersterFeld; i < nf; ++i) {
+        FText += F[i];
+        FText += ' ';
+        mehrere |= i > ersterFeld && trenner(F[i]);
+    }
+    const std::string_view t = trim(FText);
+    // A row text that begins with '#' is ignored as a whole.
+    if (t.empty() || t[0] == '#')
+        return;
+    if (!mehrere) {
+        Anmerkung(t, row);
+        return;
+    }
+    // Several annotations: each "#+" field begins the next one. The text
+    // before the first of them is not empty (it does not begin with '#').
+    std::string teil;
+    for (std::size_t i = ersterFeld; i < nf; ++i) {
+        std::string_view f = F[i];
+        if (i > ersterFeld && trenner(f)) {
+            Anmerkung(trim(teil), row);
+            teil.clear();
+            f.remove_prefix(2);
+        }
+        teil += f;
+        teil += ' ';
+    }
+    Anmerkung(trim(teil), row);
+}
+
+// ---- reading a piece of the file ---------------------------------------------------
+
+// The number of LFs in p..e.
+std::int64_t ZeilenEnden(const char *p, const char *e)
+{
+    std::int64_t z = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (e - p >= 64) {
+        // Four compares summed as bytes of -1 each, at most -4 per lane.
+        __m128i s = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), lf);
+        s = _mm_add_epi8(s, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16)), lf));
+        s = _mm_add_epi8(s, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32)), lf));
+        s = _mm_add_epi8(s, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 48)), lf));
+        const __m128i summe = _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), s), _mm_setzero_si128());
+        z += _mm_cvtsi128_si32(summe) + _mm_extract_epi16(summe, 4);
+        p += 64;
+    }
+#endif
+    for (; p < e; ++p)
+        z += *p == '\n';
+    return z;
+}
+
+// The lines of the bytes von..bis of a file, read in blocks, each without its
+// line end (LF or CR LF); a last line without LF keeps a CR. Pieces that end
+// where the file ends take that rule; every other piece ends after an LF.
+class TStueckZeilen {
+public:
+    TStueckZeilen(int fd, const std::string &name, std::int64_t von, std::int64_t bis)
+        : FFd(fd), FName(name), FPos(von), FBis(bis)
+    {
+    }
+
+    bool Naechste(std::string_view &line)
+    {
+        for (;;) {
+            const char *a = FBuf.get() + FStart;
+            const std::size_t avail = FEnd - FStart;
+            const std::size_t ab = FGeprueft > FStart ? FGeprueft - FStart : 0;
+            if (const void *nl = std::memchr(a + ab, '\n', avail - ab)) {
+                std::size_t len = static_cast<std::size_t>(static_cast<const char *>(nl) - a);
+                FStart += len + 1;
+                FGeprueft = FStart;
+                if (len > 0 && a[len - 1] == '\r')
+                    --len;
+                line = std::string_view(a, len);
+                return true;
+            }
+            FGeprueft = FEnd;
+            if (FPos >= FBis || FAmEnde) {
+                if (avail == 0)
+                    return false;
+                line = std::string_view(a, avail);
+                FStart = FEnd;
+                return true;
+            }
+            Fuellen();
+        }
+    }
+
+    // The number of LFs, plus one for a last line without LF.
+    std::int64_t Zaehlen()
+    {
+        std::int64_t z = 0;
+        char letztes = '\n';
+        while (FPos < FBis && !FAmEnde) {
+            FStart = FEnd = FGeprueft = 0;
+            Fuellen();
+            const char *p = FBuf.get(), *e = p + FEnd;
+            z += ZeilenEnden(p, e);
+            if (FEnd > 0)
+                letztes = e[-1];
+        }
+        FStart = FEnd = FGeprueft = 0;
+        return z + (letztes != '\n' ? 1 : 0);
+    }
+
+private:
+    void Fuellen()
+    {
+        constexpr std::size_t Block = 1 << 20;
+        if (FStart > 0) {
+            std::memmove(FBuf.get(), FBuf.get() + FStart, FEnd - FStart);
+            FEnd -= FStart;
+            FGeprueft -= FStart;
+            FStart = 0;
+        }
+        if (!FBuf) {
+            FGroesse = Block;
+            FBuf = std::make_unique_for_overwrite<char[]>(FGroesse);
+        } else if (FEnd == FGroesse) {
+            auto groesser = std::make_unique_for_overwrite<char[]>(FGroesse * 2);
+            std::memcpy(groesser.get(), FBuf.get(), FEnd);
+            FBuf = std::move(groesser);
+            FGroesse *= 2;
+        }
+        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(
+            static_cast<std::int64_t>(FGroesse - FEnd), FBis - FPos));
+        for (;;) {
+            const ssize_t got = ::pread(FFd, FBuf.get() + FEnd, want, FPos);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int err = errno;
+                throw rtl::EInOutError("Cannot read file \"" + FName + "\": " + std::strerror(err), err);
+            }
+            if (got == 0)
+                FAmEnde = true; // the file became shorter
+            FEnd += static_cast<std::size_t>(got);
+            FPos += got;
+            return;
+        }
+    }
+
+    int FFd;
+    const std::string &FName;
+    std::int64_t FPos, FBis;
+    std::unique_ptr<char[]> FBuf;
+    std::size_t FGroesse = 0, FStart = 0, FEnd = 0, FGeprueft = 0;
+    bool FAmEnde = false;
+};
+
+// A piece of the file between two line ends, read by a thread of its own.
+// Its data rows go to the slots from Basis on; the lines that are no data
+// rows (trailer lines, the line that ends the reading or raises) are kept
+// aside with their text, in order.
+struct TStueck {
+    std::int64_t Von = 0, Bis = 0; // bytes
+    std::int64_t Zeilen = 0;       // lines, counted before reading
+    std::int64_t Basis = 0;        // slot of its first row
+    // The length of every line read; Besonders marks a line kept aside (a
+    // data line that long is kept aside with its length).
+    std::vector<std::uint16_t> Laengen;
+    static constexpr std::uint16_t Besonders = 0xFFFF;
+    enum TArt : std::uint8_t { sa_raute, sa_ende, sa_fehler, sa_lang };
+    struct TBesondere {
+        std::int64_t Zeile;          // line in the piece
+        TArt Art;
+        std::string Text;            // the line (sa_lang: empty)
+        std::int64_t Laenge = 0;
+        std::exception_ptr Fehler;   // sa_fehler: what the line raised
+    };
+    std::vector<TBesondere> Besondere;
+    std::exception_ptr Lesefehler; // the file could not be read
+    std::unique_ptr<TZeilenLeser> Leser;
+    // Lines published so far; Fertig set when the piece was read to its end.
+    std::atomic<std::int64_t> Stand{0};
+    static constexpr std::int64_t Fertig = std::int64_t{1} << 62;
+};
+
+// The slots the data rows are written to.
+struct TSlots {
+    double *zeiten;
+    std::vector<float *> w;
+    std::vector<std::uint8_t *> g;
+};
+
+// Reads the piece's lines into the slots and keeps the rest aside;
+// zwischendurch (may be empty) runs after every published batch of lines.
+void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slots, const std::atomic<bool> &halt,
+                 const std::function<void()> &zwischendurch)
+{
+    std::int64_t i = 0;
+    try {
+        TStueckZeilen quelle(fd, name, s.Von, s.Bis);
+        TZeilenLeser &z = *s.Leser;
+        const std::size_t nk = slots.w.size();
+        std::int64_t row = 0;
+        std::string_view line;
+        auto besonders = [&](TStueck::TArt art, std::string_view text) {
+            s.Besondere.push_back(TStueck::TBesondere{i, art, std::string(text),
+                                                      static_cast<std::int64_t>(text.size()), nullptr});
+            s.Laengen[static_cast<std::size_t>(i)] = TStueck::Besonders;
+        };
+        while (i < s.Zeilen && quelle.Naechste(line)) {
+            if ((i & 4095) == 4095) {
+                s.Stand.store(i, std::memory_order_release);
+                s.Stand.notify_one();
+                if (zwischendurch)
+                    zwischendurch();
+                if (halt.load(std::memory_order_relaxed))
+                    break;
+            }
+            if (line.size() >= 2 && line[0] == '#') {
+                const bool weiter = line[1] == 'C' || line[1] == 'R' || line[1] == 'T';
+                besonders(weiter ? TStueck::sa_raute : TStueck::sa_ende, line);
+                ++i;
+                if (!weiter)
+                    break;
+                continue;
+            }
+            try {
+                double t;
+                if (!z.Lies(line, t)) {
+                    besonders(TStueck::sa_ende, line);
+                    ++i;
+                    break;
+                }
+                z.Nimm(row);
+                const std::size_t slot = static_cast<std::size_t>(s.Basis + row);
+                slots.zeiten[slot] = t;
+                for (std::size_t k = 0; k < nk; ++k) {
+                    slots.w[k][slot] = z.Werte[k];
+                    slots.g[k][slot] = z.Codes[k];
+                }
+                ++row;
+            } catch (...) {
+                besonders(TStueck::sa_fehler, line);
+                s.Besondere.back().Fehler = std::current_exception();
+                ++i;
+                break;
+            }
+            if (line.size() >= TStueck::Besonders - 1) {
+                s.Besondere.push_back(TStueck::TBesondere{i, TStueck::sa_lang, {}, static_cast<std::int64_t>(line.size()), nullptr});
+                s.Laengen[static_cast<std::size_t>(i)] = TStueck::Besonders;
+            } else {
+                s.Laengen[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(line.size());
+            }
+            ++i;
+        }
+    } catch (...) {
+        s.Lesefehler = std::current_exception();
+    }
+    s.Stand.store(i | TStueck::Fertig, std::memory_order_release);
+    s.Stand.notify_all();
+}
+
 // ---- the reader ------------------------------------------------------------------
 
 class TLeser {
@@ -211,14 +607,18 @@ public:
     {
     }
 
-    std::unique_ptr<TLogDocument> Run();
+    std::unique_ptr<TLogDocument> Run(unsigned stuecke);
 
 private:
     void Kopf(std::string_view line);
     void Kapazitaet(std::int64_t c);
-    bool Zeile(std::string_view line); // false: the line ends the reading
-    void Zeilentext(std::size_t ersterFeld);
-    void Anmerkung(std::string_view text);
+    // The capacity upkeep before a line of len bytes (erstes: its first byte).
+    void VorZeile(std::int64_t len, char erstes);
+    bool Raute(std::string_view line); // a line "#" + letter; false: it ends the reading
+    void Nacheinander(rtl::TLineReader &quelle, std::string_view line);
+    void Nebeneinander(std::int64_t kopfEnde, unsigned stuecke);
+    void Annehmen(TAnmerkungen &a, std::int64_t basis, std::int64_t zeilen);
+    void Abschluss();
 
     const std::string &FFileName;
     const TLogDocument *FPrevious;
@@ -228,15 +628,13 @@ private:
     std::int64_t n = 0;           // channels
     std::int64_t r = 0;           // rows read
     std::int64_t C = 0;           // capacity as the log format counts it
-    std::int64_t FSpeicher = 0;   // rows the arrays really hold
+    std::int64_t FSpeicher = 0;   // rows the capacity has reserved
+    std::int64_t S = 0;           // file size, as the capacity rule counts it
+    std::int64_t B = 0;           // bytes read, as the capacity rule counts them
+    std::int64_t zeileNr = 1;
+    bool FReservieren = true;     // the one-piece reading grows the arrays with the capacity
     std::vector<std::pair<std::int64_t, std::string>> FFehlerTexte;
-    std::vector<std::string_view> F;
-    std::string FScratch;
-    std::string FText;
     std::string FOrdner;
-    char FDatumText[10] = {};
-    bool FDatumGueltig = false;
-    double FDatum = 0;
 };
 
 void TLeser::Kapazitaet(std::int64_t c)
@@ -250,6 +648,9 @@ void TLeser::Kapazitaet(std::int64_t c)
     const std::int64_t neu = std::max(C, FSpeicher + FSpeicher / 8);
     if (neu > INT32_MAX)
         throw rtl::ERangeError();
+    FSpeicher = neu;
+    if (!FReservieren)
+        return;
     const auto sz = static_cast<std::size_t>(neu);
     D->Zeiten.reserve(sz);
     GrossSeiten(D->Zeiten);
@@ -259,12 +660,13 @@ void TLeser::Kapazitaet(std::int64_t c)
         GrossSeiten(k->Messwerte);
         GrossSeiten(k->GueltigFlags);
     }
-    FSpeicher = neu;
 }
 
 void TLeser::Kopf(std::string_view line)
 {
-    rtl::SplitFields(line, ';', F, FScratch);
+    std::vector<std::string_view> F;
+    std::string scratch;
+    rtl::SplitFields(line, ';', F, scratch);
     if (F.size() < 2 || !rtl::SameText(F[1], "Date"))
         throw EKeinLog(FFileName);
     D->WertModus = F[0].find('p') != std::string_view::npos ? wm_peak : wm_avg;
@@ -305,234 +707,331 @@ void TLeser::Kopf(std::string_view line)
         k->SetAnz(0);
 }
 
-void TLeser::Anmerkung(std::string_view text)
+void TLeser::VorZeile(std::int64_t len, char erstes)
 {
-    if (text.empty())
-        return;
-    const std::size_t row = static_cast<std::size_t>(r);
-    switch (text[0]) {
-    case 'E': {
-        // Error texts are few: they are collected here and spread over the
-        // rows once at the end.
-        if (!FFehlerTexte.empty() && FFehlerTexte.back().first == r) {
-            FFehlerTexte.back().second += AnhangTrenner;
-            FFehlerTexte.back().second += text;
-        } else {
-            FFehlerTexte.emplace_back(r, std::string(text));
-        }
-        for (auto &k : D->Kanaele)
-            k->GueltigFlags[row] = 1;
-        break;
+    B += len + 2;
+    if (S < B)
+        S = B;
+    std::int64_t E;
+    if (S < 1 || r < 101 || B < 101)
+        E = (len < 41 || (len > 0 && erstes == '#')) ? 0 : S / (len + 2);
+    else
+        E = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(r) / static_cast<double>(B) *
+                                                      static_cast<double>(S)));
+    if (r >= C || C < E) {
+        std::int64_t c = C;
+        if (r >= c)
+            c += c >= 32 ? c / 2 : 16;
+        if (c < E)
+            c = E;
+        Kapazitaet(c);
     }
-    case 'A': {
-        // The link stays part of the log even when its file is missing or
-        // is no plain name in the log's folder: it is the user's text and a
-        // save writes it back. Only a file found there gets a path.
-        const std::string_view name = text.substr(1);
-        if (!name.empty())
-            D->AudioLinks.push_back(
-                TAudioLink{static_cast<std::int32_t>(r), std::string(name), AudioPfad(FOrdner, name)});
-        break;
+    if (FFortschritt && r % 5000 == 4999)
+        FFortschritt(r, C);
+}
+
+bool TLeser::Raute(std::string_view line)
+{
+    const std::string_view text = line.substr(2);
+    switch (line[1]) {
+    case 'C': {
+        const std::size_t blank = text.find(' ');
+        if (blank == std::string_view::npos)
+            throw rtl::EConvertError("\"" + std::string(text) + "\" is an invalid integer");
+        const std::int64_t idx = rtl::StrToInt(text.substr(0, blank));
+        if (idx >= 0 && idx < n)
+            D->Kanaele[static_cast<std::size_t>(idx)]->SetAsString(std::string(text.substr(blank)));
+        return true;
     }
-    case '#':
-        break;
+    case 'R': {
+        // The two numbers, with any blanks around and between them.
+        const std::string bereich = rtl::Trim(text);
+        const std::size_t blank = bereich.find(' ');
+        if (blank == std::string::npos)
+            throw rtl::EConvertError("\"" + std::string(text) + "\" is an invalid integer");
+        const std::int64_t von = rtl::StrToInt(std::string_view(bereich).substr(0, blank));
+        const std::int64_t bis = rtl::StrToInt(rtl::Trim(std::string_view(bereich).substr(blank + 1)));
+        if (von >= 0 && von <= C - 1)
+            D->VonIdx = static_cast<std::int32_t>(von);
+        if (bis >= 0 && bis <= C - 1)
+            D->BisIdx = static_cast<std::int32_t>(bis);
+        return true;
+    }
+    case 'T':
+        D->Ueberschrift = std::string(text);
+        return true;
     default:
-        D->NeuerKommentar(std::string(text), static_cast<std::int32_t>(r));
-        break;
+        return false;
     }
 }
 
-// The row text: every field from ersterFeld on followed by one blank, joined
-// and trimmed. A later field that begins with "#+" starts a further
-// annotation of the same row (the writer puts each further annotation of a
-// row into such a field).
-void TLeser::Zeilentext(std::size_t ersterFeld)
+// The rows found, taken from their piece: annotations of row i of the piece
+// become those of row basis + i; those of rows at or beyond zeilen are
+// dropped (their rows were not taken).
+void TLeser::Annehmen(TAnmerkungen &a, std::int64_t basis, std::int64_t zeilen)
 {
-    const std::size_t nf = F.size();
-    if (ersterFeld >= nf || (ersterFeld + 1 == nf && F[ersterFeld].empty()))
-        return;
-    auto trim = [](std::string_view s) {
-        std::size_t a = 0, b = s.size();
-        while (a < b && IstBlank(s[a]))
-            ++a;
-        while (b > a && IstBlank(s[b - 1]))
-            --b;
-        return s.substr(a, b - a);
-    };
-    auto trenner = [](std::string_view f) { return f.size() >= 2 && f[0] == '#' && f[1] == '+'; };
-    FText.clear();
-    bool mehrere = false;
-    for (std::size_t i = ersterFeld; i < nf; ++i) {
-        FText += F[i];
-        FText += ' ';
-        mehrere |= i > ersterFeld && trenner(F[i]);
-    }
-    const std::string_view t = trim(FText);
-    // A row text that begins with '#' is ignored as a whole.
-    if (t.empty() || t[0] == '#')
-        return;
-    if (!mehrere) {
-        Anmerkung(t);
-        return;
-    }
-    // Several annotations: each "#+" field begins the next one. The text
-    // before the first of them is not empty (it does not begin with '#').
-    std::string teil;
-    for (std::size_t i = ersterFeld; i < nf; ++i) {
-        std::string_view f = F[i];
-        if (i > ersterFeld && trenner(f)) {
-            Anmerkung(trim(teil));
-            teil.clear();
-            f.remove_prefix(2);
+    for (auto &[row, text] : a.Fehler)
+        if (row < zeilen)
+            FFehlerTexte.emplace_back(basis + row, std::move(text));
+    for (auto &[row, text] : a.Kommentare)
+        if (row < zeilen)
+            D->NeuerKommentar(text, static_cast<std::int32_t>(basis + row));
+    for (TAudioLink &l : a.Audio)
+        if (l.Zeile < zeilen) {
+            l.Zeile = static_cast<std::int32_t>(basis + l.Zeile);
+            D->AudioLinks.push_back(std::move(l));
         }
-        teil += f;
-        teil += ' ';
-    }
-    Anmerkung(trim(teil));
 }
 
-bool TLeser::Zeile(std::string_view line)
+// From the start to the end, line after line.
+void TLeser::Nacheinander(rtl::TLineReader &quelle, std::string_view line)
 {
-    if (line.size() >= 2 && line[0] == '#') {
-        const std::string_view text = line.substr(2);
-        switch (line[1]) {
-        case 'C': {
-            const std::size_t blank = text.find(' ');
-            if (blank == std::string_view::npos)
-                throw rtl::EConvertError("\"" + std::string(text) + "\" is an invalid integer");
-            const std::int64_t idx = rtl::StrToInt(text.substr(0, blank));
-            if (idx >= 0 && idx < n)
-                D->Kanaele[static_cast<std::size_t>(idx)]->SetAsString(std::string(text.substr(blank)));
-            return true;
-        }
-        case 'R': {
-            // The two numbers, with any blanks around and between them.
-            const std::string bereich = rtl::Trim(text);
-            const std::size_t blank = bereich.find(' ');
-            if (blank == std::string::npos)
-                throw rtl::EConvertError("\"" + std::string(text) + "\" is an invalid integer");
-            const std::int64_t von = rtl::StrToInt(std::string_view(bereich).substr(0, blank));
-            const std::int64_t bis = rtl::StrToInt(rtl::Trim(std::string_view(bereich).substr(blank + 1)));
-            if (von >= 0 && von <= C - 1)
-                D->VonIdx = static_cast<std::int32_t>(von);
-            if (bis >= 0 && bis <= C - 1)
-                D->BisIdx = static_cast<std::int32_t>(bis);
-            return true;
-        }
-        case 'T':
-            D->Ueberschrift = std::string(text);
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    // A data line starts with a digit (a blank, a sign, a point, a quote or
-    // a NUL ends the reading) and holds a comma.
-    if (line.empty() || line[0] < '0' || line[0] > '9' || std::memchr(line.data(), ',', line.size()) == nullptr)
-        return false;
-    rtl::SplitFields(line, ';', F, FScratch);
-    if (static_cast<std::int64_t>(F.size()) < n + 2)
-        return false;
-
-    // Time stamp; the date part repeats from row to row.
-    const std::string_view datum = F[0];
-    if (!FDatumGueltig || datum.size() < 10 || std::memcmp(datum.data(), FDatumText, 10) != 0) {
-        FDatum = DatumWert(datum);
-        std::memcpy(FDatumText, datum.data(), 10);
-        FDatumGueltig = true;
-    }
-    const double t = Zusammen(FDatum, ZeitWert(F[1]));
-    const double t0 = r == 0 ? t : D->Zeiten[0];
-    if (t < t0 - 0.01 || t > t0 + 1000)
-        return false;
-    D->Zeiten.push_back(t);
-    for (std::size_t i = 0; i < D->Kanaele.size(); ++i) {
-        TKanal &k = *D->Kanaele[i];
-        // A value that no float can hold is an invalid sample.
-        const float v = static_cast<float>(QuaroToFloatSchnell(F[i + 2]));
-        k.Messwerte.push_back(v);
-        k.GueltigFlags.push_back(std::isinf(v) ? 1 : 0);
-    }
-    Zeilentext(static_cast<std::size_t>(n) + 2);
-    ++r;
-    return true;
-}
-
-std::unique_ptr<TLogDocument> TLeser::Run()
-{
-    if (IstVKLDatei(FFileName))
-        throw rtl::EInOutError(VKLImportMeldung);
-
-    rtl::TLineReader quelle(FFileName);
-    std::int64_t S = quelle.Size();
-    std::string_view line;
-    if (!quelle.ReadLine(line))
-        return nullptr;
-    // A byte order mark in front of the header is no part of it.
-    if (line.substr(0, 3) == "\xEF\xBB\xBF")
-        line.remove_prefix(3);
-    if (line.find(';') == std::string_view::npos)
-        return nullptr;
-
-    D = std::make_unique<TLogDocument>();
-    if (FPrevious) {
-        D->Farbtabelle = FPrevious->Farbtabelle;
-        D->YManuell = FPrevious->YManuell;
-        D->ZeigerPos = FPrevious->ZeigerPos;
-    }
-    D->DateiName = FFileName;
-    D->VonIdx = 0;
-    D->BisIdx = 0;
-    FOrdner = rtl::ExtractFileDir(rtl::ExpandFileName(FFileName));
-    if (FOrdner.empty())
-        FOrdner = "/";
-
-    std::int64_t B = static_cast<std::int64_t>(line.size());
-    try {
-        Kopf(line);
-        Kapazitaet(std::max<std::int64_t>(S / 128, 1));
-    } catch (const EKeinLog &) {
-        throw;
-    } catch (const rtl::Exception &e) {
-        Erweitert(e, FFileName, 1, line);
-    }
-
-    std::int64_t zeileNr = 1;
+    TZeilenLeser z(static_cast<std::size_t>(n), FOrdner);
     while (quelle.ReadLine(line)) {
         ++zeileNr;
-        // Capacity upkeep, from the bytes read so far.
-        const auto len = static_cast<std::int64_t>(line.size());
-        B += len + 2;
-        if (S < B)
-            S = B;
-        std::int64_t E;
-        if (S < 1 || r < 101 || B < 101)
-            E = (len < 41 || (len > 0 && line[0] == '#')) ? 0 : S / (len + 2);
-        else
-            E = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(r) / static_cast<double>(B) *
-                                                          static_cast<double>(S)));
-        if (r >= C || C < E) {
-            std::int64_t c = C;
-            if (r >= c)
-                c += c >= 32 ? c / 2 : 16;
-            if (c < E)
-                c = E;
-            Kapazitaet(c);
-        }
-        if (FFortschritt && r % 5000 == 4999)
-            FFortschritt(r, C);
-
+        VorZeile(static_cast<std::int64_t>(line.size()), line.empty() ? '\0' : line[0]);
         try {
-            if (!Zeile(line))
+            if (line.size() >= 2 && line[0] == '#') {
+                if (!Raute(line))
+                    break;
+                continue;
+            }
+            double t;
+            if (!z.Lies(line, t))
                 break;
+            const double t0 = r == 0 ? t : D->Zeiten[0];
+            if (t < t0 - 0.01 || t > t0 + 1000)
+                break;
+            z.Nimm(r);
+            D->Zeiten.push_back(t);
+            for (std::size_t i = 0; i < D->Kanaele.size(); ++i) {
+                D->Kanaele[i]->Messwerte.push_back(z.Werte[i]);
+                D->Kanaele[i]->GueltigFlags.push_back(z.Codes[i]);
+            }
+            ++r;
         } catch (const rtl::Exception &e) {
             Erweitert(e, FFileName, zeileNr, line);
         }
     }
+    Annehmen(z.A, 0, r);
+}
 
-    D->ZeilenTexte.reserve(static_cast<std::size_t>(r));
-    GrossSeiten(D->ZeilenTexte);
+// The same result from pieces read side by side. The lines are counted
+// first, so that every piece knows the slots of its rows; then the pieces
+// are read side by side while this thread follows the lines in order and
+// applies what depends on the lines before (capacity and progress, the time
+// window, trailer lines, the line that ends the reading or raises).
+void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
+{
+    const int fd = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        throw rtl::EFOpenError("Unable to open file \"" + FFileName + "\": " + std::strerror(err), err);
+    }
+    struct TSchliessen {
+        int fd;
+        ~TSchliessen() { ::close(fd); }
+    } schliessen{fd};
+    const std::int64_t ende = std::max(kopfEnde, rtl::FileSize(FFileName));
+
+    // The borders: each after the first LF at or after an even share.
+    std::vector<std::unique_ptr<TStueck>> teile;
+    std::int64_t von = kopfEnde;
+    for (unsigned j = 0; j < stuecke; ++j) {
+        std::int64_t bis = ende;
+        if (j + 1 < stuecke) {
+            const std::int64_t ziel = kopfEnde + (ende - kopfEnde) * (j + 1) / stuecke;
+            bis = std::max(von, ziel);
+            char buf[4096];
+            bool gefunden = false;
+            while (!gefunden && bis < ende) {
+                const ssize_t got = ::pread(fd, buf, sizeof buf, std::max(bis - 1, von) );
+                if (got <= 0)
+                    break;
+                const std::int64_t start = std::max(bis - 1, von);
+                if (const void *nl = std::memchr(buf, '\n', static_cast<std::size_t>(got))) {
+                    bis = start + (static_cast<const char *>(nl) - buf) + 1;
+                    gefunden = true;
+                } else {
+                    bis = start + got + 1;
+                }
+            }
+            if (!gefunden)
+                bis = ende;
+        }
+        auto s = std::make_unique<TStueck>();
+        s->Von = von;
+        s->Bis = bis;
+        teile.push_back(std::move(s));
+        von = bis;
+    }
+
+    rtl::ParallelFuer(teile.size(), [&](std::size_t j) {
+        TStueck &s = *teile[j];
+        s.Zeilen = TStueckZeilen(fd, FFileName, s.Von, s.Bis).Zaehlen();
+    });
+    std::int64_t slots = 0;
+    for (auto &s : teile) {
+        s->Basis = slots;
+        slots += s->Zeilen;
+        s->Laengen.resize(static_cast<std::size_t>(s->Zeilen));
+        s->Leser = std::make_unique<TZeilenLeser>(static_cast<std::size_t>(n), FOrdner);
+    }
+    if (slots > INT32_MAX)
+        slots = INT32_MAX;
+    // Every array gets a slot for every line, made ready (and its memory
+    // touched) on the cores side by side.
+    const auto sz = static_cast<std::size_t>(slots);
+    auto bereit = [sz](auto &v) {
+        v.reserve(sz);
+        GrossSeiten(v);
+        v.resize(sz);
+    };
+    rtl::ParallelFuer(2 * D->Kanaele.size() + 1, [&](std::size_t a) {
+        if (a == 0)
+            bereit(D->Zeiten);
+        else if (a % 2 == 1)
+            bereit(D->Kanaele[a / 2]->Messwerte);
+        else
+            bereit(D->Kanaele[a / 2 - 1]->GueltigFlags);
+    });
+    TSlots ziel{D->Zeiten.data(), {}, {}};
+    for (auto &k : D->Kanaele) {
+        ziel.w.push_back(k->Messwerte.data());
+        ziel.g.push_back(k->GueltigFlags.data());
+    }
+    for (auto &s : teile)
+        s->Zeilen = std::min(s->Zeilen, std::max<std::int64_t>(0, slots - s->Basis));
+
+    std::atomic<bool> halt{false};
+    std::vector<std::int64_t> genommen(teile.size(), 0);
+    {
+        // Following the lines in order, as far as the pieces have got
+        // (waiting for them only with warten); true once it is through.
+        std::size_t j = 0, b = 0;
+        std::int64_t i = 0, row = 0, stand = 0;
+        double t0 = 0;
+        bool aus = false;
+        auto folgen = [&](bool warten) -> bool {
+            while (j < teile.size() && !aus) {
+                TStueck &s = *teile[j];
+                auto bereit = [&](std::int64_t bis, bool ganz) {
+                    while ((ganz || bis >= (stand & ~TStueck::Fertig)) && !(stand & TStueck::Fertig)) {
+                        if (!warten)
+                            return false;
+                        s.Stand.wait(stand, std::memory_order_acquire);
+                        stand = s.Stand.load(std::memory_order_acquire);
+                    }
+                    return true;
+                };
+                for (;; ++i) {
+                    if (i >= (stand & ~TStueck::Fertig))
+                        stand = s.Stand.load(std::memory_order_acquire);
+                    if (!bereit(i, false))
+                        return false;
+                    if (i >= (stand & ~TStueck::Fertig)) {
+                        if (s.Lesefehler)
+                            std::rethrow_exception(s.Lesefehler);
+                        aus = i < s.Zeilen; // the file became shorter
+                        break;
+                    }
+                    const std::uint16_t l = s.Laengen[static_cast<std::size_t>(i)];
+                    if (l != TStueck::Besonders) {
+                        ++zeileNr;
+                        VorZeile(l, '0');
+                    } else {
+                        // Kept aside: read only when the piece is done with them.
+                        if (!bereit(i, true))
+                            return false;
+                        const TStueck::TBesondere &x = s.Besondere[b++];
+                        ++zeileNr;
+                        VorZeile(x.Laenge, x.Text.empty() ? '\0' : x.Text[0]);
+                        if (x.Art == TStueck::sa_ende) {
+                            aus = true;
+                            break;
+                        }
+                        if (x.Art == TStueck::sa_fehler || x.Art == TStueck::sa_raute) {
+                            try {
+                                if (x.Art == TStueck::sa_fehler)
+                                    std::rethrow_exception(x.Fehler);
+                                Raute(x.Text);
+                            } catch (const rtl::Exception &e) {
+                                Erweitert(e, FFileName, zeileNr, x.Text);
+                            }
+                            continue;
+                        }
+                    }
+                    // A data row: inside the time window of the first row?
+                    const double t = D->Zeiten[static_cast<std::size_t>(s.Basis + row)];
+                    if (r == 0)
+                        t0 = t;
+                    if (t < t0 - 0.01 || t > t0 + 1000) {
+                        aus = true;
+                        break;
+                    }
+                    ++row;
+                    ++r;
+                }
+                genommen[j] = row;
+                ++j;
+                i = row = stand = 0;
+                b = 0;
+            }
+            return true;
+        };
+
+        // This thread reads the first piece and follows it as it goes;
+        // threads of their own read the others.
+        std::vector<std::jthread> threads;
+        struct THalt {
+            std::atomic<bool> &h;
+            ~THalt() { h = true; }
+        } haltAmEnde{halt};
+        for (std::size_t k = 1; k < teile.size(); ++k)
+            threads.emplace_back([&, t = teile[k].get()] { StueckLesen(fd, FFileName, *t, ziel, halt, {}); });
+        std::exception_ptr fehler;
+        StueckLesen(fd, FFileName, *teile[0], ziel, halt, [&] {
+            if (fehler)
+                return;
+            try {
+                folgen(false);
+            } catch (...) {
+                fehler = std::current_exception();
+                halt = true;
+            }
+        });
+        if (fehler)
+            std::rethrow_exception(fehler);
+        folgen(true);
+    }
+
+    // The rows taken move together, piece after piece.
+    std::int64_t basis = 0;
+    for (std::size_t j = 0; j < teile.size(); ++j) {
+        const TStueck &s = *teile[j];
+        const std::int64_t m = genommen[j];
+        if (m > 0 && s.Basis != basis) {
+            auto schieben = [&](auto &v) {
+                std::memmove(v.data() + basis, v.data() + s.Basis, static_cast<std::size_t>(m) * sizeof v[0]);
+            };
+            schieben(D->Zeiten);
+            for (auto &k : D->Kanaele) {
+                schieben(k->Messwerte);
+                schieben(k->GueltigFlags);
+            }
+        }
+        Annehmen(teile[j]->Leser->A, basis, m);
+        basis += m;
+    }
+    D->Zeiten.resize(static_cast<std::size_t>(r));
+    for (auto &k : D->Kanaele) {
+        k->Messwerte.resize(static_cast<std::size_t>(r));
+        k->GueltigFlags.resize(static_cast<std::size_t>(r));
+    }
+}
+
+void TLeser::Abschluss()
+{
     D->ZeilenTexte.resize(static_cast<std::size_t>(r));
     for (auto &[row, text] : FFehlerTexte)
         D->ZeilenTexte[static_cast<std::size_t>(row)] = std::move(text);
@@ -561,6 +1060,59 @@ std::unique_ptr<TLogDocument> TLeser::Run()
         D->Sichtbar[0] = true;
     }
     D->Geaendert = false;
+}
+
+std::unique_ptr<TLogDocument> TLeser::Run(unsigned stuecke)
+{
+    if (IstVKLDatei(FFileName))
+        throw rtl::EInOutError(VKLImportMeldung);
+
+    rtl::TLineReader quelle(FFileName);
+    S = quelle.Size();
+    std::string_view line;
+    if (!quelle.ReadLine(line))
+        return nullptr;
+    // Where the second line begins: after the header and its line end.
+    std::int64_t kopfEnde = static_cast<std::int64_t>(line.size());
+    if (kopfEnde < S) {
+        const char *nach = line.data() + line.size();
+        kopfEnde += nach[0] == '\n' ? 1 : 2;
+    }
+    // A byte order mark in front of the header is no part of it.
+    if (line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3);
+    if (line.find(';') == std::string_view::npos)
+        return nullptr;
+
+    D = std::make_unique<TLogDocument>();
+    if (FPrevious) {
+        D->Farbtabelle = FPrevious->Farbtabelle;
+        D->YManuell = FPrevious->YManuell;
+        D->ZeigerPos = FPrevious->ZeigerPos;
+    }
+    D->DateiName = FFileName;
+    D->VonIdx = 0;
+    D->BisIdx = 0;
+    FOrdner = rtl::ExtractFileDir(rtl::ExpandFileName(FFileName));
+    if (FOrdner.empty())
+        FOrdner = "/";
+
+    B = static_cast<std::int64_t>(line.size());
+    FReservieren = stuecke <= 1;
+    try {
+        Kopf(line);
+        Kapazitaet(std::max<std::int64_t>(S / 128, 1));
+    } catch (const EKeinLog &) {
+        throw;
+    } catch (const rtl::Exception &e) {
+        Erweitert(e, FFileName, 1, line);
+    }
+
+    if (stuecke <= 1)
+        Nacheinander(quelle, line);
+    else
+        Nebeneinander(kopfEnde, stuecke);
+    Abschluss();
     return std::move(D);
 }
 
@@ -582,8 +1134,16 @@ bool IstMehrpunktDatei(const std::string &FileName)
 std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLogDocument *Previous,
                                          const TFortschritt &Fortschritt)
 {
+    // Small files are read in one piece: threads would cost more than they save.
+    const std::int64_t groesse = rtl::FileSize(FileName);
+    return ReadVOKLog(FileName, Previous, Fortschritt, groesse < (std::int64_t{1} << 20) ? 1 : rtl::Kerne());
+}
+
+std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLogDocument *Previous,
+                                         const TFortschritt &Fortschritt, unsigned Stuecke)
+{
     TLeser leser(FileName, Previous, Fortschritt);
-    return leser.Run();
+    return leser.Run(Stuecke);
 }
 
 rtl::TDateTime QuaroDate(std::string_view Datum, std::string_view Zeit)

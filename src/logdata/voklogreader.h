@@ -55,8 +55,15 @@ bool IstMehrpunktDatei(const std::string &FileName);
 // index), else only channel 0 is shown and AktKanal = 0. Its Farbtabelle,
 // YManuell and ZeigerPos carry over (a fresh table is made without one).
 // Fortschritt (may be empty) is called every 5000 rows with (row, capacity).
+// A file of a megabyte or more is read in as many pieces as there are cores.
 std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLogDocument *Previous,
                                          const TFortschritt &Fortschritt);
+// The same with the file split at line ends into Stuecke pieces that are read
+// side by side (1: one piece, from the start to the end). The document, the
+// errors and the progress calls are the same for every number of pieces;
+// progress comes from the calling thread.
+std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLogDocument *Previous,
+                                         const TFortschritt &Fortschritt, unsigned Stuecke);
 
 // The time of a date field ("dd.mm.yyyy") and a time field ("hh:nn:ss,z..."),
 // to tenths of a second. Non-digits at the positions, a missing tenths

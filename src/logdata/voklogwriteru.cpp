@@ -285,7 +285,7 @@ std::string LogZeitText(rtl::TDateTime t)
 
 void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<TKanal>> &Kanaele,
                  const std::vector<rtl::TDateTime> &Zeiten, const std::vector<std::string> &Anhaenge,
-                 const std::vector<std::string> &ZeilenTexte, bool Spitzenwerte, std::int32_t Von,
+                 const TZeilenTexte &ZeilenTexte, bool Spitzenwerte, std::int32_t Von,
                  std::int32_t Bis, const std::string &Titel, const TFortschritt &Fortschritt)
 {
     const std::size_t rows = Zeiten.size();

@@ -23,7 +23,7 @@
 // Fortschritt (may be empty) is called when row mod 5000 = 4999.
 void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<TKanal>> &Kanaele,
                  const std::vector<rtl::TDateTime> &Zeiten, const std::vector<std::string> &Anhaenge,
-                 const std::vector<std::string> &ZeilenTexte, bool Spitzenwerte, std::int32_t Von,
+                 const TZeilenTexte &ZeilenTexte, bool Spitzenwerte, std::int32_t Von,
                  std::int32_t Bis, const std::string &Titel, const TFortschritt &Fortschritt);
 
 // The annotations of a row (Anhaenge) are given in file form, built with

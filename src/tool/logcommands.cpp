@@ -70,8 +70,7 @@ int AnzahlAudio(const TLogDocument &d)
 
 int AnzahlFehlerzeilen(const TLogDocument &d)
 {
-    return static_cast<int>(
-        std::count_if(d.ZeilenTexte.begin(), d.ZeilenTexte.end(), [](const std::string &t) { return !t.empty(); }));
+    return static_cast<int>(d.ZeilenTexte.MitText());
 }
 
 std::string Einheitbuchstabe(const TKanal &k) { return std::string(1, k.Einheit()); }

@@ -69,7 +69,7 @@ void PaintKanal(const TKanal &Kanal, std::int64_t von, std::int64_t bis, gfx::TC
     thread_local TKanalBild bild;
     KanalReduzieren(Kanal.Messwerte.data(), Kanal.GueltigFlags.data(),
                     std::int64_t(std::min(Kanal.Messwerte.size(), Kanal.GueltigFlags.size())), von, bis, W, H,
-                    Lower, Upper, Peak, bild);
+                    Lower, Upper, Peak, bild, n > 4 * W ? &Kanal.BetragsBloecke() : nullptr);
     const TColor farbe = Kanal.Farbe;
     const TColor stift = Canvas.Pen.Color;
     if (bild.GrossePunkte && n < 10001) {

@@ -1,5 +1,7 @@
 #include "viewer/kanalreduktion.h"
 
+#include "logdata/kanalu.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -140,7 +142,8 @@ void BetragMinMax(const float *v, std::int64_t m, float &lo, float &hi)
 } // namespace
 
 void KanalReduzieren(const float *werte, const std::uint8_t *gueltig, std::int64_t anzahl, std::int64_t von,
-                     std::int64_t bis, int w, int h, double unten, double oben, bool peak, TKanalBild &bild)
+                     std::int64_t bis, int w, int h, double unten, double oben, bool peak, TKanalBild &bild,
+                     const TBetragsBloecke *bloecke)
 {
     bild.Striche.clear();
     bild.PeakPunkte.clear();
@@ -191,7 +194,12 @@ void KanalReduzieren(const float *werte, const std::uint8_t *gueltig, std::int64
             const float *v = werte + von + k;
             const std::uint8_t *g = gueltig + von + k;
             const std::int64_t m = kEnde - k;
-            if (!IrgendeinUngueltig(g, m)) {
+            if (m > 2 * TBetragsBloecke::Groesse && bloecke && bloecke->Regulaer(von + k, von + kEnde)) {
+                walk.gueltig(int(x), KanalHoehe(v[0], faktor, h));
+                float lo, hi;
+                bloecke->BetragMinMax(von + k + 1, von + kEnde, lo, hi);
+                walk.erweitern(KanalHoehe(lo, faktor, h), KanalHoehe(hi, faktor, h), KanalHoehe(v[m - 1], faktor, h));
+            } else if (!IrgendeinUngueltig(g, m)) {
                 walk.gueltig(int(x), KanalHoehe(v[0], faktor, h));
                 if (m > 1) {
                     float lo, hi;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TBetragsBloecke;
+
 namespace viewer {
 
 // Heights count upward from the bottom of the area (0..H); columns from its
@@ -36,7 +38,10 @@ int KanalHoehe(double v, double faktor /* h / oben */, int h);
 // Reduces the samples von..bis (inclusive) of the values and validity codes
 // (0 = valid) onto an area w x h for the value range unten..oben. With peak
 // the outline of the peak band is collected (at most w + 5 points).
+// Bloecke (may be null) are block summaries of these very samples: columns of
+// many samples then take their range from them.
 void KanalReduzieren(const float *werte, const std::uint8_t *gueltig, std::int64_t anzahl, std::int64_t von,
-                     std::int64_t bis, int w, int h, double unten, double oben, bool peak, TKanalBild &bild);
+                     std::int64_t bis, int w, int h, double unten, double oben, bool peak, TKanalBild &bild,
+                     const TBetragsBloecke *Bloecke = nullptr);
 
 } // namespace viewer

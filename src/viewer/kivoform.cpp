@@ -19,6 +19,9 @@
 #include "viewer/statusbox.h"
 #include "viewer/werttabu.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -556,15 +559,29 @@ void TKIVOForm::RepaintGraph_()
     const int w = std::max(GraphPaintbox->width(), 1), h = std::max(GraphPaintbox->height(), 1);
     if (GraphPaintbox->Bitmap.width() != w || GraphPaintbox->Bitmap.height() != h)
         GraphPaintbox->Bitmap = gfx::NewBitmap(w, h);
+    bool bild = false;
     {
         gfx::TCanvas c(GraphPaintbox->Bitmap);
-        if (std::optional<TGraphErgebnis> bild = ZeichneGraph(Doc, c, {0, 0, w, h}, true)) {
-            LetztesBild = std::move(*bild);
+        if (std::optional<TGraphErgebnis> b = ZeichneGraph(Doc, c, {0, 0, w, h}, true)) {
+            LetztesBild = std::move(*b);
             ChannelTree->viewport()->update();
+            bild = true;
         }
     }
     GraphPaintbox->update();
     StatusBox->update();
+    // For measuring the start: with DOZEVUZ_ENDE_NACH_BILD=1 the program ends
+    // once the first picture of a log is on the screen (it only ever quits).
+    static const bool ende = [] {
+        const char *e = std::getenv("DOZEVUZ_ENDE_NACH_BILD");
+        return e && std::string_view(e) == "1";
+    }();
+    if (ende && bild && isVisible()) {
+        GraphPaintbox->repaint();
+        ChannelTree->viewport()->repaint();
+        StatusBox->repaint();
+        QCoreApplication::exit(0);
+    }
 }
 
 void TKIVOForm::ScrollbarUpdate()

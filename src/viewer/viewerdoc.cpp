@@ -3,6 +3,7 @@
 #include "app/translateu.h"
 #include "rtl/commatext.h"
 #include "rtl/errors.h"
+#include "rtl/parallel.h"
 #include "rtl/strutils.h"
 #include "viewer/logschritte.h"
 #include "viewer/vonbiszeit.h"
@@ -22,6 +23,7 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W)
         return;
     const int c = std::min(W, bis - von);
     const double intervall = (Doc.Zeiten[std::size_t(bis)] - Doc.Zeiten[std::size_t(von)]) / (bis - von);
+    std::vector<TKanal *> kanaele;
     for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k) {
         if (!ShowEdges && !(k < MaxKanaele && Doc.Sichtbar[k]))
             continue;
@@ -30,8 +32,15 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W)
         K.Params.Spalten = c;
         K.Params.Von = von;
         K.Params.Bis = bis;
-        K.MakeStats();
+        kanaele.push_back(&K);
     }
+    // Each channel's statistics read only its own samples: the channels are
+    // computed on the cores side by side, with the block summaries that the
+    // curves of the shown ones are drawn from.
+    rtl::ParallelFuer(kanaele.size(), [&](std::size_t i) {
+        kanaele[i]->MakeStats();
+        kanaele[i]->BetragsBloecke();
+    });
 }
 
 // ---- TViewerDoc ---------------------------------------------------------------

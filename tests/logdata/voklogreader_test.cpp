@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <random>
 
 #include "app/translateu.h"
 #include "logdata/voklogwriteru.h"
@@ -748,4 +750,100 @@ TEST(LogRoundTrip, OlderFilesKeepTheirMeaning)
     EXPECT_EQ(d->ZeilenTexte[4], "E3 a");
     ASSERT_EQ(d->Kommentare.size(), 1u); // row 3 begins with '#': ignored as a whole
     EXPECT_EQ(d->Kommentare[0].Text, "c41c42");
+}
+
+namespace {
+
+// Everything a read gives: the document in text form (sample bits
+// included), the progress calls, or the error's kind and message.
+std::string Ergebnis(const std::filesystem::path &datei, unsigned stuecke)
+{
+    std::string s;
+    auto fort = [&](std::int64_t i, std::int64_t c) { s += "progress " + std::to_string(i) + " " + std::to_string(c) + "\n"; };
+    try {
+        auto d = ReadVOKLog(datei, nullptr, fort, stuecke);
+        if (!d)
+            return s + "no log";
+        s += "rows " + std::to_string(d->Zeilen()) + " range " + std::to_string(d->VonIdx) + " " +
+             std::to_string(d->BisIdx) + " title " + d->Ueberschrift + "\n";
+        for (std::size_t i = 0; i < d->Zeiten.size(); ++i) {
+            char buf[40];
+            std::uint64_t u;
+            std::memcpy(&u, &d->Zeiten[i], sizeof u);
+            std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(u));
+            s += buf;
+            for (const auto &k : d->Kanaele) {
+                std::uint32_t f;
+                std::memcpy(&f, &k->Messwerte[i], sizeof f);
+                std::snprintf(buf, sizeof buf, " %08x/%d", f, k->GueltigFlags[i]);
+                s += buf;
+            }
+            s += " " + d->ZeilenTexte.at(i) + "\n";
+        }
+        for (const auto &k : d->Kanaele)
+            s += "channel " + k->AsString() + "\n";
+        for (const auto &c : d->Kommentare)
+            s += "comment " + std::to_string(c.Position) + " " + c.Text + "\n";
+        for (const auto &a : d->AudioLinks)
+            s += "audio " + std::to_string(a.Zeile) + " " + a.Name + "\n";
+    } catch (const rtl::EConvertError &e) {
+        s += "EConvertError " + e.Message();
+    } catch (const rtl::ERangeError &e) {
+        s += "ERangeError " + e.Message();
+    } catch (const rtl::Exception &e) {
+        s += "Exception " + e.Message();
+    }
+    return s;
+}
+
+} // namespace
+
+// Reading in pieces side by side gives what reading from the start gives:
+// generated logs with damage of every kind, often right at a border between
+// pieces, read whole and in 2, 3, 5 and 8 pieces.
+TEST(ReadVOKLog, PiecesReadSideBySideGiveTheSameLog)
+{
+    TTempOrdner tmp(SchnellerBasisOrdner());
+    dztest::WriteFile(tmp / "a.wav", "RIFF");
+    std::mt19937 gen(5);
+    auto zahl = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    auto datenzeile = [&](int zehntel, const char *ende) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%02d.02.2024 %02d:%02d:%02d,%d;%d,%d;%d;", 1 + zehntel / 864000,
+                      zehntel / 36000 % 24, zehntel / 600 % 60, zehntel / 10 % 60, zehntel % 10, zahl(500), zahl(100),
+                      zahl(9) - 4);
+        return std::string(buf) + (zahl(4) == 0 ? "E1" : zahl(6) == 0 ? "c41;#+Aa.wav" : zahl(8) == 0 ? "1e999;" : "") + ende;
+    };
+    // Lines that end the reading, raise, or change it on the way.
+    const std::vector<std::string> schaeden = {
+        "",  " 01.02.2024 10:00:00,0;1;2;", "0x.02.2024 10:00:00,0;1;2;", "01.02.2024 1x:00:00,0;1;2;",
+        "01.02.2024 10:00;1;2;", "01.01.2023 10:00:00,0;1;2;", "01.02.2027 10:00:00,0;1;2;", "01.02.2024 10:00:00,0;1",
+        "#C1 K,K,3,5", "#Cx", "#R2 900", "#R 1 3", "#Rx y", "#Ttitle,two", "#X", "#", "#C0 a,b,x,1",
+        "01.02.2024 10:00:00,0;" + std::string(300, '9') + ";2;", "01.02.2024 10:00:00,0;1;2;c" + std::string(70000, '4')};
+    for (int log = 0; log < 250; ++log) {
+        const bool lang = log % 50 == 0; // enough rows for progress calls
+        const int zeilen = lang ? 12000 + zahl(3000) : 1 + zahl(60);
+        std::string text = zahl(5) == 0 ? "\xEF\xBB\xBF" : "";
+        text += "EEr Date;\"X\";\"Y\";User\r\n";
+        const int schaden = zahl(zeilen + 5), zweiter = zahl(3) == 0 ? zahl(zeilen + 5) : -1;
+        int t = zahl(1000);
+        for (int z = 0; z < zeilen; ++z) {
+            if (z == schaden || z == zweiter)
+                text += schaeden[static_cast<std::size_t>(zahl(static_cast<int>(schaeden.size())))] + "\r\n";
+            t += 1 + zahl(20);
+            text += datenzeile(t, zahl(7) == 0 ? "\n" : "\r\n");
+        }
+        const int schluss = zahl(4);
+        if (schluss == 1)
+            text += "#R3 " + std::to_string(zeilen + zahl(40)) + "\r\n#Tend";
+        else if (schluss == 2)
+            text.resize(text.size() - 1 - static_cast<std::size_t>(zahl(20))); // cut in a line
+        else if (schluss == 3)
+            text += "01.02.2024 23:00:00,0;1;2;\r";
+        const std::filesystem::path datei = tmp / ("log" + std::to_string(log) + ".txt");
+        dztest::WriteFile(datei, text);
+        const std::string eins = Ergebnis(datei, 1);
+        for (unsigned stuecke : {2u, 3u, 5u, 8u})
+            ASSERT_EQ(Ergebnis(datei, stuecke), eins) << "log " << log << ", " << stuecke << " pieces";
+    }
 }

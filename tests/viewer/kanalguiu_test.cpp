@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace viewer;
@@ -219,3 +220,56 @@ TEST(PaintKanal, PeakBandIsAtMost20PixelsDeepAndStaysInside)
 }
 
 } // namespace
+
+// Columns of many samples take their range from block summaries: the
+// primitives must be those of the sample-by-sample reduction, also with
+// NaNs, infinities, zeros of both signs and invalid samples about, and for
+// ranges and widths that cut blocks anywhere.
+TEST(Reduktion, BlockSummariesGiveTheSamePrimitives)
+{
+    std::mt19937 rng(77);
+    const int n = 300007;
+    TKanal k("X", 'B');
+    k.SetAnz(n);
+    for (int i = 0; i < n; ++i) {
+        const unsigned r = rng() % 100000;
+        float v = float(rng() % 1000) / 7.f * (rng() % 2 ? 1 : -1);
+        if (r < 3)
+            v = std::numeric_limits<float>::quiet_NaN();
+        else if (r < 6)
+            v = r % 2 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+        else if (r < 500)
+            v = r % 2 ? 0.f : -0.f;
+        k.Messwerte[std::size_t(i)] = v;
+        k.GueltigFlags[std::size_t(i)] = rng() % 20000 == 0 ? 1 : 0;
+    }
+    k.SetStatsOK(false);
+    auto gleich = [](const TKanalBild &a, const TKanalBild &b) {
+        if (a.Striche.size() != b.Striche.size() || a.PeakPunkte != b.PeakPunkte)
+            return false;
+        for (std::size_t i = 0; i < a.Striche.size(); ++i) {
+            const TKanalStrich &x = a.Striche[i], &y = b.Striche[i];
+            if (x.Art != y.Art || x.X0 != y.X0 || x.Y0 != y.Y0 || x.X1 != y.X1 || x.Y1 != y.Y1)
+                return false;
+        }
+        return true;
+    };
+    TKanalBild ohne, mit;
+    for (int fall = 0; fall < 60; ++fall) {
+        const std::int64_t von = rng() % (n / 2), bis = von + 1000 + rng() % (n - von - 1000);
+        const int w = 50 + int(rng() % 1500);
+        const bool peak = fall % 3 == 0;
+        KanalReduzieren(k.Messwerte.data(), k.GueltigFlags.data(), n, von, bis, w, 400, 0, 140, peak, ohne);
+        KanalReduzieren(k.Messwerte.data(), k.GueltigFlags.data(), n, von, bis, w, 400, 0, 140, peak, mit,
+                        &k.BetragsBloecke());
+        ASSERT_TRUE(gleich(ohne, mit)) << von << ".." << bis << " w=" << w;
+    }
+    // Changed samples: the summaries follow.
+    for (int i = 1000; i < 200000; ++i)
+        k.Messwerte[std::size_t(i)] = 500;
+    k.SetStatsOK(false);
+    KanalReduzieren(k.Messwerte.data(), k.GueltigFlags.data(), n, 0, n - 1, 700, 400, 0, 600, false, ohne);
+    KanalReduzieren(k.Messwerte.data(), k.GueltigFlags.data(), n, 0, n - 1, 700, 400, 0, 600, false, mit,
+                    &k.BetragsBloecke());
+    EXPECT_TRUE(gleich(ohne, mit));
+}

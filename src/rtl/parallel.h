@@ -1,0 +1,18 @@
+// Work on every core: a loop whose iterations run side by side.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace rtl {
+
+// The number of threads worth running at once (at least 1).
+unsigned Kerne();
+
+// Runs Teil(i) for every i in 0..Anzahl-1 on up to Kerne() threads, the
+// caller's among them, and returns when all have ended. Iterations must not
+// depend on each other. When iterations raise, the one with the lowest index
+// is raised again here after every thread has ended.
+void ParallelFuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Teil);
+
+} // namespace rtl
