@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wHoechstensKanaele == WordCount - 1, "one row per key");
+static_assert(wWerteAnpassen == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -335,6 +335,10 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wRueckgaengig                          */ "Rückgängig", "Undo", "Annuler", "Deshacer", "it",
     /* wWiederherstellen                      */ "Wiederherstellen", "Redo", "Rétablir", "Rehacer", "it",
     /* wHoechstensKanaele                     */ "Ein Log kann höchstens 128 Kanäle enthalten. Bitte zuerst einen Kanal löschen.", "A log can hold at most 128 channels. Please delete a channel first.", "Un journal peut contenir au plus 128 canaux. Veuillez d'abord supprimer un canal.", "Un registro puede contener como máximo 128 canales. Primero borre un canal.", "it",
+    /* wAlleDateien                           */ "Alle Dateien", "All files", "Tous les fichiers", "Todos los archivos", "it",
+    /* wZuletztGeoeffnet                      */ "Zuletzt geöffnet", "Open recent", "Ouvrir un fichier récent", "Abrir reciente", "it",
+    /* wListeLeeren                           */ "Liste leeren", "Clear list", "Effacer la liste", "Borrar la lista", "it",
+    /* wWerteAnpassen                         */ "An Werte anpassen", "Fit values", "Ajuster aux valeurs", "Ajustar a los valores", "it",
 };
 
 namespace {

@@ -68,9 +68,10 @@ enum TWord : std::uint16_t {
     wFarbeTemporaerAendern, wKanaeleSummieren, wSpitzenmittelwert, wMomentanwert, wDauer, wMehrpunktauswertung, // 306
     wDezimaltrennzeichen, wBezeichnung, wBezeichnungeingeben, wkeinlog, // 312
     wRueckgaengig, wWiederherstellen, wHoechstensKanaele, // 316
+    wAlleDateien, wZuletztGeoeffnet, wListeLeeren, wWerteAnpassen, // 319
 };
 
-inline constexpr std::size_t WordCount = 319;
+inline constexpr std::size_t WordCount = 323;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

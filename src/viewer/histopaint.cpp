@@ -212,7 +212,10 @@ void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, cons
         const TKanal &K = *Doc.Kanaele[k];
         if (p >= K.Anz())
             continue;
-        const std::string s = K.Name() + ": " + NiceFloat(K.Messwerte[std::size_t(p)]) + K.EinheitName();
+        // an invalid sample has no value to show
+        const bool gueltig = std::size_t(p) < K.GueltigFlags.size() && K.GueltigFlags[std::size_t(p)] == 0;
+        const std::string s =
+            K.Name() + ": " + (gueltig ? NiceFloat(K.Messwerte[std::size_t(p)]) + K.EinheitName() : "\u2014");
         const int right = x + C.TextWidth(s) + 4;
         C.Brush.Style = gfx::bsSolid;
         C.Brush.Color = K.Farbe;
