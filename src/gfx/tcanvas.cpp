@@ -64,6 +64,15 @@ QImage NewBitmap(int width, int height, TColor fill)
     return img;
 }
 
+QImage NewBitmap(int width, int height, qreal ratio, TColor fill)
+{
+    if (!(ratio > 0))
+        ratio = 1;
+    QImage img = NewBitmap(qRound(std::max(width, 0) * ratio), qRound(std::max(height, 0) * ratio), fill);
+    img.setDevicePixelRatio(ratio);
+    return img;
+}
+
 namespace {
 
 TRect normalized(const TRect &r)

@@ -90,6 +90,10 @@ std::string FromQString(const QString &s);
 
 // A new off-screen bitmap (Format_RGB32) filled with `fill`.
 QImage NewBitmap(int width, int height, TColor fill = clWhite);
+// The same for a device with `ratio` device pixels per drawing unit: width
+// x height drawing units, made of the device's pixels (the ratio is set on
+// the image), so that it is shown unscaled and sharp.
+QImage NewBitmap(int width, int height, qreal ratio, TColor fill);
 
 enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 enum TBrushStyle : std::uint8_t {

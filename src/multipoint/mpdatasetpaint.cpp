@@ -256,10 +256,9 @@ void PaintToCanvas(TMPDataSet &d, TCanvas &Canvas, const TRect &R)
     // the picture has the pixels of the device it is shown on (sharp on a
     // high-density screen)
     const qreal dpr = Canvas.DevicePixelRatio();
-    const int pw = std::max(qRound(W * dpr), 1), ph = std::max(qRound(H * dpr), 1);
-    if (bild->Image.width() != pw || bild->Image.height() != ph || bild->Image.devicePixelRatio() != dpr) {
-        bild->Image = gfx::NewBitmap(pw, ph, gfx::clWhite);
-        bild->Image.setDevicePixelRatio(dpr);
+    if (bild->Image.width() != qRound(W * dpr) || bild->Image.height() != qRound(H * dpr) ||
+        bild->Image.devicePixelRatio() != dpr) {
+        bild->Image = gfx::NewBitmap(W, H, dpr, gfx::clWhite);
         TCanvas c(bild->Image);
         c.Brush = TBrush{gfx::clWhite, gfx::bsSolid};
         c.Pen = TPen{gfx::clWhite, 1, gfx::psSolid};

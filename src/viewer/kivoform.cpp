@@ -566,12 +566,9 @@ void TKIVOForm::RepaintGraph_()
     const int w = std::max(GraphPaintbox->width(), 1), h = std::max(GraphPaintbox->height(), 1);
     // the bitmap has the screen's pixels: sharp on a high-density screen
     const qreal dpr = GraphPaintbox->devicePixelRatioF();
-    const int pw = std::max(qRound(w * dpr), 1), ph = std::max(qRound(h * dpr), 1);
-    if (GraphPaintbox->Bitmap.width() != pw || GraphPaintbox->Bitmap.height() != ph ||
-        GraphPaintbox->Bitmap.devicePixelRatio() != dpr) {
-        GraphPaintbox->Bitmap = gfx::NewBitmap(pw, ph);
-        GraphPaintbox->Bitmap.setDevicePixelRatio(dpr);
-    }
+    if (GraphPaintbox->Bitmap.width() != qRound(w * dpr) || GraphPaintbox->Bitmap.height() != qRound(h * dpr) ||
+        GraphPaintbox->Bitmap.devicePixelRatio() != dpr)
+        GraphPaintbox->Bitmap = gfx::NewBitmap(w, h, dpr, gfx::clWhite);
     {
         gfx::TCanvas c(GraphPaintbox->Bitmap);
         if (std::optional<TGraphErgebnis> bild = ZeichneGraph(Doc, c, {0, 0, w, h}, true)) {

@@ -33,7 +33,7 @@ TStatusBox::TStatusBox(const viewer::TViewerDoc &D, QWidget *Parent) : QWidget(P
 
 void TStatusBox::paintEvent(QPaintEvent *)
 {
-    QImage img = gfx::NewBitmap(width(), height(), gfx::clBtnFace);
+    QImage img = gfx::NewBitmap(width(), height(), devicePixelRatioF(), gfx::clBtnFace);
     {
         gfx::TCanvas c(img);
         std::string zeit;
