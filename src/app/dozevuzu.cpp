@@ -17,8 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -230,20 +228,11 @@ void TDOZevuzF::OeffneAbgelegte(const std::vector<std::string> &Dateien)
         OeffneDatei(a.Log);
 }
 
-void TDOZevuzF::dragEnterEvent(QDragEnterEvent *e)
-{
-    if (!AbgelegteNamen(e->mimeData()).empty())
-        e->acceptProposedAction();
-}
+void TDOZevuzF::dragEnterEvent(QDragEnterEvent *e) { AblegenPruefen(e); }
 
 void TDOZevuzF::dropEvent(QDropEvent *e)
 {
-    const std::vector<std::string> namen = AbgelegteNamen(e->mimeData());
-    if (namen.empty())
-        return;
-    e->acceptProposedAction();
-    // opened once the drop is over: the source of the drag is not kept waiting
-    QTimer::singleShot(0, this, [this, namen] { OeffneAbgelegte(namen); });
+    AblegenOeffnen(e, this, [this](const std::vector<std::string> &namen) { OeffneAbgelegte(namen); });
 }
 
 void TDOZevuzF::SprachComboChange()

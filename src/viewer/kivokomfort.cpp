@@ -13,12 +13,8 @@
 #include "viewer/neupaintboxu.h"
 
 #include <QActionGroup>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QRubberBand>
-#include <QTimer>
 
 #include <exception>
 
@@ -141,18 +137,9 @@ void TKIVOForm::OeffneAbgelegte(const std::vector<std::string> &Dateien)
     }
 }
 
-void TKIVOForm::dragEnterEvent(QDragEnterEvent *e)
-{
-    if (!AbgelegteNamen(e->mimeData()).empty())
-        e->acceptProposedAction();
-}
+void TKIVOForm::dragEnterEvent(QDragEnterEvent *e) { AblegenPruefen(e); }
 
 void TKIVOForm::dropEvent(QDropEvent *e)
 {
-    const std::vector<std::string> namen = AbgelegteNamen(e->mimeData());
-    if (namen.empty())
-        return;
-    e->acceptProposedAction();
-    // opened once the drop is over: the source of the drag is not kept waiting
-    QTimer::singleShot(0, this, [this, namen] { OeffneAbgelegte(namen); });
+    AblegenOeffnen(e, this, [this](const std::vector<std::string> &namen) { OeffneAbgelegte(namen); });
 }
