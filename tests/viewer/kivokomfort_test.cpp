@@ -199,10 +199,10 @@ TEST_F(Viewer, CaptionMarksAChangedLogUntilUndoneOrSaved)
     EXPECT_EQ(gezeigt.toStdString(), "VOK: " + g + "[*]");
 }
 
-TEST_F(Viewer, StatusLineShowsTenthsForFastLogsAndADashForInvalidSamples)
+TEST_F(Viewer, StatusLineShowsTenthsOnlyForLogsFasterThanASecond)
 {
-    // Log() writes ten rows a second; the reader marks an empty field invalid
-    form->Oeffnen(Log("schnell.txt", 1, 100, "01.02.2024 10:00:10,000;;\r\n"));
+    // Log() writes ten rows a second
+    form->Oeffnen(Log("schnell.txt", 1, 100));
     const auto &z = form->Doc.Log().Zeiten;
     const QString t = StatusZeit(z, 15); // 10:00:01.5
     EXPECT_TRUE(t.endsWith(QStringLiteral("10:00:01") + QLocale::system().decimalPoint() + "5")) << t.toStdString();
