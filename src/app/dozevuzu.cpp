@@ -1,11 +1,14 @@
 #include "app/dozevuzu.h"
 
+#include "app/ablegenu.h"
 #include "app/applicationu.h"
 #include "app/atomicfileu.h"
+#include "app/bildschirmu.h"
 #include "app/faces.h"
 #include "app/meldungu.h"
 #include "app/translateu.h"
 #include "app/userconfigu.h"
+#include "app/zuletztu.h"
 #include "appcore/kommandozeile.h"
 #include "appcore/startfileu.h"
 #include "appcore/versionu.h"
@@ -105,14 +108,18 @@ TDOZevuzF::TDOZevuzF(QWidget *Parent) : QWidget(Parent)
     l->setSpacing(0);
     l->addWidget(Image1, 1);
     l->addWidget(Panel1);
-    resize(549, 367);
+    PasseInBildschirm(this, 549, 367);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    setAcceptDrops(true); // a log or multipoint file dropped here opens
     // activated: only the user's choice, not the selection made at creation
     connect(SprachCombo, &QComboBox::activated, this, [this] { SprachComboChange(); });
 
     OpenDialog = [this](std::string &FileName) {
-        const QString f = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Logdateien (*)"));
+        const QString f = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                       QStringLiteral("Logdateien (*);;") +
+                                                           QString::fromStdString(TR(wAlleDateien)) +
+                                                           QStringLiteral(" (*)"));
         if (f.isEmpty())
             return false;
         FileName = f.toStdString();
@@ -207,7 +214,25 @@ QWidget *TDOZevuzF::OeffneDatei(const std::string &FileName)
         FDateiFenster = nullptr;
         TDOZevuzApp::ReportError(DateiFehlerText(FileName, e.what()));
     }
+    if (FDateiFenster)
+        ZuletztMerken(FileName);
     return FDateiFenster;
+}
+
+void TDOZevuzF::OeffneAbgelegte(const std::vector<std::string> &Dateien)
+{
+    const TAbgelegteDateien a = AbgelegteDateien(Dateien);
+    for (const std::string &mp : a.Mehrpunkt)
+        OeffneDatei(mp);
+    if (!a.Log.empty())
+        OeffneDatei(a.Log);
+}
+
+void TDOZevuzF::dragEnterEvent(QDragEnterEvent *e) { AblegenPruefen(e); }
+
+void TDOZevuzF::dropEvent(QDropEvent *e)
+{
+    AblegenOeffnen(e, this, [this](const std::vector<std::string> &namen) { OeffneAbgelegte(namen); });
 }
 
 void TDOZevuzF::SprachComboChange()

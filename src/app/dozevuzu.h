@@ -60,9 +60,13 @@ public:
     void StartX(TVOKptyp Kind);
     // Sends an existing file to the multipoint window or the viewer
     // (also used for the system's open-document requests). An error while
-    // reading goes to the error report, naming the file. Answers the window
-    // that shows the file, or nullptr.
+    // reading goes to the error report, naming the file. A file that is
+    // shown goes to the front of the recent files. Answers the window that
+    // shows the file, or nullptr.
     QWidget *OeffneDatei(const std::string &FileName);
+    // Files dropped onto the launcher: every multipoint file in a window of
+    // its own, the first log in the viewer (OeffneDatei each).
+    void OeffneAbgelegte(const std::vector<std::string> &Dateien);
     void SprachComboChange();
     void VersionsLabelClick();
 
@@ -86,6 +90,8 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     void NichtVerfuegbar();

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wBildformate == WordCount - 1, "one row per key");
+static_assert(wWerteAnpassen == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -341,6 +341,10 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wBreite                                */ "Breite", "Width", "Largeur", "Ancho", "it",
     /* wHoehe                                 */ "Höhe", "Height", "Hauteur", "Alto", "it",
     /* wBildformate                           */ "Bitte als .png, .svg oder .pdf speichern.", "Please save as .png, .svg or .pdf.", "Veuillez enregistrer en .png, .svg ou .pdf.", "Guarde como .png, .svg o .pdf.", "it",
+    /* wAlleDateien                           */ "Alle Dateien", "All files", "Tous les fichiers", "Todos los archivos", "it",
+    /* wZuletztGeoeffnet                      */ "Zuletzt geöffnet", "Open recent", "Ouvrir un fichier récent", "Abrir reciente", "it",
+    /* wListeLeeren                           */ "Liste leeren", "Clear list", "Effacer la liste", "Borrar la lista", "it",
+    /* wWerteAnpassen                         */ "An Werte anpassen", "Fit values", "Ajuster aux valeurs", "Ajustar a los valores", "it",
 };
 
 namespace {

@@ -69,9 +69,10 @@ enum TWord : std::uint16_t {
     wDezimaltrennzeichen, wBezeichnung, wBezeichnungeingeben, wkeinlog, // 312
     wRueckgaengig, wWiederherstellen, wHoechstensKanaele, // 316
     wGraphExportieren, wDrucken, wBildgroesse, wBreite, wHoehe, wBildformate, // 319
+    wAlleDateien, wZuletztGeoeffnet, wListeLeeren, wWerteAnpassen, // 325
 };
 
-inline constexpr std::size_t WordCount = 325;
+inline constexpr std::size_t WordCount = 329;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

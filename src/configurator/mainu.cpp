@@ -2,6 +2,7 @@
 
 #include "configurator/configvok.h"
 
+#include "app/bildschirmu.h"
 #include "app/inputu.h"
 #include "app/translateu.h"
 
@@ -206,10 +207,7 @@ void TVUVIreF::SetZeit(TDateTimeValue t, QDateEdit *Datum, QSpinBox *Std, QSpinB
 void TVUVIreF::FormCreate()
 {
     setWindowTitle("VUVire");
-    int h = 680;
-    if (const QScreen *sc = QApplication::primaryScreen())
-        h = std::min(h, sc->availableGeometry().height() - 50);
-    resize(835, h);
+    PasseInBildschirm(this, 835, 680);
     if (const QScreen *sc = QApplication::primaryScreen())
         move(sc->availableGeometry().center() - rect().center());
 

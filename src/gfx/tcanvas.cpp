@@ -6,6 +6,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace gfx {
@@ -61,6 +62,15 @@ QImage NewBitmap(int width, int height, TColor fill)
 {
     QImage img(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     img.fill(ToQRgb(fill == clNone ? clWhite : fill));
+    return img;
+}
+
+QImage NewBitmap(int width, int height, qreal ratio, TColor fill)
+{
+    if (!(ratio > 0))
+        ratio = 1;
+    QImage img = NewBitmap(qRound(std::max(width, 0) * ratio), qRound(std::max(height, 0) * ratio), fill);
+    img.setDevicePixelRatio(ratio);
     return img;
 }
 
@@ -290,6 +300,26 @@ void TCanvas::flushPath()
     path_.clear();
 }
 
+qreal TCanvas::DevicePixelRatio() const
+{
+    if (image_)
+        return image_->devicePixelRatio();
+    return device_ ? device_->devicePixelRatioF() : 1.0;
+}
+
+bool TCanvas::devicePixels() const
+{
+    return DevicePixelRatio() != 1.0 && painter_->worldTransform().type() == QTransform::TxNone;
+}
+
+void TCanvas::fillDevicePixels(const QRect &r, const QColor &c)
+{
+    painter_->save();
+    painter_->setWorldTransform(QTransform::fromScale(1.0 / DevicePixelRatio(), 1.0 / DevicePixelRatio()));
+    painter_->fillRect(r, c);
+    painter_->restore();
+}
+
 void TCanvas::thinLine(int x1, int y1, int x2, int y2)
 {
     if (vector_) {
@@ -310,9 +340,13 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     case psDashDotDot: pat = kDashDotDot; patLen = 6; break;
     default: break;
     }
+    // On a high-density device the line is one device pixel thin: it is
+    // drawn in device pixels, between the device points of its ends.
+    const bool dicht = devicePixels();
+    const double s = dicht ? DevicePixelRatio() : 1.0;
     // On a plain 32-bit image with nothing set on the painter behind our back,
     // the pixels are written straight into the image.
-    const bool direct = image_ && image_->devicePixelRatio() == 1.0 &&
+    const bool direct = image_ && (image_->devicePixelRatio() == 1.0 || dicht) &&
                         (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
                          image_->format() == QImage::Format_ARGB32_Premultiplied) &&
                         painter_->worldTransform().type() == QTransform::TxNone &&
@@ -321,24 +355,29 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     uchar *bits = direct ? image_->bits() : nullptr;
     const qsizetype bpl = direct ? image_->bytesPerLine() : 0;
     const QRgb rgb = ToQRgb(Pen.Color);
+    auto dev = [s](int v) { return std::int64_t(std::floor(v * s + 0.5)); };
     if (!pat && !direct && (x1 == x2 || y1 == y2)) {
         // Solid horizontal and vertical lines (the graph's columns): one fill.
         QColor c = ToQColor(Pen.Color);
-        if (y1 == y2) {
-            int a = x1 < x2 ? x1 : x2 + 1;
-            painter_->fillRect(QRect(a, y1, std::abs(x2 - x1), 1), c);
+        const int a = y1 == y2 ? (x1 < x2 ? x1 : x2 + 1) : (y1 < y2 ? y1 : y2 + 1);
+        const int len = y1 == y2 ? std::abs(x2 - x1) : std::abs(y2 - y1);
+        if (dicht) {
+            const int da = int(dev(a)), dl = int(dev(a + len) - dev(a));
+            fillDevicePixels(y1 == y2 ? QRect(da, int(dev(y1)), dl, 1) : QRect(int(dev(x1)), da, 1, dl), c);
+        } else if (y1 == y2) {
+            painter_->fillRect(QRect(a, y1, len, 1), c);
         } else {
-            int a = y1 < y2 ? y1 : y2 + 1;
-            painter_->fillRect(QRect(x1, a, 1, std::abs(y2 - y1)), c);
+            painter_->fillRect(QRect(x1, a, 1, len), c);
         }
         return;
     }
     for (int i = 0; i < patLen; ++i)
         period += pat[i];
+    // the pattern runs in drawing units, also where the pixels are finer
     auto visible = [&](std::int64_t k) {
         if (!pat)
             return true;
-        int ph = static_cast<int>(k % period);
+        int ph = static_cast<int>(std::int64_t(k / s) % period);
         for (int i = 0; i < patLen; ++i) {
             if (ph < pat[i])
                 return (i & 1) == 0;
@@ -349,23 +388,29 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     // Only the steps inside the clip are visited, so a line running far
     // outside the picture costs no more than its visible part.
     TRect cb = rtl::IntersectRect(ClipRect(), TRect{0, 0, Width(), Height()});
-    if (!direct && painter_->worldTransform().type() != QTransform::TxNone)
+    if (!direct && !dicht && painter_->worldTransform().type() != QTransform::TxNone)
         cb = FromQRect(painter_->worldTransform().inverted().mapRect(ToQRect(cb)).adjusted(-1, -1, 1, 1));
     if (cb.IsEmpty())
         return;
-    const std::int64_t dx = std::abs(std::int64_t(x2) - x1), dy = std::abs(std::int64_t(y2) - y1);
-    const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+    if (dicht)
+        cb = TRect{int(dev(cb.Left)), int(dev(cb.Top)), int(dev(cb.Right)), int(dev(cb.Bottom))};
+    const std::int64_t X1 = dev(x1), Y1 = dev(y1), X2 = dev(x2), Y2 = dev(y2);
+    const std::int64_t dx = std::abs(X2 - X1), dy = std::abs(Y2 - Y1);
+    if (dx == 0 && dy == 0)
+        return;
+    const int sx = X2 >= X1 ? 1 : -1, sy = Y2 >= Y1 ? 1 : -1;
     const bool xMajor = dx >= dy;
     const std::int64_t n = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    const int major0 = xMajor ? x1 : y1, majorStep = xMajor ? sx : sy;
+    const std::int64_t major0 = xMajor ? X1 : Y1;
+    const int majorStep = xMajor ? sx : sy;
     const int lo = xMajor ? cb.Left : cb.Top, hi = (xMajor ? cb.Right : cb.Bottom) - 1;
     std::int64_t kmin, kmax;
     if (majorStep > 0) {
         kmin = std::int64_t(lo) - major0;
         kmax = std::int64_t(hi) - major0;
     } else {
-        kmin = std::int64_t(major0) - hi;
-        kmax = std::int64_t(major0) - lo;
+        kmin = major0 - hi;
+        kmax = major0 - lo;
     }
     kmin = std::max<std::int64_t>(kmin, 0);
     kmax = std::min<std::int64_t>(kmax, n - 1);
@@ -378,11 +423,11 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
         std::int64_t off = static_cast<std::int64_t>((static_cast<__int128>(2 * k) * minor + n) / (2 * n));
         std::int64_t px, py;
         if (xMajor) {
-            px = x1 + sx * k;
-            py = y1 + sy * off;
+            px = X1 + sx * k;
+            py = Y1 + sy * off;
         } else {
-            py = y1 + sy * k;
-            px = x1 + sx * off;
+            py = Y1 + sy * k;
+            px = X1 + sx * off;
         }
         if (px < cb.Left || px >= cb.Right || py < cb.Top || py >= cb.Bottom)
             continue;
@@ -393,14 +438,20 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     }
     if (points_.isEmpty())
         return;
-    // A square point one unit wide: one pixel, or its scaled square on a
-    // high-density device.
+    // A square point one unit wide: one pixel (a device pixel on a
+    // high-density device), or its scaled square under a transformation.
     QPen p(ToQColor(Pen.Color));
     p.setWidthF(1.0);
     p.setCosmetic(false);
     p.setCapStyle(Qt::SquareCap);
+    if (dicht) {
+        painter_->save();
+        painter_->setWorldTransform(QTransform::fromScale(1.0 / s, 1.0 / s));
+    }
     painter_->setPen(p);
     painter_->drawPoints(points_);
+    if (dicht)
+        painter_->restore();
 }
 
 void TCanvas::LineTo(int x, int y)
@@ -469,7 +520,17 @@ void TCanvas::Rectangle(const TRect &r0)
     if (!penVisible(Pen))
         return;
     const int w = std::max(1, Pen.Width);
-    if (Pen.Style == psSolid || w > 1) {
+    if (Pen.Style == psSolid && w == 1 && devicePixels()) {
+        // one device pixel at the outer edge of the bounds
+        const qreal d = DevicePixelRatio();
+        const QRect a(qRound(r.Left * d), qRound(r.Top * d), qRound(r.Right * d) - qRound(r.Left * d),
+                      qRound(r.Bottom * d) - qRound(r.Top * d));
+        QColor c = ToQColor(Pen.Color);
+        fillDevicePixels(QRect(a.left(), a.top(), a.width(), 1), c);
+        fillDevicePixels(QRect(a.left(), a.bottom(), a.width(), 1), c);
+        fillDevicePixels(QRect(a.left(), a.top(), 1, a.height()), c);
+        fillDevicePixels(QRect(a.right(), a.top(), 1, a.height()), c);
+    } else if (Pen.Style == psSolid || w > 1) {
         // The outline lies inside the bounds: w rows and columns at each edge.
         QColor c = ToQColor(Pen.Color);
         int bw = std::min(w, r.Width());

@@ -1,6 +1,7 @@
 // TCanvas: the drawing surface every painter draws on. It wraps a QPainter on
 // a QImage (Format_RGB32) or on any other paint device (a widget), with
-// antialiasing off and the raster conventions the painters are written for:
+// antialiasing off and the raster conventions the painters are written for
+// (on a high-density device, in drawing units of several device pixels):
 //   - a line leaves out its end point; MoveTo/LineTo keep the pen position;
 //   - FillRect covers Left <= x < Right, Top <= y < Bottom; Rectangle frames
 //     with the pen and fills with the brush inside the same bounds;
@@ -93,6 +94,10 @@ std::string FromQString(const QString &s);
 
 // A new off-screen bitmap (Format_RGB32) filled with `fill`.
 QImage NewBitmap(int width, int height, TColor fill = clWhite);
+// The same for a device with `ratio` device pixels per drawing unit: width
+// x height drawing units, made of the device's pixels (the ratio is set on
+// the image), so that it is shown unscaled and sharp.
+QImage NewBitmap(int width, int height, qreal ratio, TColor fill);
 
 enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 enum TBrushStyle : std::uint8_t {
@@ -146,8 +151,13 @@ public:
     // True on a vector device (SVG, PDF, a printer).
     bool Vector() const { return vector_; }
 
-    int Width() const;   // of the device
+    int Width() const;   // of the device, in drawing units
     int Height() const;
+    // Device pixels per drawing unit: 1, or more on a high-density device (an
+    // image with a device pixel ratio). There, lines of a one-pixel pen are
+    // one device pixel thin, text and fills are drawn at the device's
+    // resolution.
+    qreal DevicePixelRatio() const;
     QImage *Image() const { return image_; } // nullptr when not painting on a QImage
     QPainter &Painter(); // the underlying painter with the current pen/brush/font applied
 
@@ -238,6 +248,10 @@ private:
     void vectorLine(int x1, int y1, int x2, int y2);
     // Draws the open path (if any) and starts a new one.
     void flushPath();
+    // Whether lines are drawn in device pixels (a high-density device, no
+    // transformation), and a fill given in device pixels.
+    bool devicePixels() const;
+    void fillDevicePixels(const QRect &r, const QColor &c);
 
     QImage *image_ = nullptr;
     QPaintDevice *device_ = nullptr;

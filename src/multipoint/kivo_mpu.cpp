@@ -1,5 +1,6 @@
 #include "multipoint/kivo_mpu.h"
 
+#include "app/bildschirmu.h"
 #include "app/busycursor.h"
 #include "app/translateu.h"
 #include "gfx/tcanvas.h"
@@ -90,7 +91,7 @@ TKivoMPForm::TKivoMPForm(QWidget *parent) : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("VIReru 9PM"));
-    resize(856, 582);
+    PasseInBildschirm(this, 856, 582);
 
     auto *zentral = new QWidget(this);
     auto *lay = new QHBoxLayout(zentral);

@@ -18,7 +18,9 @@ int rund(double v)
 
 // Writes single pixels straight into the canvas's image (the fills set each
 // pixel of a 350 x 350 tile one by one), falling back to the canvas for other
-// devices. Pixels outside the image or the clip rectangle are left alone.
+// devices. Pixels outside the image or the clip rectangle are left alone. On
+// an image with a device pixel ratio a pixel is the block of device pixels
+// it covers.
 class TPixelZiel {
 public:
     explicit TPixelZiel(TCanvas &c) : canvas_(c)
@@ -28,7 +30,9 @@ public:
                     img->format() == QImage::Format_ARGB32_Premultiplied)) {
             bits_ = img->bits();
             bpl_ = img->bytesPerLine();
-            grenze_ = TRect{0, 0, img->width(), img->height()};
+            dpr_ = img->devicePixelRatio();
+            geraet_ = QSize(img->width(), img->height());
+            grenze_ = TRect{0, 0, c.Width(), c.Height()};
             if (c.Clipping())
                 grenze_ = rtl::IntersectRect(grenze_, c.ClipRect());
         }
@@ -40,19 +44,33 @@ public:
     const TRect &Grenze() const { return grenze_; }
     void Setze(int x, int y, TColor col)
     {
-        if (bits_) {
-            if (grenze_.Contains(x, y))
-                reinterpret_cast<QRgb *>(bits_ + std::ptrdiff_t(y) * bpl_)[x] =
-                    qRgb(rtl::GetRValue(col), rtl::GetGValue(col), rtl::GetBValue(col));
-        } else {
+        if (!bits_) {
             canvas_.SetPixel(x, y, col);
+            return;
+        }
+        if (!grenze_.Contains(x, y))
+            return;
+        const QRgb rgb = qRgb(rtl::GetRValue(col), rtl::GetGValue(col), rtl::GetBValue(col));
+        if (dpr_ == 1.0) {
+            reinterpret_cast<QRgb *>(bits_ + std::ptrdiff_t(y) * bpl_)[x] = rgb;
+            return;
+        }
+        const int x0 = geraet(x), x1 = std::min(geraet(x + 1), geraet_.width());
+        const int y0 = geraet(y), y1 = std::min(geraet(y + 1), geraet_.height());
+        for (int py = y0; py < y1; ++py) {
+            QRgb *zeile = reinterpret_cast<QRgb *>(bits_ + std::ptrdiff_t(py) * bpl_);
+            for (int px = x0; px < x1; ++px)
+                zeile[px] = rgb;
         }
     }
 
 private:
+    int geraet(int v) const { return int(std::floor(v * dpr_ + 0.5)); }
     TCanvas &canvas_;
     uchar *bits_ = nullptr;
     qsizetype bpl_ = 0;
+    qreal dpr_ = 1.0;
+    QSize geraet_;
     TRect grenze_{};
 };
 
@@ -235,8 +253,12 @@ void PaintToCanvas(TMPDataSet &d, TCanvas &Canvas, const TRect &R)
         d.Bild = std::make_unique<TMPBildImage>();
         bild = static_cast<TMPBildImage *>(d.Bild.get());
     }
-    if (bild->Image.width() != W || bild->Image.height() != H) {
-        bild->Image = gfx::NewBitmap(W, H, gfx::clWhite);
+    // the picture has the pixels of the device it is shown on (sharp on a
+    // high-density screen)
+    const qreal dpr = Canvas.DevicePixelRatio();
+    if (bild->Image.width() != qRound(W * dpr) || bild->Image.height() != qRound(H * dpr) ||
+        bild->Image.devicePixelRatio() != dpr) {
+        bild->Image = gfx::NewBitmap(W, H, dpr, gfx::clWhite);
         TCanvas c(bild->Image);
         c.Brush = TBrush{gfx::clWhite, gfx::bsSolid};
         c.Pen = TPen{gfx::clWhite, 1, gfx::psSolid};

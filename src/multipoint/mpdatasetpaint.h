@@ -1,8 +1,9 @@
 // Pictures of multipoint datasets: the colour-interpolated patterns of nine,
 // four and six points with their value labels and pictograms (a bed for four
 // points, a chair for six), and the colour scale with the channel's limits.
-// Each dataset keeps its picture (TMPDataSet::Bild) until its size changes or
-// its data change, so repainting a window only copies bitmaps.
+// Each dataset keeps its picture (TMPDataSet::Bild) until its size, the pixel
+// density of the device it is drawn on or its data change, so repainting a
+// window only copies bitmaps.
 #pragma once
 
 #include "gfx/tcanvas.h"

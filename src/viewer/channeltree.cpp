@@ -42,7 +42,7 @@ public:
             QStyledItemDelegate::paint(p, o, i);
             return;
         }
-        QImage img = gfx::NewBitmap(qr.width(), qr.height());
+        QImage img = gfx::NewBitmap(qr.width(), qr.height(), tree->devicePixelRatioF(), gfx::clWhite);
         {
             gfx::TCanvas c(img);
             c.Font.SetSize(tree->font().pointSize() > 0 ? tree->font().pointSize() : 9);

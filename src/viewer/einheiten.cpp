@@ -42,7 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QImage bild = gfx::NewBitmap(width(), height());
+        QImage bild = gfx::NewBitmap(width(), height(), devicePixelRatioF(), gfx::clWhite);
         {
             gfx::TCanvas c(bild);
             viewer::PaintFormelVorschau(c, width(), height(), form_.GetFormel(),

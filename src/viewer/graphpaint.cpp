@@ -11,6 +11,7 @@
 #include "viewer/kanalguiu.h"
 #include "viewer/viewerdoc.h"
 #include "viewer/viewmath.h"
+#include "viewer/zeitanzeige.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,23 +62,21 @@ void BeschrifteXAchse(gfx::TCanvas &C, double T0, double T1, rtl::TRect R, int M
     C.Brush.Style = gfx::bsClear;
     const int c = C.TextWidth("0");
     const int lh = C.TextHeight("00:00");
-    for (const TZeitTick &t : ZeitTicks(T0, T1, R.Right - R.Left, c)) {
+    for (const TZeitMarke &t : ZeitMarken(T0, T1, R.Right - R.Left, c)) {
         if (Mode == 1) {
-            const int g = StufenGrau(t.Stufe);
-            C.Pen.Color = gfx::RGB(g, g, g);
+            C.Pen.Color = gfx::RGB(t.Grau, t.Grau, t.Grau);
             C.Pen.Style = gfx::psSolid;
             C.MoveTo(R.Left + t.X, R.Top);
             C.LineTo(R.Left + t.X, R.Bottom);
-        } else if (Mode == 2 && t.Beschriftbar) {
-            const std::string s = rtl::FormatDateTime(STFORM[t.Stufe], t.Zeit);
-            const int tw = C.TextWidth(s);
+        } else if (Mode == 2 && t.Beschriftet) {
+            const int tw = C.TextWidth(t.Text);
             if (t.X - tw / 2 <= 0)
                 continue;
             const TColor alt = C.Font.Color;
             C.Font.Color = gfx::clWhite;
-            C.TextOut(R.Left + t.X - tw / 2 - 1, R.Bottom - lh - 1, s);
+            C.TextOut(R.Left + t.X - tw / 2 - 1, R.Bottom - lh - 1, t.Text);
             C.Font.Color = gfx::clBlack;
-            C.TextOut(R.Left + t.X - tw / 2, R.Bottom - lh, s);
+            C.TextOut(R.Left + t.X - tw / 2, R.Bottom - lh, t.Text);
             C.Font.Color = alt;
         }
     }
@@ -163,19 +162,45 @@ int TitelBlock(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &R, in
     return Gb;
 }
 
-// The top of the value axis: the manual top, else the automatic one for the
-// largest magnitude of the shown channels.
-double YObergrenze(const TLogDocument &Doc)
+// The largest magnitude of the shown channels' values in view, at least ab.
+double GroessterBetrag(const TLogDocument &Doc, double ab)
 {
-    if (Doc.YManuell >= 1)
-        return Doc.YManuell;
-    double m = 0.1;
+    double m = ab;
     for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k)
         if (Gezeigt(Doc, k)) {
             const TKanalstats &s = Doc.Kanaele[k]->Stats;
-            m = std::max({m, std::fabs(s.MinWert), std::fabs(s.MaxWert)});
+            if (s.Anzahl > 0)
+                m = std::max({m, std::fabs(s.MinWert), std::fabs(s.MaxWert)});
         }
-    return AutoYMax(m);
+    return m;
+}
+
+// The top of the value axis: fitted to the values in view when asked for
+// (and there are any), else the manual top, else the automatic one for the
+// largest magnitude of the shown channels.
+double YObergrenze(const TLogDocument &Doc, bool WerteAnpassen)
+{
+    if (WerteAnpassen) {
+        const double top = YWerteTop(GroessterBetrag(Doc, 0));
+        if (top > 0)
+            return top;
+    }
+    if (Doc.YManuell >= 1)
+        return Doc.YManuell;
+    return AutoYMax(GroessterBetrag(Doc, 0.1));
+}
+
+// The channel whose unit names the value axis: the selected one when it is
+// shown, else the first shown one; -1 for none.
+int AchsenKanal(const TLogDocument &Doc)
+{
+    const int nK = int(Doc.Kanaele.size());
+    if (Doc.AktKanal >= 0 && Doc.AktKanal < nK && Gezeigt(Doc, std::size_t(Doc.AktKanal)))
+        return Doc.AktKanal;
+    for (int k = 0; k < nK; ++k)
+        if (Gezeigt(Doc, std::size_t(k)))
+            return k;
+    return -1;
 }
 
 // The unit whose limits band the background: the selected channel's when it
@@ -184,14 +209,7 @@ char BandEinheit(const TLogDocument &Doc, bool Schraffierung)
 {
     if (Schraffierung)
         return ' ';
-    const int nK = int(Doc.Kanaele.size());
-    int bk = -1;
-    if (Doc.AktKanal >= 0 && Doc.AktKanal < nK && Gezeigt(Doc, std::size_t(Doc.AktKanal)))
-        bk = Doc.AktKanal;
-    else
-        for (int k = 0; k < nK && bk < 0; ++k)
-            if (Gezeigt(Doc, std::size_t(k)))
-                bk = k;
+    const int bk = AchsenKanal(Doc);
     return bk >= 0 ? Doc.Kanaele[std::size_t(bk)]->Einheit() : ' ';
 }
 
@@ -215,11 +233,17 @@ void WertGitter(gfx::TCanvas &C, const rtl::TRect &A)
     }
 }
 
-// The values of the 9 solid lines, at the left and the right edge.
-void WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, double YMax, double YMin)
+// The values of the 9 solid lines, at the left and the right edge, and the
+// unit of the value axis above the left column. A top fitted to small values
+// gets the decimals that keep the nine labels apart.
+void WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, double YMax, double YMin, bool Angepasst,
+                      const std::string &Einheit)
 {
     const int H = A.Bottom - A.Top;
-    const char *fmt = WertLabelFormat(YMax, YMin);
+    const double schritt = (YMax - YMin) / 20;
+    const char *fmt = !Angepasst || schritt >= 0.1 ? WertLabelFormat(YMax, YMin)
+                      : schritt >= 0.01            ? "%0:5.2f"
+                                                   : "%0:5.3f";
     const int th = C.TextHeight("0.99");
     C.Brush.Style = gfx::bsSolid;
     C.Brush.Color = gfx::clWhite;
@@ -231,6 +255,8 @@ void WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, double YMax, double 
         C.TextOut(A.Left, y, s);
         C.TextOut(A.Right - C.TextWidth(s), y, s);
     }
+    if (!Einheit.empty())
+        C.TextOut(A.Left, A.Top + 1, Einheit);
 }
 
 // The curve of every shown channel over the visible range.
@@ -381,7 +407,7 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
     const rtl::TRect area{L, G, Rt, Gb};
     // 4. value range
     erg.YMin = 0;
-    erg.YMax = YObergrenze(Doc);
+    erg.YMax = YObergrenze(Doc, Opt.WerteAnpassen);
     // 5. limit bands
     SchraffiereHintergrund(C, erg.YMin, erg.YMax, BandEinheit(Doc, Opt.Schraffierung), area);
     // 6. time grid
@@ -390,7 +416,9 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
     // 7. value grid
     WertGitter(C, area);
     // 8. value labels, left and right
-    WertBeschriftung(C, area, erg.YMax, erg.YMin);
+    const int ak = AchsenKanal(Doc);
+    WertBeschriftung(C, area, erg.YMax, erg.YMin, Opt.WerteAnpassen,
+                     ak >= 0 ? Doc.Kanaele[std::size_t(ak)]->EinheitName() : std::string());
     // 9. curves
     Kurven(Doc, C, area, erg.YMin, erg.YMax, Opt.OnScreen);
     // 10. time labels
@@ -419,6 +447,7 @@ std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &C, rtl
     opt.OnScreen = OnScreen;
     opt.ShowEdges = Doc.FlankenAnzeige();
     opt.Schraffierung = Doc.Schraffierung();
+    opt.WerteAnpassen = Doc.YAnpassen();
     return PaintGraph(Doc.Log(), &Doc.Audio(), C, R, opt);
 }
 

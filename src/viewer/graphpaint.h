@@ -24,6 +24,7 @@ struct TGraphOptionen {
     bool OnScreen = true;       // the window's own buffer; copies get 2-pixel curves and no play buttons
     bool ShowEdges = false;     // the edge strip above the curves
     bool Schraffierung = false; // "Background white": no limit bands
+    bool WerteAnpassen = false; // the value axis fitted to the values in view
 };
 
 // What a paint laid out. A rectangle that was not drawn is NichtGezeichnet
@@ -52,7 +53,8 @@ std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &Canvas
 // The limit bands of a unit letter (a blank: none) for the value range Lower..Upper.
 void SchraffiereHintergrund(gfx::TCanvas &Canvas, double Lower, double Upper, char Einheit, rtl::TRect R);
 
-// Mode 1: the vertical time grid of T0..T1 over R; mode 2: the time labels.
+// Mode 1: the vertical time grid of T0..T1 over R; mode 2: the time labels
+// (the marks of ZeitMarken, zeitanzeige.h).
 void BeschrifteXAchse(gfx::TCanvas &Canvas, double T0, double T1, rtl::TRect R, int Mode);
 
 // The colours of the limit bands, band 0 (below the first limit) .. 3.

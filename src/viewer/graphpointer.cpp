@@ -28,7 +28,8 @@ void TGraphZeiger::merke(int x, int y)
     MausSummeY += y;
 }
 
-TZeigerAntwort TGraphZeiger::Down(TViewRange &r, const TZeigerUmgebung &u, bool linkeTaste, int x, int y)
+TZeigerAntwort TGraphZeiger::Down(TViewRange &r, const TZeigerUmgebung &u, bool linkeTaste, int x, int y,
+                                  bool Kasten)
 {
     TZeigerAntwort a;
     if (r.Leer() || !linkeTaste)
@@ -39,7 +40,10 @@ TZeigerAntwort TGraphZeiger::Down(TViewRange &r, const TZeigerUmgebung &u, bool 
     MausSummeX = x;
     MausSummeY = y;
     MausGeste.clear();
-    if (LetzterTreffer(u.KommentarRechtecke, x, y) >= 0)
+    if (Kasten) {
+        MausHandler = mh_box;
+        a.KastenVon = a.KastenBis = x;
+    } else if (LetzterTreffer(u.KommentarRechtecke, x, y) >= 0)
         MausHandler = mh_comment;
     else if (LetzterTreffer(u.AudioRechtecke, x, y) >= 0)
         MausHandler = mh_audio;
@@ -61,6 +65,13 @@ TZeigerAntwort TGraphZeiger::Move(TViewRange &r, const TZeigerUmgebung &u, int x
         ZeigerPos = p;
     if (MausHandler == mh_none)
         return a;
+    if (MausHandler == mh_box) {
+        // no gestures: the drag only spans the box
+        a.KastenVon = MausPunkte.empty() ? x : MausPunkte.front().X;
+        a.KastenBis = x;
+        merke(x, y);
+        return a;
+    }
     const rtl::TPoint last = MausPunkte.empty() ? rtl::TPoint{x, y} : MausPunkte.back();
     const long long ddx = (long long)x - last.X, ddy = (long long)y - last.Y;
     if (!final && ddx * ddx + ddy * ddy < 16)
@@ -113,7 +124,13 @@ TZeigerAntwort TGraphZeiger::Up(TViewRange &r, const TZeigerUmgebung &u, int x, 
     if (r.Leer())
         return a;
     a = Move(r, u, x, y, true);
-    if (MausHandler == mh_comment) {
+    if (MausHandler == mh_box) {
+        const int x0 = MausPunkte.empty() ? x : MausPunkte.front().X;
+        a.KastenVon = a.KastenBis = -1;
+        a.KastenZoom = true;
+        a.ZoomVon = SampleAtX(r, x0, u.W);
+        a.ZoomBis = SampleAtX(r, x, u.W);
+    } else if (MausHandler == mh_comment) {
         const int hit = LetzterTreffer(u.KommentarRechtecke, x, y);
         if (hit >= 0)
             a.KommentarOeffnen = hit;

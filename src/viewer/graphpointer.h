@@ -14,7 +14,8 @@
 
 namespace viewer {
 
-enum TMausHandler : std::uint8_t { mh_none, mh_scroll, mh_comment, mh_threshold, mh_zoom, mh_audio };
+// mh_box: a drag with Ctrl spans the time range to zoom to.
+enum TMausHandler : std::uint8_t { mh_none, mh_scroll, mh_comment, mh_threshold, mh_zoom, mh_audio, mh_box };
 
 enum TZeigerCursor : std::uint8_t { zc_default, zc_handpoint, zc_hsplit, zc_sizeall };
 
@@ -43,6 +44,11 @@ struct TZeigerAntwort {
     int KommentarOeffnen = -1;    // open the comment editor for this comment record
     int AudioAbspielen = -1;      // play this audio comment
     bool NeuerKommentar = false;  // the hook stroke: new comment at ZeigerPos
+    // Box zoom: while the drag lasts, the pixel columns it spans (show them;
+    // KastenVon < 0: nothing to show); at the release, the rows to zoom to.
+    int KastenVon = -1, KastenBis = -1;
+    bool KastenZoom = false;
+    int ZoomVon = 0, ZoomBis = 0;
 };
 
 // The rectangle of a comment label or an audio strip that is not on the
@@ -67,8 +73,10 @@ public:
     int MausMitte = 0;
     std::string MausGeste;
 
-    // Left button pressed at (x, y).
-    TZeigerAntwort Down(TViewRange &r, const TZeigerUmgebung &u, bool linkeTaste, int x, int y);
+    // Left button pressed at (x, y); with Kasten (Ctrl held) the drag is a
+    // box zoom, wherever it starts.
+    TZeigerAntwort Down(TViewRange &r, const TZeigerUmgebung &u, bool linkeTaste, int x, int y,
+                        bool Kasten = false);
     // The pointer moved; `final` is the move the release sends (always recorded).
     TZeigerAntwort Move(TViewRange &r, const TZeigerUmgebung &u, int x, int y, bool final = false);
     // Any button released at (x, y).

@@ -134,7 +134,8 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
             for (std::int32_t c : hist)
                 m = std::max<std::int64_t>(m, c);
             const int w = H.Right - H.Left + 1;
-            const TColor stift = C.Pen.Color;
+            const gfx::TBrush pinsel = C.Brush;
+            C.Brush.Style = gfx::bsSolid;
             for (int x = H.Left; x <= H.Right; ++x) {
                 const int i = std::clamp(RndInt(double(x - H.Left) / w * b), 0, b - 1);
                 const double v = double(x - H.Left) / w * spanne + S.MinWert;
@@ -142,11 +143,12 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
                 int hh = RndInt(double(H.Bottom - H.Top) * double(cnt) / double(m));
                 if (hh == 0 && cnt > 0)
                     hh = 1;
-                C.Pen.Color = HistoFarbe(v, K.Einheit());
-                C.MoveTo(x, H.Bottom);
-                C.LineTo(x, H.Bottom - hh);
+                // the pixels of the line from H.Bottom up to (not including)
+                // H.Bottom - hh, filled: a column without gaps on any screen
+                C.Brush.Color = HistoFarbe(v, K.Einheit());
+                C.FillRect(x, H.Bottom - hh + 1, x + 1, H.Bottom + 1);
             }
-            C.Pen.Color = stift;
+            C.Brush = pinsel;
         }
     } catch (...) {
         // a panel must not stop the tree from drawing
@@ -212,7 +214,10 @@ void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, cons
         const TKanal &K = *Doc.Kanaele[k];
         if (p >= K.Anz())
             continue;
-        const std::string s = K.Name() + ": " + NiceFloat(K.Messwerte[std::size_t(p)]) + K.EinheitName();
+        // an invalid sample has no value to show
+        const bool gueltig = std::size_t(p) < K.GueltigFlags.size() && K.GueltigFlags[std::size_t(p)] == 0;
+        const std::string s =
+            K.Name() + ": " + (gueltig ? NiceFloat(K.Messwerte[std::size_t(p)]) + K.EinheitName() : "\u2014");
         const int right = x + C.TextWidth(s) + 4;
         C.Brush.Style = gfx::bsSolid;
         C.Brush.Color = K.Farbe;

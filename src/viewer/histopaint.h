@@ -34,7 +34,8 @@ void PaintKanalZeile(gfx::TCanvas &Canvas, rtl::TRect R, gfx::TColor Farbe, int 
                      const std::string &text, rtl::TPoint textPos, bool fett);
 
 // The status line: the time under the pointer (already formatted in the
-// system's form) and the value of every shown channel at that sample.
+// system's form) and the value of every shown channel at that sample ("—"
+// for an invalid sample).
 void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &Canvas, rtl::TRect R, const std::string &zeitText);
 
 } // namespace viewer

@@ -50,6 +50,7 @@ void TKIVOForm::createEditActions()
     Doc.OnHistorie = [this] {
         A_Undo->setEnabled(Doc.KannUndo());
         A_Redo->setEnabled(Doc.KannRedo());
+        setWindowModified(Doc.Log().Geaendert); // the caption's "[*]"
     };
 
     K_loesch->setVisible(false); // until the graph's menu names a comment

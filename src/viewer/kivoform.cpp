@@ -1,9 +1,11 @@
 #include "viewer/kivoform.h"
 
 #include "app/aboutu.h"
+#include "app/bildschirmu.h"
 #include "app/applicationu.h"
 #include "app/busycursor.h"
 #include "app/progressu.h"
+#include "app/zuletztu.h"
 #include "app/translateu.h"
 #include "appcore/launchercore.h"
 #include "appcore/startfileu.h"
@@ -31,6 +33,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
@@ -63,8 +66,8 @@ TKIVOForm::~TKIVOForm()
 
 void TKIVOForm::FormCreate()
 {
-    setWindowTitle("VIReru");
-    resize(1432, 767);
+    setWindowTitle("VIReru[*]"); // "[*]": the mark of a changed log
+    PasseInBildschirm(this, 1432, 767);
 
     auto *zentral = new QWidget(this);
     auto *vl = new QVBoxLayout(zentral);
@@ -115,12 +118,15 @@ void TKIVOForm::FormCreate()
     createMenus();
     createEditActions();
     createExportActions();
+    createKomfort();
 
     const std::string cwd = rtl::GetCurrentDir();
     OpenDialogFileName = cwd;
     SaveDialogFileName = cwd;
 
-    GraphPaintbox->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { GraphPaintBoxMouseDown(b, x, y); };
+    GraphPaintbox->OnMouseDown = [this](Qt::MouseButton b, int x, int y, Qt::KeyboardModifiers m) {
+        GraphPaintBoxMouseDown(b, x, y, m.testFlag(Qt::ControlModifier));
+    };
     GraphPaintbox->OnMouseMove = [this](int x, int y) { GraphPaintBoxMouseMove(x, y); };
     GraphPaintbox->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { GraphPaintBoxMouseUp(b, x, y); };
     GraphPaintbox->OnMouseWheel = [this](int x, int y, int d) { GraphPaintBoxMouseWheel(x, y, d); };
@@ -131,15 +137,7 @@ void TKIVOForm::FormCreate()
         PopupMenu2Popup();
         PopupMenu2->popup(ChannelTree->viewport()->mapToGlobal(p));
     });
-    connect(GraphScrollbar, &QScrollBar::actionTriggered, this, [this](int action) {
-        if (scrollbarBusy_)
-            return;
-        // a click beside the thumb moves by the large change step
-        if (largeChange_ > 0 && action == QAbstractSlider::SliderPageStepAdd)
-            GraphScrollbar->setSliderPosition(GraphScrollbar->value() + largeChange_);
-        else if (largeChange_ > 0 && action == QAbstractSlider::SliderPageStepSub)
-            GraphScrollbar->setSliderPosition(GraphScrollbar->value() - largeChange_);
-    });
+    // a click beside the thumb moves by the page step: one page of the view
     connect(GraphScrollbar, &QScrollBar::valueChanged, this, [this](int) {
         if (!scrollbarBusy_)
             GraphScrollbarScroll();
@@ -358,6 +356,7 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
             delete mp;
             throw;
         }
+        ZuletztMerken(FileName);
         mp->show();
         QEventLoop loop;
         mp->installEventFilter(this);
@@ -391,6 +390,7 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
         return;
     }
     neuesDokument(std::move(neu));
+    ZuletztMerken(FileName);
 }
 
 void TKIVOForm::neuesDokument(std::unique_ptr<TLogDocument> d)
@@ -426,7 +426,9 @@ void TKIVOForm::File_OpenClick()
     if (datei.empty()) {
         datei = OpenDialogFileName;
         if (!Fragen->DateiOeffnen(this, TR(wExistierendeDateiOeffnen),
-                                  "Logdateien (*.txt *.TXT *.?PM *.?pm);;VKL-Dateien (*.vkl *.VKL)", datei))
+                                  "Logdateien (*.txt *.TXT *.?PM *.?pm);;VKL-Dateien (*.vkl *.VKL);;" +
+                                      TR(wAlleDateien) + " (*)",
+                                  datei))
             return;
     }
     OpenDialogFileName = datei;
@@ -466,7 +468,14 @@ void TKIVOForm::A_SaveAsExecute()
     SetFileName();
 }
 
-void TKIVOForm::SetFileName() { setWindowTitle(S2Q(FensterTitel(Doc.Log()))); }
+// The caption marks a changed log as the platform does ("[*]"; a "[*]" in
+// the file name itself is shown as it is).
+void TKIVOForm::SetFileName()
+{
+    setWindowTitle(S2Q(FensterTitel(Doc.Log())).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                   QStringLiteral("[*]"));
+    setWindowModified(Doc.Log().Geaendert);
+}
 
 void TKIVOForm::closeEvent(QCloseEvent *e)
 {
@@ -528,6 +537,8 @@ bool TKIVOForm::eventFilter(QObject *o, QEvent *e)
             case Qt::Key_Right: A_Right->trigger(); break;
             case Qt::Key_Up: A_Zoom_p->trigger(); break;
             case Qt::Key_Down: A_Zoom_m->trigger(); break;
+            case Qt::Key_Home: ZumAnfang(); break;
+            case Qt::Key_End: ZumEnde(); break;
             default: break;
             }
         }
@@ -557,8 +568,11 @@ void TKIVOForm::RepaintGraph_()
 {
     ScrollbarUpdate();
     const int w = std::max(GraphPaintbox->width(), 1), h = std::max(GraphPaintbox->height(), 1);
-    if (GraphPaintbox->Bitmap.width() != w || GraphPaintbox->Bitmap.height() != h)
-        GraphPaintbox->Bitmap = gfx::NewBitmap(w, h);
+    // the bitmap has the screen's pixels: sharp on a high-density screen
+    const qreal dpr = GraphPaintbox->devicePixelRatioF();
+    if (GraphPaintbox->Bitmap.width() != qRound(w * dpr) || GraphPaintbox->Bitmap.height() != qRound(h * dpr) ||
+        GraphPaintbox->Bitmap.devicePixelRatio() != dpr)
+        GraphPaintbox->Bitmap = gfx::NewBitmap(w, h, dpr, gfx::clWhite);
     bool bild = false;
     {
         gfx::TCanvas c(GraphPaintbox->Bitmap);
@@ -593,8 +607,6 @@ void TKIVOForm::ScrollbarUpdate()
         GraphScrollbar->setMaximum(std::max(s.Min, s.Max - s.PageSize));
         GraphScrollbar->setPageStep(std::max(s.PageSize, 1));
         GraphScrollbar->setValue(s.Position);
-        if (s.LargeChange > 0)
-            largeChange_ = s.LargeChange;
         scrollbarBusy_ = false;
     }
     StatusBox->update();
@@ -666,7 +678,7 @@ void TKIVOForm::A_KMLerzeugen2Execute()
     const TLogDocument &log = Doc.Log();
     TPosDaten pos(rtl::ExtractFileName(log.DateiName));
     std::string gpx = rtl::ExtractFileDir(log.DateiName);
-    if (!Fragen->DateiOeffnen(this, "", "GPX (*.GPX *.gpx)", gpx))
+    if (!Fragen->DateiOeffnen(this, "", "GPX (*.GPX *.gpx);;" + TR(wAlleDateien) + " (*)", gpx))
         return;
     pos.ReadFromGPX(gpx); // a file that does not read goes on to the error report
     if (pos.Track.size() < 2)
@@ -731,6 +743,16 @@ void TKIVOForm::antwort(const TZeigerAntwort &a)
         }
         GraphPaintbox->update();
     }
+    // box zoom: the span shown while dragged, the view set at the release
+    if (a.KastenVon >= 0) {
+        Kasten->setGeometry(std::min(a.KastenVon, a.KastenBis), 0, std::abs(a.KastenBis - a.KastenVon) + 1,
+                            GraphPaintbox->height());
+        Kasten->show();
+    } else {
+        Kasten->hide();
+    }
+    if (a.KastenZoom && Doc.ZoomAufBereich(a.ZoomVon, a.ZoomBis))
+        RepaintGraph();
     if (a.RangeChanged)
         RepaintGraph();
 }
@@ -738,12 +760,12 @@ void TKIVOForm::antwort(const TZeigerAntwort &a)
 // The pointer machine moved the view: the document takes the new range.
 void TKIVOForm::bereichNachZeiger(const TViewRange &r) { Doc.SetzeBereich(r); }
 
-void TKIVOForm::GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y)
+void TKIVOForm::GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y, bool kasten)
 {
     Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
     schwellenZug_ = false;
     TViewRange r = Bereich(Doc.Log());
-    antwort(Zeiger.Down(r, umgebung(), b == Qt::LeftButton, x, y));
+    antwort(Zeiger.Down(r, umgebung(), b == Qt::LeftButton, x, y, kasten));
 }
 
 void TKIVOForm::GraphPaintBoxMouseMove(int x, int y)

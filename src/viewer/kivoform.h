@@ -23,6 +23,7 @@ class QActionGroup;
 class QElapsedTimer;
 class QGroupBox;
 class QMenu;
+class QRubberBand;
 class QScrollBar;
 class QSplitter;
 class QTimer;
@@ -111,8 +112,28 @@ public:
     void A_UndoExecute();
     void A_RedoExecute();
 
+    // -- comforts (kivokomfort.cpp) --
+    void A_SK_FitExecute();        // the value axis fitted to the values in view
+    void ZumAnfang();              // Home: the start of the log, same span
+    void ZumEnde();                // End: the end of the log, same span
+    // The horizontal wheel, a sideways swipe or Shift with the wheel: wheel
+    // units (120 a notch, a tenth of the span) or touchpad pixels (the view
+    // follows the fingers).
+    void GraphHorizontalWheel(int Winkel, int Pixel);
+    // Opens a file of the recent list or dropped onto the window: a
+    // multipoint file in a window of its own, a log here after the save
+    // question. A file that is gone is ignored; read errors are reported
+    // with the file's name.
+    void OeffneZuletzt(const std::string &Datei);
+    void OeffneAbgelegte(const std::vector<std::string> &Dateien);
+    void ZuletztMenueAufbauen(); // File -> "Open recent" from the list
+    QAction *A_SK_Fit = nullptr;
+    QMenu *M_Zuletzt = nullptr;
+    QRubberBand *Kasten = nullptr; // the span of a box zoom while it is dragged
+
     // -- pointer (also for tests) --
-    void GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y);
+    // With Kasten (Ctrl held) the drag is a box zoom.
+    void GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y, bool Kasten = false);
     void GraphPaintBoxMouseMove(int x, int y);
     void GraphPaintBoxMouseUp(Qt::MouseButton b, int x, int y);
     void GraphPaintBoxMouseWheel(int x, int y, int delta);
@@ -157,6 +178,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     void FormCreate();
@@ -164,6 +187,10 @@ private:
     void createMenus();
     void createEditActions(); // kivoedit.cpp
     void createExportActions(); // kivoexport.cpp
+    void createKomfort();     // kivokomfort.cpp
+    // A log in place of the open one, after the save question (false:
+    // cancelled).
+    bool OeffneLogNachFrage(const std::string &Datei);
     void nachUndoRedo();
     void neuesDokument(std::unique_ptr<TLogDocument> d);
     void speichern(const std::function<void(const TFortschritt &)> &Speichern);
@@ -174,5 +201,4 @@ private:
     void neuerKanal(int k);
     bool scrollbarBusy_ = false;
     bool schwellenZug_ = false; // this drag has set the threshold already
-    int largeChange_ = 0;
 };

@@ -20,7 +20,7 @@ void TNeuPaintbox::paintEvent(QPaintEvent *)
 void TNeuPaintbox::mousePressEvent(QMouseEvent *e)
 {
     if (OnMouseDown)
-        OnMouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
+        OnMouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y(), e->modifiers());
 }
 
 void TNeuPaintbox::mouseMoveEvent(QMouseEvent *e)
@@ -37,8 +37,17 @@ void TNeuPaintbox::mouseReleaseEvent(QMouseEvent *e)
 
 void TNeuPaintbox::wheelEvent(QWheelEvent *e)
 {
-    if (OnMouseWheel && e->angleDelta().y() != 0)
+    int winkel = e->angleDelta().x(), pixel = e->pixelDelta().x();
+    if (winkel == 0 && pixel == 0 && (e->modifiers() & Qt::ShiftModifier)) {
+        winkel = e->angleDelta().y(); // Shift turns the wheel sideways
+        pixel = e->pixelDelta().y();
+    }
+    if (winkel != 0 || pixel != 0) {
+        if (OnHorizontalWheel)
+            OnHorizontalWheel(winkel, pixel);
+    } else if (OnMouseWheel && e->angleDelta().y() != 0) {
         OnMouseWheel(e->position().toPoint().x(), e->position().toPoint().y(), e->angleDelta().y());
+    }
     e->accept();
 }
 

@@ -4,10 +4,27 @@
 #include "rtl/datetime.h"
 #include "viewer/histopaint.h"
 #include "viewer/viewerdoc.h"
+#include "viewer/zeitanzeige.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
+
+QString StatusZeit(const std::vector<rtl::TDateTime> &Zeiten, int p)
+{
+    const QLocale locale = QLocale::system();
+    const rtl::TDateTime t = Zeiten[std::size_t(p)];
+    if (viewer::UnterSekunde(Zeiten, p)) {
+        // rows less than a second apart: the seconds with their tenth
+        const viewer::TZehntelZeit z = viewer::InZehnteln(t);
+        return locale.toString(QDate(z.Jahr, z.Monat, z.Tag), QLocale::ShortFormat) + ' ' +
+               QTime(z.Stunde, z.Minute, z.Sekunde).toString(QStringLiteral("HH:mm:ss")) + locale.decimalPoint() +
+               QString::number(z.Zehntel);
+    }
+    int y, mo, da, h, mi, s, ms;
+    rtl::DecodeDateTime(t, y, mo, da, h, mi, s, ms);
+    return locale.toString(QDateTime(QDate(y, mo, da), QTime(h, mi, s, ms)), QLocale::ShortFormat);
+}
 
 TStatusBox::TStatusBox(const viewer::TViewerDoc &D, QWidget *Parent) : QWidget(Parent), Doc(D)
 {
@@ -16,18 +33,13 @@ TStatusBox::TStatusBox(const viewer::TViewerDoc &D, QWidget *Parent) : QWidget(P
 
 void TStatusBox::paintEvent(QPaintEvent *)
 {
-    QImage img = gfx::NewBitmap(width(), height(), gfx::clBtnFace);
+    QImage img = gfx::NewBitmap(width(), height(), devicePixelRatioF(), gfx::clBtnFace);
     {
         gfx::TCanvas c(img);
         std::string zeit;
         const TLogDocument &d = Doc.Log();
-        if (d.ZeigerPos >= 0 && d.ZeigerPos < d.Zeilen()) {
-            int y, mo, da, h, mi, s, ms;
-            rtl::DecodeDateTime(d.Zeiten[std::size_t(d.ZeigerPos)], y, mo, da, h, mi, s, ms);
-            zeit = QLocale::system()
-                       .toString(QDateTime(QDate(y, mo, da), QTime(h, mi, s, ms)), QLocale::ShortFormat)
-                       .toStdString();
-        }
+        if (d.ZeigerPos >= 0 && d.ZeigerPos < d.Zeilen())
+            zeit = StatusZeit(d.Zeiten, d.ZeigerPos).toStdString();
         viewer::StatusBoxPaint(d, c, {0, 0, width(), height()}, zeit);
     }
     QPainter(this).drawImage(0, 0, img);

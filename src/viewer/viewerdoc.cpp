@@ -161,15 +161,74 @@ bool TViewerDoc::ViewAll()
     return BereichAendern([](TViewRange &r) { viewer::ViewAll(r); });
 }
 
+bool TViewerDoc::ZumAnfang()
+{
+    return BereichAendern([](TViewRange &r) {
+        const int span = r.Span();
+        r.Von = 0;
+        r.Bis = std::min(span, r.Last);
+    });
+}
+
+bool TViewerDoc::ZumEnde()
+{
+    return BereichAendern([](TViewRange &r) {
+        const int span = r.Span();
+        r.Bis = r.Last;
+        r.Von = std::max(r.Last - span, 0);
+    });
+}
+
+bool TViewerDoc::Verschiebe(double f)
+{
+    if (!std::isfinite(f))
+        return false;
+    return BereichAendern([f](TViewRange &r) {
+        long long n = Rnd(f * r.Span());
+        if (n == 0 && f != 0)
+            n = f > 0 ? 1 : -1;
+        viewer::ScrollToPos(r, (long long)r.Mitte() + n);
+    });
+}
+
+bool TViewerDoc::ZoomAufBereich(long long a, long long b)
+{
+    if (a == b || FLog->Zeilen() < 2)
+        return false;
+    return BereichAendern([a, b](TViewRange &r) {
+        constexpr long long Enge = 20; // the narrowest view of the zoom commands
+        long long von = std::clamp<long long>(std::min(a, b), 0, r.Last);
+        long long bis = std::clamp<long long>(std::max(a, b), 0, r.Last);
+        if (bis - von < Enge) {
+            const long long mitte = (von + bis) / 2;
+            von = std::max<long long>(mitte - Enge / 2, 0);
+            bis = std::min<long long>(von + Enge, r.Last);
+            von = std::max<long long>(bis - Enge, 0);
+        }
+        r.Von = int(von);
+        r.Bis = int(bis);
+    });
+}
+
 bool TViewerDoc::SetzeYManuell(std::int64_t v)
 {
     const auto neu = std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-    const bool geaendert = FLog->YManuell != neu;
+    const bool geaendert = FLog->YManuell != neu || FYAnpassen;
     FLog->YManuell = neu;
+    FYAnpassen = false;
     return geaendert;
 }
 
 bool TViewerDoc::SetzeYAutomatisch() { return SetzeYManuell(-1); }
+
+bool TViewerDoc::SetzeYAnpassen()
+{
+    const bool geaendert = !FYAnpassen;
+    FYAnpassen = true;
+    return geaendert;
+}
+
+double YWerteTop(double m) { return std::isfinite(m) && m > 0 ? m * 1.05 : 0; }
 
 long long TViewerDoc::YManuellVorschlag(double YMaxLetztesBild) const
 {

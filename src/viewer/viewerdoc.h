@@ -76,11 +76,26 @@ public:
     bool RelZoomHere(long long a, double f);
     bool RelZoom(double f);
     bool ViewAll();
+    // The start / the end of the log with the same span.
+    bool ZumAnfang();
+    bool ZumEnde();
+    // Moves the view by f spans, by one row at least when f is not 0 (the
+    // horizontal wheel and the touchpad scroll in small steps).
+    bool Verschiebe(double f);
+    // The rows a..b (either order) become the view: a box zoom. A span below
+    // 20 rows widens around its centre to 20 (the narrowest zoom), all
+    // within the log. Nothing for a == b or an empty log.
+    bool ZoomAufBereich(long long a, long long b);
     // Manual top of the value axis, brought into the 32-bit range; a value
-    // below 1 leaves the automatic top in effect.
+    // below 1 leaves the automatic top in effect. Ends fitting to the values.
     bool SetzeYManuell(std::int64_t v);
-    // The automatic top (YManuell := -1).
+    // The automatic top (YManuell := -1); ends fitting to the values.
     bool SetzeYAutomatisch();
+    // Fits the value axis to the values in view: its top follows the largest
+    // magnitude of the shown channels in the visible range (see YWerteTop),
+    // until the automatic or a manual top is chosen.
+    bool SetzeYAnpassen();
+    bool YAnpassen() const { return FYAnpassen; }
     // What the manual-scale question offers: the manual top when there is
     // one, else the top of the last paint rounded.
     long long YManuellVorschlag(double YMaxLetztesBild) const;
@@ -235,6 +250,7 @@ private:
     TUndoHistory FHistorie;
     bool FFlankenAnzeige = false;
     bool FSchraffierung = false;
+    bool FYAnpassen = false;
     // The statistics parameters of every channel before a criterion preview.
     std::optional<std::vector<TKanalStatParams>> FVorschau;
 };
@@ -272,6 +288,11 @@ struct TKanalMenue {
     bool UWzuMVmAktiv;       // "µW/m² => mV/m": P
 };
 TKanalMenue KanalMenueFuer(char Einheit);
+
+// The top of the value axis fitted to a largest magnitude m of the values in
+// view: m with a twentieth of headroom; 0 when there is nothing to fit (m not
+// above 0), and the automatic top then applies.
+double YWerteTop(double m);
 
 // The window caption for a log.
 std::string FensterTitel(const TLogDocument &Doc);

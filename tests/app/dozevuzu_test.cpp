@@ -3,6 +3,7 @@
 #include "app/applicationu.h"
 #include "app/faces.h"
 #include "app/translateu.h"
+#include "app/zuletztu.h"
 #include "appcore/startfileu.h"
 #include "apptestutil.h"
 #include "common/testfiles.h"
@@ -10,7 +11,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,8 @@ class Launcher : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // the recent files go to a settings folder of the test's own
+        FEnv.Set("DOZEVUZ_CONFIG_DIR", Tmp / "einstellungen");
         FAltFaces = Faces();
         FAltSprache = Language;
         FAltBericht = TDOZevuzApp::ErrorReporter();
@@ -83,6 +89,7 @@ protected:
     std::set<std::string> Kaputt;     // files whose reading fails
 
 private:
+    TEnvGuard FEnv;
     TFaces FAltFaces;
     TLanguage FAltSprache = l_en;
     std::function<void(const std::string &)> FAltBericht;
@@ -383,6 +390,39 @@ TEST_F(Launcher, ClosingAsksTheOtherWindowsFirst)
     viewer.Zulassen = true;
     EXPECT_TRUE(L.close());
     EXPECT_FALSE(viewer.isVisible());
+}
+
+// Files dropped onto the launcher: each multipoint file to its face, the first
+// log to the viewer; what was shown goes to the front of the recent files.
+TEST_F(Launcher, DroppedFilesGoToTheirFacesAndIntoTheRecentFiles)
+{
+    const std::string a = Datei("a.txt"), b = Datei("b.txt"), m = Datei("m.4PM"), n = Datei("n.6pm");
+    Kaputt.insert(n);
+    auto ablegen = [&](QMimeData &daten) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&L, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&L, &drop);
+        QApplication::processEvents();
+        return true;
+    };
+    QMimeData text;
+    text.setText(QString::fromStdString(a));
+    EXPECT_FALSE(ablegen(text)); // text is no file
+    QMimeData dateien;
+    QList<QUrl> urls;
+    for (const std::string &d : {a, m, b, n, Tmp / "fehlt.txt"})
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(d)));
+    dateien.setUrls(urls);
+    ASSERT_TRUE(ablegen(dateien));
+    ASSERT_EQ(Log.size(), 4u);
+    EXPECT_EQ(Log[0], "mp " + m);
+    EXPECT_EQ(Log[1], "mp " + n);
+    EXPECT_EQ(Log[2].rfind("error " + n, 0), 0u) << Log[2];
+    EXPECT_EQ(Log[3], "log " + a);
+    EXPECT_EQ(ZuletztLesen(ZuletztDatei(false)), (std::vector<std::string>{a, m}));
 }
 
 } // namespace

@@ -497,7 +497,7 @@ TEST(TCanvasTest, TextRectClipsTextAndBoxToItsRectangle)
     EXPECT_EQ(countColour(img, clBlue), 120 * 40);
 }
 
-TEST(TCanvasTest, HighDensityImagesScaleEveryOperation)
+TEST(TCanvasTest, HighDensityImagesScaleFillsAndKeepLinesOneDevicePixelThin)
 {
     // A buffer with two pixels per unit, as made for sharp screens.
     QImage img(40, 40, QImage::Format_RGB32);
@@ -520,8 +520,13 @@ TEST(TCanvasTest, HighDensityImagesScaleEveryOperation)
     img.setDevicePixelRatio(1);
     QImage raw = img;
     EXPECT_EQ(countColour(raw, clBlue), 10 * 10);
-    EXPECT_EQ(countColour(raw, clRed), 4 * (10 + 4)) << "each unit of a line is a 2x2 square";
-    EXPECT_EQ(countColour(raw, clRed, TRect{4, 20, 24, 22}), 4 * 10);
+    // a one-pixel line is one device pixel thin and two device pixels long
+    // per unit: the horizontal one on device row 20 only, the diagonal one
+    // from device point (4, 24) to (12, 32), its end left out
+    EXPECT_EQ(countColour(raw, clRed), 2 * 10 + 2 * 4) << "lines are one device pixel thin";
+    EXPECT_EQ(countColour(raw, clRed, TRect{4, 20, 24, 21}), 2 * 10);
+    EXPECT_EQ(countColour(raw, clRed, TRect{0, 21, 40, 24}), 0);
+    EXPECT_EQ(countColour(raw, clRed, TRect{4, 24, 12, 32}), 8);
     EXPECT_EQ(countColour(raw, clLime, TRect{36, 36, 38, 38}), 4);
 }
 
@@ -580,4 +585,30 @@ TEST(TCanvasTest, VectorDevicesGetLinesAsPathsInPaintingOrder)
     QImage img = NewBitmap(4, 4);
     TCanvas c(img);
     EXPECT_FALSE(c.Vector());
+}
+
+TEST(TCanvasTest, HighDensityOutlinesAndDotsKeepTheirPatternInUnits)
+{
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setDevicePixelRatio(2);
+    {
+        TCanvas c(img);
+        c.Brush.Style = bsClear;
+        c.Pen.Color = clRed;
+        c.Rectangle(2, 2, 8, 6); // 6 x 4 units: 12 x 8 device pixels
+        c.Pen.Color = clBlue;
+        c.Pen.Style = psDot;
+        c.Line(0, 15, 12, 15); // 1 on, 2 off in units: 2 on, 4 off in device pixels
+    }
+    img.setDevicePixelRatio(1);
+    // the frame: the outermost device pixels of the bounds, one thin
+    EXPECT_EQ(paintedBounds(img, clWhite).Top, 4);
+    EXPECT_EQ(countColour(img, clRed), 2 * 12 + 2 * 6);
+    EXPECT_EQ(countColour(img, clRed, TRect{5, 5, 15, 11}), 0);
+    EXPECT_EQ(countColour(img, clRed, TRect{4, 11, 16, 12}), 12);
+    EXPECT_EQ(countColour(img, clBlue), 4 * 2);
+    for (int x : {0, 1, 6, 7, 12, 13, 18, 19})
+        EXPECT_EQ(gfx::FromQRgb(img.pixel(x, 30)), clBlue) << x;
+    EXPECT_EQ(gfx::FromQRgb(img.pixel(2, 30)), clWhite);
 }

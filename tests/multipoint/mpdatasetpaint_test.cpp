@@ -259,6 +259,36 @@ TEST_F(MPPaint, PictureIsCachedPerSizeAndData)
     EXPECT_EQ(pixel(ziel, 0, 0), gfx::clWhite);
 }
 
+// On a high-density target the picture is made with the device's pixels:
+// the same picture, each of its pixels a block of device pixels, and the
+// text drawn finer (not a stretched copy).
+TEST_F(MPPaint, PictureOnAHighDensityTargetHasTheDevicePixels)
+{
+    auto d = dataset({5, 30, 100, 300});
+    QImage einfach = gfx::NewBitmap(300, 300, gfx::clBlack);
+    {
+        TCanvas c(einfach);
+        PaintToCanvas(*d, c, TRect{0, 0, 300, 300});
+    }
+    QImage dicht = gfx::NewBitmap(600, 600, gfx::clBlack);
+    dicht.setDevicePixelRatio(2);
+    {
+        TCanvas c(dicht);
+        PaintToCanvas(*d, c, TRect{0, 0, 300, 300});
+    }
+    const QImage *bild = MPBildImage(*d);
+    ASSERT_NE(bild, nullptr);
+    EXPECT_EQ(bild->size(), QSize(600, 600));
+    EXPECT_EQ(bild->devicePixelRatio(), 2);
+    dicht.setDevicePixelRatio(1);
+    // the colour fills agree block by block (a point well inside a pattern)
+    for (auto [x, y] : {std::pair{150, 150}, {100, 60}, {200, 240}})
+        EXPECT_EQ(pixel(dicht, 2 * x + 1, 2 * y + 1), pixel(einfach, x, y)) << x << "," << y;
+    // a stretched copy of the simple picture would not differ from it
+    const QImage gestreckt = einfach.scaled(600, 600);
+    EXPECT_NE(dicht, gestreckt);
+}
+
 TEST_F(MPPaint, PictureByPointCount)
 {
     // the pattern's middle: coloured for 4, 6 and 9 points, white for any other count

@@ -371,6 +371,107 @@ TEST(StatusBox, ShowsOnlyTheFrameOutsideTheSamples)
     EXPECT_TRUE(kanalFarbe);
 }
 
+// A channel's box in the status line holds its name and value; an invalid
+// sample shows a dash instead of the stored value.
+TEST(StatusBox, AnInvalidSampleShowsADash)
+{
+    auto d = Doc(1, 100);
+    d->Kanaele[0]->SetGueltig(51, 3);
+    QImage img = gfx::NewBitmap(600, 21);
+    auto boxBreite = [&](int p) {
+        d->ZeigerPos = p;
+        {
+            gfx::TCanvas c(img);
+            StatusBoxPaint(*d, c, {0, 0, 600, 21}, "12:00:00");
+        }
+        int n = 0;
+        for (int x = 0; x < 600; ++x)
+            n += Px(img, x, 0) == d->Kanaele[0]->Farbe;
+        return n;
+    };
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas m(probe);
+    const TKanal &k = *d->Kanaele[0];
+    EXPECT_EQ(boxBreite(50), m.TextWidth("K0: " + NiceFloat(k.Messwerte[50]) + k.EinheitName()) + 4);
+    EXPECT_EQ(boxBreite(51), m.TextWidth("K0: \u2014") + 4);
+}
+
+// Fitting the value axis: the top is the largest magnitude in view with a
+// twentieth of headroom; small tops get the decimals that tell the labels
+// apart; the unit of the axis channel stands at its top left.
+TEST(PaintGraph, FittedValueAxisAndItsUnit)
+{
+    auto d = Doc(2, 1000); // values 5..11
+    d->Kanaele[1]->SetEinheit('b'); // mG
+    for (int i = 0; i < 1000; ++i)
+        d->Kanaele[1]->SetWert(i, 0.02); // a flat curve near the top
+    TGraphOptionen opt;
+    opt.Schraffierung = true;
+    TGraphErgebnis e;
+    Malen(*d, opt, &e);
+    EXPECT_DOUBLE_EQ(e.YMax, 20);
+    opt.WerteAnpassen = true;
+    Malen(*d, opt, &e);
+    EXPECT_DOUBLE_EQ(e.YMax, 11 * 1.05);
+    d->YManuell = 50; // fitting comes first
+    Malen(*d, opt, &e);
+    EXPECT_DOUBLE_EQ(e.YMax, 11 * 1.05);
+
+    // the mG channel alone: a top of 0.021 and labels in thousandths
+    d->Sichtbar[0] = false;
+    d->Sichtbar[1] = true;
+    d->AktKanal = 1;
+    QImage bild = Malen(*d, opt, &e);
+    EXPECT_DOUBLE_EQ(e.YMax, double(0.02f) * 1.05);
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas m(probe);
+    const int H = 500, th = m.TextHeight("0.99");
+    auto schwarzIn = [&](const QImage &img, rtl::TRect r) {
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                n += Px(img, x, y) == gfx::clBlack;
+        return n;
+    };
+    // neighbouring labels differ (with one decimal they would all read 0.0)
+    auto label = [&](int i) {
+        const int y = H - (i * H) / 10 - th / 2;
+        return bild.copy(0, y, m.TextWidth("0.000"), th);
+    };
+    EXPECT_NE(label(4), label(5));
+    EXPECT_NE(label(1), label(2));
+    // the unit: "mG" at the top left, on white
+    const rtl::TRect einheit{0, 1, m.TextWidth("mG"), 1 + m.TextHeight("mG")};
+    EXPECT_GT(schwarzIn(bild, einheit), 0);
+    d->Sichtbar[1] = false; // nothing shown: no unit
+    d->Sichtbar[0] = true;
+    d->AktKanal = -1;
+    d->Kanaele[0]->SetEinheitName("");
+    bild = Malen(*d, opt, &e);
+    EXPECT_EQ(schwarzIn(bild, {0, 1, m.TextWidth("mG"), 1 + th / 2}), 0);
+}
+
+// On a high-density picture the graph is drawn in device pixels: the fills
+// cover their device pixels, a grid line is one device pixel thin.
+TEST(ZeichneGraph, HighDensityPictureHasThinGridLines)
+{
+    TViewerDoc v(Doc(1, 1000));
+    v.SetzeSchraffierung(true);
+    QImage img = gfx::NewBitmap(1600, 1000);
+    img.setDevicePixelRatio(2);
+    {
+        gfx::TCanvas c(img);
+        ASSERT_TRUE(ZeichneGraph(v, c, {0, 0, 800, 500}, true).has_value());
+    }
+    img.setDevicePixelRatio(1);
+    // the solid value line i = 9 lies at y = 500 - 450 = 50 (above the
+    // curves, whose values reach 11 of 20): device row 100
+    const int x = 2 * 401;
+    EXPECT_EQ(Px(img, x, 100), gfx::clBlack);
+    EXPECT_EQ(Px(img, x, 101), gfx::clWhite);
+    EXPECT_EQ(Px(img, x, 99), gfx::clWhite);
+}
+
 } // namespace
 
 namespace {

@@ -205,6 +205,41 @@ TEST(GraphZeiger, CirclingSwitchesToZoomAndTheSenseDecides)
     }
 }
 
+// A drag with Ctrl spans a box: no gesture, no scroll, not even over a
+// comment label or after a full circle; the release names the rows.
+TEST(GraphZeiger, BoxDragSpansRowsAndRunsNoGesture)
+{
+    TZeigerUmgebung u = Umgebung();
+    u.KommentarRechtecke = {{590, 200, 640, 260}};
+    TViewRange r{10000, 20000, 99999};
+    TGraphZeiger z;
+    TZeigerAntwort a = z.Down(r, u, true, 600, 250, true);
+    EXPECT_EQ(z.MausHandler, mh_box);
+    EXPECT_EQ(a.KastenVon, 600);
+    // a circle and a hook on the way change nothing
+    const int wege[][2] = {{700, 250}, {700, 350}, {600, 350}, {500, 350}, {500, 250}, {500, 150},
+                           {600, 150}, {700, 150}, {700, 250}, {650, 250}, {600, 300}, {300, 400}};
+    for (auto w : wege) {
+        a = z.Move(r, u, w[0], w[1]);
+        EXPECT_EQ(z.MausHandler, mh_box);
+        EXPECT_FALSE(a.RangeChanged);
+        EXPECT_EQ(a.KastenVon, 600);
+        EXPECT_EQ(a.KastenBis, w[0]);
+    }
+    EXPECT_EQ(r.Von, 10000);
+    a = z.Up(r, u, 300, 400);
+    EXPECT_TRUE(a.KastenZoom);
+    EXPECT_EQ(a.KastenVon, -1); // the box goes away
+    EXPECT_EQ(a.ZoomVon, 16000);
+    EXPECT_EQ(a.ZoomBis, 13000);
+    EXPECT_FALSE(a.NeuerKommentar);
+    EXPECT_EQ(a.KommentarOeffnen, -1);
+    EXPECT_EQ(z.MausHandler, mh_none);
+    // the next plain drag is a scroll again
+    z.Down(r, u, true, 100, 400);
+    EXPECT_EQ(z.MausHandler, mh_scroll);
+}
+
 TEST(GraphZeiger, EmptyViewAndOtherButtonsDoNothing)
 {
     TViewRange leer{5, 5, 99};

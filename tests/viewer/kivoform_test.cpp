@@ -36,7 +36,7 @@ TEST_F(Viewer, OpensALogWithTheFirstChannelShown)
     const std::string f = Log("a.txt", 3, 2000);
     form->Oeffnen(f);
     EXPECT_EQ(form->Doc.Log().Kanaele.size(), 3u);
-    EXPECT_EQ(form->windowTitle().toStdString(), "VOK: " + f);
+    EXPECT_EQ(Titel(), "VOK: " + f);
     EXPECT_TRUE(form->A_Save->isEnabled());
     EXPECT_TRUE(form->A_SaveAs->isEnabled());
     ASSERT_NE(Knoten(0), nullptr);
@@ -177,7 +177,7 @@ TEST_F(Viewer, SaveAsWritesAndReadsBack)
     fragen->datei = ziel;
     form->A_SaveAsExecute();
     EXPECT_FALSE(form->Doc.Log().Geaendert);
-    EXPECT_EQ(form->windowTitle().toStdString(), "VOK: " + ziel);
+    EXPECT_EQ(Titel(), "VOK: " + ziel);
     auto zurueck = ReadVOKLog(ziel, nullptr, {});
     ASSERT_TRUE(zurueck);
     EXPECT_EQ(zurueck->Zeilen(), 100);

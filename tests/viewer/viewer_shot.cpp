@@ -10,7 +10,8 @@
 // (the clipboard copies; follow with wait to read the clipboard from
 // outside), flkrit=PNG (the edge criterion dialog of the selected channel
 // previewing an absolute rise of 5 for all channels, the screen saved to PNG,
-// then cancelled), formel=PNG (the unit conversion dialog as it opens).
+// then cancelled), formel=PNG (the unit conversion dialog as it opens),
+// rows=A:B (the visible rows), fit (the value axis fitted to the values).
 #include "app/translateu.h"
 #include "gps/gps_exportu.h"
 #include "viewer/channeltree.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -88,6 +90,12 @@ int main(int argc, char **argv)
             f.GraphPaintBoxMouseUp(Qt::LeftButton, 400, f.GraphPaintbox->height() / 2);
         } else if (s == "pointer") {
             f.GraphPaintBoxMouseMove(f.GraphPaintbox->width() / 3, 200);
+        } else if (s.rfind("rows=", 0) == 0) {
+            int von = 0, bis = 0;
+            if (std::sscanf(s.c_str() + 5, "%d:%d", &von, &bis) == 2)
+                f.Doc.SetzeBereich(von, bis);
+        } else if (s == "fit") {
+            f.A_SK_Fit->trigger();
         } else if (s.rfind("flkrit=", 0) == 0 || s.rfind("formel=", 0) == 0) {
             const QString datei = QString::fromStdString(s.substr(7));
             const bool krit = s[0] == 'f' && s[1] == 'l';

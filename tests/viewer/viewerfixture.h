@@ -136,6 +136,8 @@ protected:
     {
         dir = fs::temp_directory_path() / ("kivoform_test_" + std::to_string(::getpid()));
         fs::create_directories(dir);
+        // the recent files go to a settings folder of the test's own
+        ::setenv("DOZEVUZ_CONFIG_DIR", (dir / "einstellungen").c_str(), 1);
         auto a = std::make_unique<TAntworten>();
         fragen = a.get();
         form = std::make_unique<TKIVOForm>(nullptr, std::move(a));
@@ -146,6 +148,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        ::unsetenv("DOZEVUZ_CONFIG_DIR");
         fs::remove_all(dir);
     }
     std::string Log(const std::string &name, int kanaele, int zeilen, const std::string &extra = "")
@@ -167,6 +170,14 @@ protected:
         const fs::path p = dir / name;
         std::ofstream(p, std::ios::binary) << s;
         return p.string();
+    }
+    // The caption as the window system shows it: "[*]" becomes "*" for a
+    // changed log and disappears otherwise.
+    std::string Titel() const
+    {
+        QString t = form->windowTitle();
+        t.replace(QStringLiteral("[*]"), form->isWindowModified() ? QStringLiteral("*") : QString());
+        return t.toStdString();
     }
     void Zeichnen()
     {
