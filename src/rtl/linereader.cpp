@@ -65,6 +65,8 @@ bool TLineReader::ReadLine(std::string_view &Line)
         if (FEof) {
             if (avail == 0)
                 return false;
+            if (FMax > 0 && avail > FMax)
+                throw EInOutError("Line too long");
             Line = std::string_view(begin, avail);
             FStart = FEnd;
             return true;
