@@ -204,6 +204,18 @@ std::string AudioPfad(const std::string &ordner, std::string_view name)
 
 // ---- the reader ------------------------------------------------------------------
 
+// The next line; false at the end of the file and at a line longer than
+// MaxLogZeile, which ends the reading like any other line that is no row (a
+// memory card may leave a log padded with zeros).
+bool NaechsteZeile(rtl::TLineReader &quelle, std::string_view &line)
+{
+    try {
+        return quelle.ReadLine(line);
+    } catch (const rtl::ELineTooLong &) {
+        return false;
+    }
+}
+
 class TLeser {
 public:
     TLeser(const std::string &fileName, const TLogDocument *previous, const TFortschritt &fortschritt)
@@ -461,7 +473,7 @@ std::unique_ptr<TLogDocument> TLeser::Run()
     if (IstVKLDatei(FFileName))
         throw rtl::EInOutError(VKLImportMeldung);
 
-    rtl::TLineReader quelle(FFileName);
+    rtl::TLineReader quelle(FFileName, MaxLogZeile);
     std::int64_t S = quelle.Size();
     std::string_view line;
     if (!quelle.ReadLine(line))
@@ -496,7 +508,7 @@ std::unique_ptr<TLogDocument> TLeser::Run()
     }
 
     std::int64_t zeileNr = 1;
-    while (quelle.ReadLine(line)) {
+    while (NaechsteZeile(quelle, line)) {
         ++zeileNr;
         // Capacity upkeep, from the bytes read so far.
         const auto len = static_cast<std::int64_t>(line.size());
