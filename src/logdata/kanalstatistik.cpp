@@ -437,7 +437,7 @@ double ZweiterLauf(const float *v, std::int64_t n, double mean, double mn, doubl
     constexpr std::int64_t Block = 1024;
     for (std::int64_t i0 = 0; i0 < n; i0 += Block) {
         const float *vb = v + i0;
-        std::uint16_t *fb = fach + i0;
+        std::uint16_t *fb = mitFaechern ? fach + i0 : nullptr; // no offset on a null pointer
         const std::int64_t m = std::min(Block, n - i0), m4 = std::min(m, n4 - i0);
         bool zweifel = false;
         std::int64_t j = 0;
