@@ -82,7 +82,10 @@ void TWaveFile::MakeSummary()
     const auto &x = Chunk.Samples;
     const std::int64_t N = std::int64_t(x.size());
     const double r = Chunk.SampleRate;
-    if (N < 1 || r <= 0)
+    // Below 100 samples per second a 10 ms step holds no sample of its own:
+    // such a file is no recording, and its steps would outnumber its samples
+    // a hundredfold (gigabytes for a long chunk).
+    if (N < 1 || r < 100)
         return;
 
     const std::int64_t n = rtl::RoundEven(double(N - 1) / r / 0.01);

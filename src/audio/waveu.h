@@ -25,7 +25,8 @@ public:
     TWaveFile(rtl::TDateTime Anfang, const std::string &FileName, TRIFFchunk Chunk);
 
     TRIFFchunk Chunk;
-    // Loudness envelope in steps of 10 ms, each value between 0 and 1.
+    // Loudness envelope in steps of 10 ms, each value between 0 and 1; empty
+    // below 100 samples per second.
     std::vector<double> Summary;
     rtl::TDateTime Anfang = 0;
     rtl::TDateTime Ende = 0;

@@ -420,6 +420,13 @@ public:
                 return true;
             }
             FGeprueft = FEnd;
+            if (avail > MaxLogZeile) {
+                // Too long for a log line: it ends the reading, and no more
+                // of it is held.
+                FZuLang = true;
+                line = {};
+                return true;
+            }
             if (FPos >= FBis || FAmEnde) {
                 if (avail == 0)
                     return false;
@@ -430,6 +437,9 @@ public:
             Fuellen();
         }
     }
+
+    // Whether the line Naechste gave last was longer than MaxLogZeile.
+    bool ZuLang() const { return FZuLang; }
 
     // The number of LFs, plus one for a last line without LF.
     std::int64_t Zaehlen()
@@ -462,10 +472,12 @@ private:
             FGroesse = Block;
             FBuf = std::make_unique_for_overwrite<char[]>(FGroesse);
         } else if (FEnd == FGroesse) {
-            auto groesser = std::make_unique_for_overwrite<char[]>(FGroesse * 2);
+            // Room for the longest line and its line end, not more.
+            const std::size_t neu = std::min(FGroesse * 2, std::max(FGroesse + 1, MaxLogZeile + 2));
+            auto groesser = std::make_unique_for_overwrite<char[]>(neu);
             std::memcpy(groesser.get(), FBuf.get(), FEnd);
             FBuf = std::move(groesser);
-            FGroesse *= 2;
+            FGroesse = neu;
         }
         const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(
             static_cast<std::int64_t>(FGroesse - FEnd), FBis - FPos));
@@ -491,6 +503,7 @@ private:
     std::unique_ptr<char[]> FBuf;
     std::size_t FGroesse = 0, FStart = 0, FEnd = 0, FGeprueft = 0;
     bool FAmEnde = false;
+    bool FZuLang = false;
 };
 
 // A piece of the file between two line ends, read by a thread of its own.
@@ -505,7 +518,9 @@ struct TStueck {
     // data line that long is kept aside with its length).
     std::vector<std::uint16_t> Laengen;
     static constexpr std::uint16_t Besonders = 0xFFFF;
-    enum TArt : std::uint8_t { sa_raute, sa_ende, sa_fehler, sa_lang };
+    // sa_zulang: a line longer than MaxLogZeile, which ends the reading
+    // before it is counted, as the reader that goes from the start does.
+    enum TArt : std::uint8_t { sa_raute, sa_ende, sa_fehler, sa_lang, sa_zulang };
     struct TBesondere {
         std::int64_t Zeile;          // line in the piece
         TArt Art;
@@ -554,6 +569,11 @@ void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slot
                 if (halt.load(std::memory_order_relaxed))
                     break;
             }
+            if (quelle.ZuLang()) {
+                besonders(TStueck::sa_zulang, {});
+                ++i;
+                break;
+            }
             if (line.size() >= 2 && line[0] == '#') {
                 const bool weiter = line[1] == 'C' || line[1] == 'R' || line[1] == 'T';
                 besonders(weiter ? TStueck::sa_raute : TStueck::sa_ende, line);
@@ -599,6 +619,18 @@ void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slot
 }
 
 // ---- the reader ------------------------------------------------------------------
+
+// The next line; false at the end of the file and at a line longer than
+// MaxLogZeile, which ends the reading like any other line that is no row (a
+// memory card may leave a log padded with zeros).
+bool NaechsteZeile(rtl::TLineReader &quelle, std::string_view &line)
+{
+    try {
+        return quelle.ReadLine(line);
+    } catch (const rtl::ELineTooLong &) {
+        return false;
+    }
+}
 
 class TLeser {
 public:
@@ -787,7 +819,7 @@ void TLeser::Annehmen(TAnmerkungen &a, std::int64_t basis, std::int64_t zeilen)
 void TLeser::Nacheinander(rtl::TLineReader &quelle, std::string_view line)
 {
     TZeilenLeser z(static_cast<std::size_t>(n), FOrdner);
-    while (quelle.ReadLine(line)) {
+    while (NaechsteZeile(quelle, line)) {
         ++zeileNr;
         VorZeile(static_cast<std::int64_t>(line.size()), line.empty() ? '\0' : line[0]);
         try {
@@ -944,6 +976,10 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
                         if (!bereit(i, true))
                             return false;
                         const TStueck::TBesondere &x = s.Besondere[b++];
+                        if (x.Art == TStueck::sa_zulang) {
+                            aus = true;
+                            break;
+                        }
                         ++zeileNr;
                         VorZeile(x.Laenge, x.Text.empty() ? '\0' : x.Text[0]);
                         if (x.Art == TStueck::sa_ende) {
@@ -1067,7 +1103,7 @@ std::unique_ptr<TLogDocument> TLeser::Run(unsigned stuecke)
     if (IstVKLDatei(FFileName))
         throw rtl::EInOutError(VKLImportMeldung);
 
-    rtl::TLineReader quelle(FFileName);
+    rtl::TLineReader quelle(FFileName, MaxLogZeile);
     S = quelle.Size();
     std::string_view line;
     if (!quelle.ReadLine(line))

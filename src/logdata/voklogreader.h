@@ -1,6 +1,7 @@
 // Reading a measurement log text file into a TLogDocument.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ bool IstVKLDatei(const std::string &FileName);
 // to the multipoint window instead of ReadVOKLog.
 bool IstMehrpunktDatei(const std::string &FileName);
 
+// The longest line a log may have: far beyond any row the meter or this
+// program writes (128 channels, comments of megabytes in hex form).
+inline constexpr std::size_t MaxLogZeile = std::size_t(64) << 20;
+
 // Reads a log file.
 //  - ".VKL" names raise rtl::EInOutError(VKLImportMeldung).
 //  - A first line without ";" (an empty file too) answers nullptr: the caller
@@ -37,7 +42,10 @@ bool IstMehrpunktDatei(const std::string &FileName);
 //    its visible range set to 0..0). A UTF-8 byte order mark in front of the
 //    first line is skipped.
 //  - A first line that is not a log header raises EKeinLog.
-//  - A file that cannot be opened or read raises the run-time library's error.
+//  - A file that cannot be opened or read raises the run-time library's error,
+//    a header longer than MaxLogZeile rtl::ELineTooLong. A later line that
+//    long ends the reading like any other line that is no row, so that a
+//    damaged or hostile file cannot take all memory.
 //  - An error while building the channels, and a conversion error in a data
 //    or trailer line, raise that error (same kind) with the place appended:
 //    "\r\n\"" + FileName + "\", line " + the line's number in the file (the

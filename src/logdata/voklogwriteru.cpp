@@ -338,7 +338,7 @@ void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<
             p += FormatLogWert(v, p);
             *p++ = ';';
             // A sample that is not a finite number is invalid whatever its code.
-            invalid |= (flags[c][r] != 0) | !std::isfinite(v);
+            invalid |= flags[c][r] != 0 || !std::isfinite(v);
         }
         out.Weiter(p);
         const std::string &zt = ZeilenTexte[r];

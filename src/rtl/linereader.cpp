@@ -55,16 +55,18 @@ bool TLineReader::ReadLine(std::string_view &Line)
             if (len > 0 && begin[len - 1] == '\r')
                 --len;
             if (FMax > 0 && len > FMax)
-                throw EInOutError("Line too long");
+                throw ELineTooLong();
             Line = std::string_view(begin, len);
             return true;
         }
         FChecked = FEnd;
         if (FMax > 0 && avail > FMax + 1)
-            throw EInOutError("Line too long");
+            throw ELineTooLong();
         if (FEof) {
             if (avail == 0)
                 return false;
+            if (FMax > 0 && avail > FMax)
+                throw ELineTooLong();
             Line = std::string_view(begin, avail);
             FStart = FEnd;
             return true;

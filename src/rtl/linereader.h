@@ -9,13 +9,21 @@
 #include <memory>
 #include <string_view>
 
+#include "rtl/errors.h"
+
 namespace rtl {
+
+// The error of a line longer than a line reader's bound.
+class ELineTooLong : public EInOutError {
+public:
+    ELineTooLong() : EInOutError("Line too long") {}
+};
 
 class TLineReader {
 public:
     // Opens the file; raises EFOpenError (naming the file) when it cannot be
     // opened or is a folder. MaxLineLength > 0 bounds a line: a longer one
-    // raises EInOutError "Line too long" (so a damaged file cannot take all
+    // raises ELineTooLong, "Line too long" (so a damaged file cannot take all
     // memory); 0 means no bound.
     explicit TLineReader(const std::string &FileName, std::size_t MaxLineLength = 0);
     ~TLineReader();

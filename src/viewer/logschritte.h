@@ -27,7 +27,6 @@ private:
     std::unique_ptr<TKanal> FKanal; // while undone
     bool FZeigen;
     bool FSichtbarVorher = false;
-    std::int32_t FAktVorher = -1;
 };
 
 // Removes channel i as TLogDocument::Kanal_loeschen does (the last channel

@@ -92,6 +92,12 @@ TEST_F(LineReaderDir, BoundedLinesAndFailures)
     ASSERT_TRUE(gut.ReadLine(l));
     EXPECT_EQ(l, "12345");
     EXPECT_THROW(gut.ReadLine(l), EInOutError);
+    // The last line counts too when no line end follows it.
+    for (const char *letzte : {"123456", "1234\r\r"}) {
+        TLineReader r(Datei(std::string("ab\n") + letzte), 5);
+        ASSERT_TRUE(r.ReadLine(l));
+        EXPECT_THROW(r.ReadLine(l), EInOutError) << letzte;
+    }
     // A line without end that outgrows the bound fails before it is all in memory.
     TLineReader ohneEnde(Datei(std::string(3 << 20, 'x')), 1000);
     EXPECT_THROW(ohneEnde.ReadLine(l), EInOutError);
