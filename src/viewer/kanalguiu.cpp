@@ -23,10 +23,24 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
 {
     const int L = R.Left + dx, B = R.Bottom + dy;
     const gfx::TBrush alt = c.Brush;
+    // On a high-density image a one-pixel pen is one device pixel thin; a
+    // column stands for a whole unit of the time axis, so it is filled one
+    // unit wide there, as it looks on a plain screen (else a dense curve
+    // shows as a comb of thin columns).
+    const bool spalteFuellen = c.DevicePixelRatio() != 1.0 && !c.Vector() && c.Pen.Width <= 1 &&
+                               c.Pen.Style == gfx::psSolid;
     for (const TKanalStrich &s : bild.Striche) {
         switch (s.Art) {
         case TKanalStrich::ks_spalte:
             // from the smallest to the largest height, both included
+            if (spalteFuellen) {
+                c.Brush.Style = gfx::bsSolid;
+                c.Brush.Color = c.Pen.Color;
+                c.FillRect(L + s.X0, B - s.Y1, L + s.X0 + 1, B - s.Y0 + 1);
+                c.Brush = alt;
+                c.MoveTo(L + s.X0, B - s.Y1 - 1);
+                break;
+            }
             c.MoveTo(L + s.X0, B - s.Y0);
             c.LineTo(L + s.X0, B - s.Y1 - 1);
             break;

@@ -219,6 +219,45 @@ TEST(PaintKanal, PeakBandIsAtMost20PixelsDeepAndStaysInside)
     EXPECT_LE(tiefste, 300 - 151 + 20);
 }
 
+// On a high-density image (two device pixels per unit) a dense curve covers
+// both device columns of every unit it covers on a plain image: no comb of
+// one-device-pixel columns with gaps between them.
+TEST(PaintKanal, DenseCurveOnHighDensityImageHasNoGapsBetweenColumns)
+{
+    TKanal k("X", 'B');
+    const int n = 40000;
+    k.SetAnz(n);
+    for (int i = 0; i < n; ++i)
+        k.SetWert(i, i % 2 ? 90 : 10); // every column spans 10..90
+    k.Params.Von = 0;
+    k.Params.Bis = n - 1;
+    const rtl::TRect R{0, 0, 200, 100};
+    QImage einfach = gfx::NewBitmap(200, 100), dicht = gfx::NewBitmap(200, 100, 2.0, gfx::clWhite);
+    for (QImage *img : {&einfach, &dicht}) {
+        gfx::TCanvas c(*img);
+        c.Pen.Color = Farbe;
+        PaintKanal(k, c, R, 0, 100, false);
+    }
+    const QRgb blau = gfx::ToQRgb(Farbe);
+    ASSERT_EQ(dicht.width(), 400);
+    int spalten = 0;
+    for (int x = 0; x < 200; ++x) {
+        int aufEinfach = 0, links = 0, rechts = 0;
+        for (int y = 0; y < 100; ++y)
+            aufEinfach += einfach.pixel(x, y) == blau;
+        for (int y = 0; y < 200; ++y) {
+            links += dicht.pixel(2 * x, y) == blau;
+            rechts += dicht.pixel(2 * x + 1, y) == blau;
+        }
+        if (aufEinfach == 0)
+            continue;
+        ++spalten;
+        EXPECT_EQ(links, 2 * aufEinfach) << "x " << x;
+        EXPECT_EQ(rechts, 2 * aufEinfach) << "x " << x;
+    }
+    EXPECT_GT(spalten, 190);
+}
+
 } // namespace
 
 // Columns of many samples take their range from block summaries: the
