@@ -410,7 +410,8 @@ public:
             const char *a = FBuf.get() + FStart;
             const std::size_t avail = FEnd - FStart;
             const std::size_t ab = FGeprueft > FStart ? FGeprueft - FStart : 0;
-            if (const void *nl = std::memchr(a + ab, '\n', avail - ab)) {
+            // (before the first block there is no buffer to search)
+            if (const void *nl = avail > ab ? std::memchr(a + ab, '\n', avail - ab) : nullptr) {
                 std::size_t len = static_cast<std::size_t>(static_cast<const char *>(nl) - a);
                 FStart += len + 1;
                 FGeprueft = FStart;

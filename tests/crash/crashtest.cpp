@@ -223,7 +223,9 @@ TFigures Run(const TWriter &w, const std::string &folder, long kills, std::mt199
     f.Size = std::max(ref[0].size(), ref[1].size());
     int cur = 1; // the content the target holds now
     std::uniform_int_distribution<long> moment(0, std::max(1L, long(f.SaveMs * 1100.0)));
-    for (long attempt = 0; f.Kills < kills && attempt < 4 * kills; ++attempt) {
+    // A save of a small file often ends before the kill (more so on a busy
+    // machine or under a sanitizer): attempts go on until enough kills landed.
+    for (long attempt = 0; f.Kills < kills && attempt < 20 * kills; ++attempt) {
         const int next = 1 - cur;
         const int status = RunChild(w, next, moment(gen));
         const std::string now = ReadAll(w.Target);
