@@ -3,6 +3,7 @@
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -278,7 +279,6 @@ TAtomicFile::TAtomicFile(const std::string &FileName)
 {
     IgnoreFileSizeSignal();
     FReplacedName = ResolveLinks(FTargetName);
-    FBuffer.reset(new char[BufferSize]);
     struct stat st {};
     const bool exists = ::stat(FReplacedName.c_str(), &st) == 0;
     const std::string folder = FolderOf(FReplacedName);
@@ -389,6 +389,24 @@ void TAtomicFile::Flush()
     }
 }
 
+// The buffer is flushed whenever it holds BufferSize bytes; it starts small
+// and grows with what is written, so that a small file costs no large
+// allocation.
+void TAtomicFile::Reserve(std::size_t n)
+{
+    if (n <= FCapacity)
+        return;
+    std::size_t c = std::max<std::size_t>(FCapacity, 4096);
+    while (c < n)
+        c *= 2;
+    c = std::min(c, BufferSize);
+    std::unique_ptr<char[]> b(new char[c]);
+    if (FFill > 0)
+        std::memcpy(b.get(), FBuffer.get(), FFill);
+    FBuffer = std::move(b);
+    FCapacity = c;
+}
+
 void TAtomicFile::Write(const void *data, std::size_t n)
 {
     CheckWritable();
@@ -396,6 +414,7 @@ void TAtomicFile::Write(const void *data, std::size_t n)
     if (n == 0)
         return;
     if (FFill + n <= BufferSize) {
+        Reserve(FFill + n);
         std::memcpy(FBuffer.get() + FFill, p, n);
         FFill += n;
         if (FFill == BufferSize)
@@ -404,6 +423,7 @@ void TAtomicFile::Write(const void *data, std::size_t n)
     }
     // Top up the buffer, write it, then pass large pieces straight through.
     const std::size_t head = BufferSize - FFill;
+    Reserve(BufferSize);
     std::memcpy(FBuffer.get() + FFill, p, head);
     FFill = BufferSize;
     p += head;

@@ -470,7 +470,10 @@ private:
             FStart = 0;
         }
         if (!FBuf) {
-            FGroesse = Block;
+            // A small file (or piece) gets a buffer of its size, not a whole block.
+            const std::int64_t rest = FBis - FPos;
+            FGroesse = rest < static_cast<std::int64_t>(Block) ? std::max<std::size_t>(static_cast<std::size_t>(rest) + 1, 4096)
+                                                              : Block;
             FBuf = std::make_unique_for_overwrite<char[]>(FGroesse);
         } else if (FEnd == FGroesse) {
             // Room for the longest line and its line end, not more.

@@ -68,15 +68,25 @@ char *PutZeit(char *p, rtl::TDateTime t)
 // Writes the collected text to the replacement file in large pieces.
 class TZeilenPuffer {
 public:
-    // The buffer is not zero-filled, so that a small log touches only the
-    // memory it writes.
-    explicit TZeilenPuffer(TAtomicFile &f)
-        : F(f), Buf(std::make_unique_for_overwrite<char[]>(Groesse + Reserve)), BufSize(Groesse + Reserve)
+    // The buffer is not zero-filled and starts small, growing with the log
+    // up to its full size, so that a small log touches only the memory it
+    // writes and costs no large allocation.
+    explicit TZeilenPuffer(TAtomicFile &f) : F(f), Buf(std::make_unique_for_overwrite<char[]>(Anfang)), BufSize(Anfang)
     {
     }
     // Room for at least n more bytes at Ptr().
     char *Platz(std::size_t n)
     {
+        if (Fill + n > BufSize && Fill + n <= Groesse + Reserve) {
+            std::size_t c = BufSize;
+            while (c < Fill + n)
+                c *= 2;
+            c = std::min(c, Groesse + Reserve);
+            auto b = std::make_unique_for_overwrite<char[]>(c);
+            std::memcpy(b.get(), Buf.get(), Fill);
+            Buf = std::move(b);
+            BufSize = c;
+        }
         if (Fill + n > BufSize) {
             Flush();
             if (n > BufSize) {
@@ -101,7 +111,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t Groesse = 1 << 20, Reserve = 1 << 12;
+    static constexpr std::size_t Groesse = 1 << 20, Reserve = 1 << 12, Anfang = 1 << 14;
     TAtomicFile &F;
     std::unique_ptr<char[]> Buf;
     std::size_t BufSize;

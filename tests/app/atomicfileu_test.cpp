@@ -109,7 +109,9 @@ TEST_F(AtomicFileTest, LargeContentInMixedPiecesArrivesExactly)
     };
     {
         TAtomicFile f(Target());
-        for (std::size_t n : {std::size_t(40), std::size_t(1 << 20) - 40, std::size_t(1), std::size_t(3 << 20),
+        // The buffer grows with the content from a few KiB: pieces across its steps first.
+        for (std::size_t n : {std::size_t(4095), std::size_t(2), std::size_t(9000), std::size_t(30000),
+                              std::size_t(40), std::size_t(1 << 20) - 40, std::size_t(1), std::size_t(3 << 20),
                               std::size_t(0), std::size_t(1 << 20), std::size_t(700000), std::size_t(2 << 20)}) {
             const std::string s = piece(n);
             f.Write(s);
