@@ -82,6 +82,23 @@ void PaintGraphWhole(benchmark::State &state)
 }
 BENCHMARK(PaintGraphWhole)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The picture of a zoomed range (a quarter cut off), as a zoom step draws it.
+void PaintGraphZoomed(benchmark::State &state)
+{
+    App();
+    TViewerDoc v(Log(4, 1000000));
+    QImage img = gfx::NewBitmap(W, H);
+    gfx::TCanvas c(img);
+    v.RelZoom(0.75);
+    v.MakeStats(false, W);
+    TGraphOptionen opt;
+    for (auto _ : state) {
+        PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(PaintGraphZoomed)->Unit(benchmark::kMillisecond);
+
 // One zoom step: the new range, the statistics of the shown channels, the picture.
 void ZoomStep(benchmark::State &state)
 {

@@ -414,13 +414,21 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     }
     kmin = std::max<std::int64_t>(kmin, 0);
     kmax = std::min<std::int64_t>(kmax, n - 1);
+    // 2 k minor + n < 2^63 while n < 2^31 (k < n, minor <= n): 64 bits suffice
+    const bool klein = n < (std::int64_t{1} << 31);
     points_.clear();
     for (std::int64_t k = kmin; k <= kmax; ++k) {
         if (!visible(k))
             continue;
         // the minor coordinate rounded half up: the pixel nearest the ideal line
         // (128-bit: coordinates far outside the picture must not overflow)
-        std::int64_t off = static_cast<std::int64_t>((static_cast<__int128>(2 * k) * minor + n) / (2 * n));
+        std::int64_t off;
+        if (minor == 0)
+            off = 0;
+        else if (klein)
+            off = (2 * k * minor + n) / (2 * n);
+        else
+            off = static_cast<std::int64_t>((static_cast<__int128>(2 * k) * minor + n) / (2 * n));
         std::int64_t px, py;
         if (xMajor) {
             px = X1 + sx * k;

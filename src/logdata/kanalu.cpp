@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/translateu.h"
 #include "rtl/commatext.h"
 #include "rtl/errors.h"
@@ -204,6 +208,36 @@ void TBetragsBloecke::Bauen(const float *werte, const std::uint8_t *gueltig, std
     }
 }
 
+void BetragMinMaxSpuren(const float *v, std::int64_t m, float (&l)[4], float (&h)[4])
+{
+    std::int64_t i = 0;
+#if defined(__SSE2__)
+    // MINPS and MAXPS answer their second operand when either is a NaN,
+    // which is the lane's value: the same as the comparisons below.
+    const __m128 betrag = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 L = _mm_loadu_ps(l), H = _mm_loadu_ps(h);
+    for (; i + 4 <= m; i += 4) {
+        const __m128 a = _mm_and_ps(_mm_loadu_ps(v + i), betrag);
+        L = _mm_min_ps(a, L);
+        H = _mm_max_ps(a, H);
+    }
+    _mm_storeu_ps(l, L);
+    _mm_storeu_ps(h, H);
+#else
+    for (; i + 4 <= m; i += 4)
+        for (int j = 0; j < 4; ++j) {
+            const float a = std::fabs(v[i + j]);
+            l[j] = a < l[j] ? a : l[j];
+            h[j] = a > h[j] ? a : h[j];
+        }
+#endif
+    for (; i < m; ++i) {
+        const float a = std::fabs(v[i]);
+        l[0] = a < l[0] ? a : l[0];
+        h[0] = a > h[0] ? a : h[0];
+    }
+}
+
 bool TBetragsBloecke::Regulaer(std::int64_t a, std::int64_t b) const
 {
     for (std::int64_t k = a >> Bits, e = (b - 1) >> Bits; k <= e; ++k)
@@ -221,18 +255,8 @@ void TBetragsBloecke::BetragMinMax(std::int64_t a, std::int64_t b, float &lo, fl
     for (int j = 0; j < 4; ++j)
         l[j] = h[j] = std::fabs(Werte[a]);
     auto einzeln = [&](std::int64_t von, std::int64_t bis) {
-        std::int64_t i = von;
-        for (; i + 4 <= bis; i += 4)
-            for (int j = 0; j < 4; ++j) {
-                const float v = std::fabs(Werte[i + j]);
-                l[j] = v < l[j] ? v : l[j];
-                h[j] = v > h[j] ? v : h[j];
-            }
-        for (; i < bis; ++i) {
-            const float v = std::fabs(Werte[i]);
-            l[0] = v < l[0] ? v : l[0];
-            h[0] = v > h[0] ? v : h[0];
-        }
+        if (bis > von)
+            BetragMinMaxSpuren(Werte + von, bis - von, l, h);
     };
     auto ende = [&] {
         lo = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));

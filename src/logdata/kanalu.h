@@ -18,6 +18,11 @@
 
 // ---- block summaries for drawing ----------------------------------------------
 
+// The magnitudes of v[0..m-1] folded into four running minima l and maxima
+// h: sample j of each group of four into lane j, the last m mod 4 samples
+// into lane 0 (a < l ? a : l, so a NaN never replaces a lane's value).
+void BetragMinMaxSpuren(const float *v, std::int64_t m, float (&l)[4], float (&h)[4]);
+
 // The samples in blocks of 64: for each block the smallest and the largest
 // magnitude, and whether it holds a sample that a summary cannot stand for
 // (an invalid one or a NaN). A curve column that covers many samples takes

@@ -123,18 +123,7 @@ void BetragMinMax(const float *v, std::int64_t m, float &lo, float &hi)
     float l[4], r[4];
     for (int i = 0; i < 4; ++i)
         l[i] = r[i] = std::fabs(v[0]);
-    std::int64_t j = 0;
-    for (; j + 4 <= m; j += 4)
-        for (int i = 0; i < 4; ++i) {
-            const float a = std::fabs(v[j + i]);
-            l[i] = a < l[i] ? a : l[i];
-            r[i] = a > r[i] ? a : r[i];
-        }
-    for (; j < m; ++j) {
-        const float a = std::fabs(v[j]);
-        l[0] = a < l[0] ? a : l[0];
-        r[0] = a > r[0] ? a : r[0];
-    }
+    BetragMinMaxSpuren(v, m, l, r);
     lo = std::min({l[0], l[1], l[2], l[3]});
     hi = std::max({r[0], r[1], r[2], r[3]});
 }

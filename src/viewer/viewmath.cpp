@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 
 namespace viewer {
 
@@ -169,7 +170,23 @@ std::vector<TZeitTick> ZeitTicks(double t0, double t1, int breite, int c)
     const std::int32_t z1 = TSD(t1 - d);
     const long long a = z0 / step;
     const long long b = z1 / step;
-    for (long long i = a; i <= b; ++i) {
+    // Each level's period divides the one above it, and a level is shown
+    // when its marks lie more than 16 pixels apart, which holds for the
+    // coarse levels down to some level J: a tick is shown exactly when it is
+    // a multiple of STMOD[J]. Only the multiples of both the step and
+    // STMOD[J] are visited (a long log at a coarse step has many more).
+    int feinste = -1;
+    for (int j = 0; j < ZeitStufen; ++j)
+        if ((STMOD[j] / 10.0) / s > 16)
+            feinste = j;
+    if (feinste < 0)
+        return out;
+    const long long schritt = std::lcm<long long>(step, STMOD[feinste]) / step;
+    auto aufwaerts = [](long long x, long long m) { // the smallest multiple of m not below x
+        const long long r = ((x % m) + m) % m;
+        return r == 0 ? x : x + (m - r);
+    };
+    for (long long i = aufwaerts(a, schritt); i <= b; i += schritt) {
         const long long tick = i * step;
         int level = -1;
         for (int j = 0; j < ZeitStufen; ++j)

@@ -186,6 +186,49 @@ TEST(TimeGrid, TwelveHoursOn1200PixelsGiveHourAndQuarterLines)
     }
 }
 
+// The grid visits only the ticks it can show; it must give exactly the
+// ticks of the walk over every step (spans from seconds to months, starts
+// before and after midnight, negative days).
+TEST(TimeGrid, SkippingWalkGivesTheTicksOfTheFullWalk)
+{
+    auto vollerLauf = [](double t0, double t1, int breite, int c) {
+        std::vector<TZeitTick> out;
+        const double s = (t1 - t0) * 86400.0 / breite;
+        const int step = s > 300 ? 300 : s > 60 ? 60 : s > 30 ? 30 : s > 20 ? 20 : s > 10 ? 10 : 1;
+        const double d = std::trunc(t0);
+        const std::int32_t z0 = TSD(t0 - d), z1 = TSD(t1 - d);
+        for (long long i = z0 / step; i <= z1 / step; ++i) {
+            const long long tick = i * step;
+            int level = -1;
+            for (int j = 0; j < ZeitStufen && level < 0; ++j)
+                if (tick % STMOD[j] == 0)
+                    level = j;
+            if (level < 0 || !((STMOD[level] / 10.0) / s > 16))
+                continue;
+            out.push_back({RndInt(double(tick - z0) / s / 10), level, d + double(tick) / 864000,
+                           (STMOD[level] / 10.0) / s > double(STTW[level]) * c});
+        }
+        return out;
+    };
+    int verglichen = 0;
+    for (double day : {45000.0, -3.0})
+        for (double start : {0.0, 0.3, 0.99999, 0.123456789})
+            for (double spanne : {20.0 / 86400, 0.01, 0.2, 1.0, 3.3, 40.0})
+                for (int breite : {300, 1432, 3000}) {
+                    const double t0 = day + start, t1 = t0 + spanne;
+                    const auto soll = vollerLauf(t0, t1, breite, 6), ist = ZeitTicks(t0, t1, breite, 6);
+                    ASSERT_EQ(ist.size(), soll.size()) << t0 << " " << spanne << " " << breite;
+                    for (std::size_t i = 0; i < ist.size(); ++i) {
+                        EXPECT_EQ(ist[i].X, soll[i].X);
+                        EXPECT_EQ(ist[i].Stufe, soll[i].Stufe);
+                        EXPECT_EQ(ist[i].Zeit, soll[i].Zeit);
+                        EXPECT_EQ(ist[i].Beschriftbar, soll[i].Beschriftbar);
+                    }
+                    verglichen += int(ist.size());
+                }
+    EXPECT_GT(verglichen, 1000);
+}
+
 TEST(TimeGrid, MidnightIsADayTickAndDegenerateSpansGiveNone)
 {
     const double day = 45000;
