@@ -467,6 +467,18 @@ void TCanvas::LineTo(int x, int y)
     if (penVisible(Pen) && (x != penPos_.X || y != penPos_.Y)) {
         if (Pen.Width <= 1 || vector_) {
             thinLine(penPos_.X, penPos_.Y, x, y);
+        } else if (Pen.Style == psSolid && Pen.Width % 2 == 0 && (x == penPos_.X || y == penPos_.Y) && image_ &&
+                   image_->devicePixelRatio() == 1.0 && painter_->worldTransform().type() == QTransform::TxNone &&
+                   !painter_->testRenderHint(QPainter::Antialiasing)) {
+            // An upright wide line with its flat cap covers a rectangle: the
+            // rows (or columns) from the smaller end up to the larger, the
+            // width centred on the line with the odd pixel before it. Filled
+            // as that rectangle, it costs no stroking. (An odd width puts
+            // the edges on half pixels, which the stroker rounds either way.)
+            const int w = Pen.Width, quer = (x == penPos_.X ? x : y) - w / 2;
+            const int a = x == penPos_.X ? std::min(y, penPos_.Y) : std::min(x, penPos_.X);
+            const int len = x == penPos_.X ? std::abs(y - penPos_.Y) : std::abs(x - penPos_.X);
+            painter_->fillRect(x == penPos_.X ? QRect(quer, a, w, len) : QRect(a, quer, len, w), ToQColor(Pen.Color));
         } else {
             // A flat cap ends the wide line at the end point.
             applyPen();

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSvgGenerator>
 #include <QXmlStreamReader>
 
@@ -148,6 +149,59 @@ TEST(TCanvasTest, WidePenLineCoversItsWidthAndStopsAtTheEnd)
     TRect b = paintedBounds(img, clWhite);
     EXPECT_LE(b.Right, 21);
     EXPECT_GE(b.Left, 4);
+}
+
+// Wide upright lines (a curve's columns in the chosen channel) are filled as
+// rectangles; they must cover exactly the pixels of the stroked line: widths
+// 2, 4 and 6, both directions, partly outside the picture, with and without a clip.
+TEST(TCanvasTest, WideUprightLinesCoverThePixelsOfTheStrokedLine)
+{
+    std::uint32_t seed = 7;
+    auto zufall = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+    };
+    for (int fall = 0; fall < 2000; ++fall) {
+        QImage a = NewBitmap(40, 30, clWhite), b = NewBitmap(40, 30, clWhite);
+        TCanvas c(a);
+        QPainter p(&b);
+        const bool clip = fall % 3 == 0;
+        const TRect cr{zufall(0, 15), zufall(0, 10), zufall(20, 40), zufall(15, 30)};
+        if (clip) {
+            c.SetClipRect(cr);
+            p.setClipRect(QRect(cr.Left, cr.Top, cr.Right - cr.Left, cr.Bottom - cr.Top));
+        }
+        const int w = 2 * zufall(1, 3);
+        c.Pen.Color = clBlack;
+        c.Pen.Width = w;
+        QPen pen(Qt::black);
+        pen.setWidth(w);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        std::string striche;
+        for (int strich = 0; strich < 6; ++strich) {
+            const bool senkrecht = zufall(0, 1) == 1;
+            const int q = zufall(-3, senkrecht ? 42 : 32), a0 = zufall(-5, 45), a1 = zufall(-5, 45);
+            if (a0 == a1)
+                continue;
+            const int x1 = senkrecht ? q : a0, y1 = senkrecht ? a0 : q;
+            const int x2 = senkrecht ? q : a1, y2 = senkrecht ? a1 : q;
+            c.MoveTo(x1, y1);
+            c.LineTo(x2, y2);
+            p.drawLine(x1, y1, x2, y2);
+            striche += " (" + std::to_string(x1) + "," + std::to_string(y1) + ")-(" + std::to_string(x2) + "," +
+                       std::to_string(y2) + ")";
+        }
+        p.end();
+        std::string anders;
+        for (int y = 0; y < 30 && anders.size() < 200; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    anders += " " + std::to_string(x) + "," + std::to_string(y);
+        ASSERT_TRUE(anders.empty()) << "width " << w << (clip ? " clipped" : "") << ", lines" << striche
+                                    << "; pixels that differ:" << anders;
+    }
 }
 
 TEST(TCanvasTest, FillRectCoversExactlyItsBounds)
