@@ -471,7 +471,7 @@ private:
         }
         if (!FBuf) {
             // A small file (or piece) gets a buffer of its size, not a whole block.
-            const std::int64_t rest = FBis - FPos;
+            const std::int64_t rest = std::max<std::int64_t>(FBis - FPos, 0);
             FGroesse = rest < static_cast<std::int64_t>(Block) ? std::max<std::size_t>(static_cast<std::size_t>(rest) + 1, 4096)
                                                               : Block;
             FBuf = std::make_unique_for_overwrite<char[]>(FGroesse);
