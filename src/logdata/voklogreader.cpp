@@ -1082,8 +1082,12 @@ void TLeser::Abschluss()
         D->BisIdx = static_cast<std::int32_t>(r - 1);
     }
 
-    // The meter's two reserved columns.
-    if (D->Kanaele.size() >= 10 && D->Kanaele[8]->Name() == "Res1" && D->Kanaele[9]->Name() == "Res2") {
+    // The meter's two reserved columns. Removing them moves the last two
+    // channels into their slots; when those are named as reserved columns
+    // too (a header that is no meter's), they go as well: a saved log must
+    // read back with the channels it was saved with, and the writer writes
+    // the channels in these slots under their names.
+    while (D->Kanaele.size() >= 10 && D->Kanaele[8]->Name() == "Res1" && D->Kanaele[9]->Name() == "Res2") {
         D->Kanal_loeschen(9);
         D->Kanal_loeschen(8);
     }

@@ -448,6 +448,28 @@ TEST(ReadVOKLog, NumbersBeyondTheFloatRange)
     }
 }
 
+// A header with a second pair of reserved names at its end: the removal moves
+// that pair into the reserved slots, where it is removed too, so that the
+// saved log reads back with the same channels (it used to lose two on every
+// save and reopen).
+TEST(ReadVOKLog, ReservedNamesMovedIntoTheReservedSlotsGoToo)
+{
+    const std::string kopf = "EEEEEEEEEEEEEr Date;A;B;C;D;E;F;G;H;Res1;Res2;K;L;M;Res1;Res2;User\r\n";
+    auto g = Lies(kopf + Zeile(0, "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;"));
+    std::vector<std::string> namen;
+    for (const auto &k : g->doc->Kanaele)
+        namen.push_back(k->RawName());
+    EXPECT_EQ(namen, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "L", "M", "K"}));
+    g->doc->DateiName = g->tmp / "neu.txt";
+    LogSpeichern(*g->doc, nullptr);
+    auto wieder = ReadVOKLog(g->tmp / "neu.txt", nullptr, nullptr);
+    ASSERT_EQ(wieder->Kanaele.size(), namen.size());
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+        EXPECT_EQ(wieder->Kanaele[i]->RawName(), namen[i]);
+        EXPECT_EQ(wieder->Kanaele[i]->Wert(0), g->doc->Kanaele[i]->Wert(0));
+    }
+}
+
 TEST(ReadVOKLog, ReservedChannelsAndShownFlags)
 {
     std::string kopf = "EEEEEEEEEEEr Date;A;B;C;D;E;F;G;H;Res1;Res2;K;L;User\r\n";
