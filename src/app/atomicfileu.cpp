@@ -2,8 +2,8 @@
 
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
+#include "rtl/puffer.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -389,24 +389,6 @@ void TAtomicFile::Flush()
     }
 }
 
-// The buffer is flushed whenever it holds BufferSize bytes; it starts small
-// and grows with what is written, so that a small file costs no large
-// allocation.
-void TAtomicFile::Reserve(std::size_t n)
-{
-    if (n <= FCapacity)
-        return;
-    std::size_t c = std::max<std::size_t>(FCapacity, 4096);
-    while (c < n)
-        c *= 2;
-    c = std::min(c, BufferSize);
-    std::unique_ptr<char[]> b(new char[c]);
-    if (FFill > 0)
-        std::memcpy(b.get(), FBuffer.get(), FFill);
-    FBuffer = std::move(b);
-    FCapacity = c;
-}
-
 void TAtomicFile::Write(const void *data, std::size_t n)
 {
     CheckWritable();
@@ -414,7 +396,7 @@ void TAtomicFile::Write(const void *data, std::size_t n)
     if (n == 0)
         return;
     if (FFill + n <= BufferSize) {
-        Reserve(FFill + n);
+        rtl::PufferWachsen(FBuffer, FCapacity, FFill, FFill + n, 4096, BufferSize);
         std::memcpy(FBuffer.get() + FFill, p, n);
         FFill += n;
         if (FFill == BufferSize)
@@ -423,7 +405,7 @@ void TAtomicFile::Write(const void *data, std::size_t n)
     }
     // Top up the buffer, write it, then pass large pieces straight through.
     const std::size_t head = BufferSize - FFill;
-    Reserve(BufferSize);
+    rtl::PufferWachsen(FBuffer, FCapacity, FFill, BufferSize, 4096, BufferSize);
     std::memcpy(FBuffer.get() + FFill, p, head);
     FFill = BufferSize;
     p += head;

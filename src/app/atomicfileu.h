@@ -90,7 +90,6 @@ private:
     std::unique_ptr<char[]> FBuffer;
     std::size_t FCapacity = 0; // grows with the content up to the flush size
     std::size_t FFill = 0;
-    void Reserve(std::size_t n);
 };
 
 // The system calls through which a replacement writes, forces to the disk

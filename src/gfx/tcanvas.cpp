@@ -472,7 +472,7 @@ void TCanvas::LineTo(int x, int y)
                    !painter_->testRenderHint(QPainter::Antialiasing)) {
             // An upright wide line with its flat cap covers a rectangle: the
             // rows (or columns) from the smaller end up to the larger, the
-            // width centred on the line with the odd pixel before it. Filled
+            // width centred on the line. Filled
             // as that rectangle, it costs no stroking. (An odd width puts
             // the edges on half pixels, which the stroker rounds either way.)
             const int w = Pen.Width, quer = (x == penPos_.X ? x : y) - w / 2;

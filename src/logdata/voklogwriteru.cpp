@@ -7,6 +7,7 @@
 #include "logdata/hexescape.h"
 #include "rtl/errors.h"
 #include "rtl/numfmt.h"
+#include "rtl/puffer.h"
 
 namespace {
 
@@ -77,16 +78,8 @@ public:
     // Room for at least n more bytes at Ptr().
     char *Platz(std::size_t n)
     {
-        if (Fill + n > BufSize && Fill + n <= Groesse + Reserve) {
-            std::size_t c = BufSize;
-            while (c < Fill + n)
-                c *= 2;
-            c = std::min(c, Groesse + Reserve);
-            auto b = std::make_unique_for_overwrite<char[]>(c);
-            std::memcpy(b.get(), Buf.get(), Fill);
-            Buf = std::move(b);
-            BufSize = c;
-        }
+        if (Fill + n <= Groesse + Reserve)
+            rtl::PufferWachsen(Buf, BufSize, Fill, Fill + n, Anfang, Groesse + Reserve);
         if (Fill + n > BufSize) {
             Flush();
             if (n > BufSize) {
