@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "app/translateu.h"
+#include "logdata/datenzeile.h"
 #include "rtl/errors.h"
 #include "rtl/fieldsplit.h"
 #include "rtl/fileutils.h"
@@ -255,30 +256,41 @@ private:
     char FDatumText[10] = {};
     bool FDatumGueltig = false;
     double FDatum = 0;
+    bool FSchlicht = false; // the line Lies read last has the plain form
 };
 
 bool TZeilenLeser::Lies(std::string_view line, double &t)
 {
     // A data line starts with a digit (a blank, a sign, a point, a quote or
     // a NUL ends the reading) and holds a comma.
-    if (line.empty() || line[0] < '0' || line[0] > '9' || std::memchr(line.data(), ',', line.size()) == nullptr)
+    if (line.empty() || line[0] < '0' || line[0] > '9')
         return false;
-    rtl::SplitFields(line, ';', F, FScratch);
-    if (F.size() < n + 2)
-        return false;
+    std::string_view datum, zeit;
+    // Nearly every row has the plain form, read in one pass with its values.
+    FSchlicht = SchlichteZeile(line, n, datum, zeit, Werte.data(), Codes.data());
+    if (!FSchlicht) {
+        if (std::memchr(line.data(), ',', line.size()) == nullptr)
+            return false;
+        rtl::SplitFields(line, ';', F, FScratch);
+        if (F.size() < n + 2)
+            return false;
+        datum = F[0];
+        zeit = F[1];
+    }
     // Time stamp; the date part repeats from row to row.
-    const std::string_view datum = F[0];
     if (!FDatumGueltig || datum.size() < 10 || std::memcmp(datum.data(), FDatumText, 10) != 0) {
         FDatum = DatumWert(datum);
         std::memcpy(FDatumText, datum.data(), 10);
         FDatumGueltig = true;
     }
-    t = Zusammen(FDatum, ZeitWert(F[1]));
+    t = Zusammen(FDatum, ZeitWert(zeit));
     return true;
 }
 
 void TZeilenLeser::Nimm(std::int64_t row)
 {
+    if (FSchlicht)
+        return; // the values are read, and the row has no text
     for (std::size_t i = 0; i < n; ++i) {
         // A value that no float can hold is an invalid sample.
         const float v = static_cast<float>(QuaroToFloatSchnell(F[i + 2]));
