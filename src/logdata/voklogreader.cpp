@@ -761,8 +761,11 @@ void TLeser::VorZeile(std::int64_t len, char erstes)
     if (S < B)
         S = B;
     std::int64_t E;
+    using U = unsigned __int128;
     if (S < 1 || r < 101 || B < 101)
         E = (len < 41 || (len > 0 && erstes == '#')) ? 0 : S / (len + 2);
+    else if (r < C && static_cast<U>(r) * static_cast<U>(S) <= static_cast<U>(C) * static_cast<U>(B))
+        E = C; // r / B * S is at most C, so it rounds to at most C (C < 2^31): the estimate cannot raise C
     else
         E = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(r) / static_cast<double>(B) *
                                                       static_cast<double>(S)));
