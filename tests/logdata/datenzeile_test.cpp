@@ -78,8 +78,11 @@ std::string Zahl(std::mt19937 &rnd)
 
 std::string Zeile(std::mt19937 &rnd, std::size_t n)
 {
+    // The time with one to a dozen decimals, so that its ';' falls on
+    // every place of an eight-byte word.
     std::string s = "01.03.2024 08:00:00,";
-    s += static_cast<char>('0' + rnd() % 10);
+    for (int k = 1 + static_cast<int>(rnd() % 12); k > 0; --k)
+        s += static_cast<char>('0' + rnd() % 10);
     for (std::size_t i = 0; i < n; ++i)
         s += ";" + Zahl(rnd);
     if (rnd() % 2)
@@ -101,6 +104,10 @@ TEST(SchlichteZeile, ReadsWhatTheGeneralReadingReads)
         {"01.03.2024 08:00:00,000;5,367;4,845", 2, true},
         {"01.03.2024 08:00:00,000;-0;123456789012345;", 2, true},
         {"01.03.2024 08:00:00.000;5.3;", 1, false},            // no comma: no data row
+        {"01.03.2024 08:00:00.1,;5.3;", 1, true},              // the only comma ends the time
+        {"01,03.2024 08:00:00.1;5.3;", 1, true},               // or is in the date
+        {"01.03.2024 08:00:00,000;5:3;", 1, false},
+        {"01.03.2024 08:00:00,000;5/3;", 1, false},
         {"01.03.2024 08:00:00,000;5,367;", 2, false},          // a value short
         {"01.03.2024 08:00:00,000;5,367;4,8;9", 2, false},      // one more field: a row text
         {"01.03.2024 08:00:00,000;5,367;Comment;", 1, false},   // a row text
@@ -126,7 +133,7 @@ TEST(SchlichteZeile, ReadsWhatTheGeneralReadingReads)
     // changed, inserted or removed: whatever is taken as plain must read as
     // the general reading reads it.
     std::mt19937 rnd(7);
-    const char zeichen[] = "0123456789,.-; \t\"e#A";
+    const char zeichen[] = "0123456789,.-; \t\"e#A:/";
     int schlicht = 0, geaendert = 0;
     for (int k = 0; k < 20000; ++k) {
         const std::size_t n = 1 + rnd() % 6;
