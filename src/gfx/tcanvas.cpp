@@ -346,9 +346,10 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     const double s = dicht ? DevicePixelRatio() : 1.0;
     // On a plain 32-bit image with nothing set on the painter behind our back,
     // the pixels are written straight into the image.
+    const QImage::Format format = image_ ? image_->format() : QImage::Format_Invalid;
     const bool direct = image_ && (image_->devicePixelRatio() == 1.0 || dicht) &&
-                        (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
-                         image_->format() == QImage::Format_ARGB32_Premultiplied) &&
+                        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                         format == QImage::Format_ARGB32_Premultiplied) &&
                         painter_->worldTransform().type() == QTransform::TxNone &&
                         painter_->hasClipping() == clipping_ && painter_->opacity() == 1.0 &&
                         painter_->compositionMode() == QPainter::CompositionMode_SourceOver;
@@ -387,7 +388,8 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
     };
     // Only the steps inside the clip are visited, so a line running far
     // outside the picture costs no more than its visible part.
-    TRect cb = rtl::IntersectRect(ClipRect(), TRect{0, 0, Width(), Height()});
+    const TRect ganz{0, 0, Width(), Height()};
+    TRect cb = clipping_ ? rtl::IntersectRect(clip_, ganz) : ganz;
     if (!direct && !dicht && painter_->worldTransform().type() != QTransform::TxNone)
         cb = FromQRect(painter_->worldTransform().inverted().mapRect(ToQRect(cb)).adjusted(-1, -1, 1, 1));
     if (cb.IsEmpty())
