@@ -183,6 +183,15 @@ void KanalReduzieren(const float *werte, const std::uint8_t *gueltig, std::int64
             const float *v = werte + von + k;
             const std::uint8_t *g = gueltig + von + k;
             const std::int64_t m = kEnde - k;
+            // A column reads the samples near both of its borders, a few
+            // kilobytes after those of the column before: the block around
+            // the border two columns on is asked for now, so that it is in
+            // the cache when its turn comes.
+            if (const std::int64_t vor = von + kEnde + 2 * m; bloecke && vor < anzahl) {
+                const float *p = werte + (vor & ~(TBetragsBloecke::Groesse - 1));
+                for (int l = 0; l < TBetragsBloecke::Groesse; l += 16)
+                    __builtin_prefetch(p + l);
+            }
             if (m > 2 * TBetragsBloecke::Groesse && bloecke && bloecke->Regulaer(von + k, von + kEnde)) {
                 walk.gueltig(int(x), KanalHoehe(v[0], faktor, h));
                 float lo, hi;
