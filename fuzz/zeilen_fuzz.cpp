@@ -3,16 +3,22 @@
 //    (one CR before the LF removed) does, and refuses a line longer than its
 //    bound exactly when there is one, after handing out the lines before it;
 //  - a list of fields written as comma text (or with ';') splits back into
-//    the same list.
+//    the same list;
+//  - a line the log reader takes as a plain data row reads as the field
+//    splitting and the value reading read it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzzordner.h"
+#include "logdata/datenzeile.h"
+#include "logdata/voklogreader.h"
 #include "rtl/commatext.h"
 #include "rtl/errors.h"
 #include "rtl/fieldsplit.h"
@@ -84,6 +90,33 @@ void PruefeFelder(std::string_view text, char trenner)
         Fehler("a list written as comma text reads back as another list");
 }
 
+// With as many values as the line has ';' and one fewer (a last ';' or not).
+void PruefeDatenzeile(std::string_view z)
+{
+    const auto semis = static_cast<std::size_t>(std::count(z.begin(), z.end(), ';'));
+    for (const std::size_t n : {semis, semis - 1}) {
+        if (n == 0 || n > 64 || semis == 0)
+            continue;
+        std::string_view datum, zeit;
+        float werte[64];
+        std::uint8_t codes[64];
+        if (!SchlichteZeile(z, n, datum, zeit, werte, codes))
+            continue;
+        if (z[0] < '0' || z[0] > '9' || z.find(',') == std::string_view::npos)
+            Fehler("a line that is no data row is taken as a plain one");
+        const std::vector<std::string> f = rtl::SplitFields(z, ';');
+        if (f.size() < n + 2 || f.size() > n + 3 || (f.size() == n + 3 && !f[n + 2].empty()))
+            Fehler("a plain data row has other fields");
+        if (f[0] != datum || f[1] != zeit)
+            Fehler("a plain data row has another date or time");
+        for (std::size_t i = 0; i < n; ++i) {
+            const float soll = static_cast<float>(QuaroToFloat(f[i + 2]));
+            if (std::memcmp(&soll, &werte[i], sizeof soll) != 0 || codes[i] != 0)
+                Fehler("a plain data row has another value");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -96,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::string_view z : Referenzzeilen(text)) {
         PruefeFelder(z, ';');
         PruefeFelder(z, ',');
+        PruefeDatenzeile(z);
     }
     return 0;
 }
