@@ -545,33 +545,46 @@ double Perzentil(float *werte, std::int64_t n, const std::int32_t *h, std::int64
     auswahl.resize(static_cast<std::size_t>(h[b]) + 1);
     float *a = auswahl.data();
     std::int64_t m = 0, j = 0;
+    auto fach = [&](float v) { return Fach(v, mn, R, nb, c22, letztes); };
+    // Binning keeps the order, so a value at or below a value of an earlier
+    // bin lies in an earlier bin, and one at or above a value of a later bin
+    // in a later one: only the values strictly between two such values are
+    // binned. The two are found a few floats below and above the sought
+    // bin's borders; when none is found there, that side is not limited.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    float unten = -inf, oben = inf;
+    if (gesucht > 0) {
+        float f = static_cast<float>(mn + R * gesucht / nb);
+        for (int s = 0; s < 16 && std::isfinite(f); ++s, f = std::nextafter(f, -inf))
+            if (fach(f) < gesucht) {
+                unten = f;
+                break;
+            }
+    }
+    if (gesucht < letztes) {
+        float f = static_cast<float>(mn + R * (gesucht + 1) / nb);
+        for (int s = 0; s < 16 && std::isfinite(f); ++s, f = std::nextafter(f, inf))
+            if (fach(f) > gesucht) {
+                oben = f;
+                break;
+            }
+    }
 #if defined(__SSE2__)
-    // Four values at a time, binned as in the second pass: most groups hold
-    // none of the sought bin and no value near a bin border, which one test
-    // on all four tells.
-    const __m128d mnV = _mm_set1_pd(mn), cV = _mm_set1_pd(c22);
-    const __m128i zwei = _mm_set1_epi32(2), maske = _mm_set1_epi32(0x3FFFFF), vier = _mm_set1_epi32(4);
-    const __m128i gesuchtV = _mm_set1_epi32(gesucht), letztesV = _mm_set1_epi32(letztes);
+    // Four values at a time: most groups hold no value between the two.
+    const __m128 untenV = _mm_set1_ps(unten), obenV = _mm_set1_ps(oben);
     for (; j + 4 <= n; j += 4) {
         const __m128 f = _mm_loadu_ps(werte + j);
-        const __m128i ua = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(f), mnV), cV));
-        const __m128i ub = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(f, f)), mnV), cV));
-        const __m128i u = _mm_unpacklo_epi64(ua, ub);
-        const __m128i t = _mm_srli_epi32(u, 22);
-        const __m128i zuGross = _mm_cmpgt_epi32(t, letztesV);
-        const __m128i fach = _mm_or_si128(_mm_and_si128(zuGross, letztesV), _mm_andnot_si128(zuGross, t));
-        const __m128i rand = _mm_cmplt_epi32(_mm_and_si128(_mm_add_epi32(u, zwei), maske), vier);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(fach, gesuchtV), rand)) == 0)
+        if (_mm_movemask_ps(_mm_and_ps(_mm_cmpgt_ps(f, untenV), _mm_cmplt_ps(f, obenV))) == 0)
             continue;
         for (int l = 0; l < 4; ++l) {
             a[m] = werte[j + l];
-            m += Fach(werte[j + l], mn, R, nb, c22, letztes) == gesucht;
+            m += fach(werte[j + l]) == gesucht;
         }
     }
 #endif
     for (; j < n; ++j) {
         a[m] = werte[j];
-        m += Fach(werte[j], mn, R, nb, c22, letztes) == gesucht;
+        m += fach(werte[j]) == gesucht;
     }
     const double p = SelectRank(a, m, k - vor);
     if (p == 0) {
