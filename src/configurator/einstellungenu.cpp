@@ -138,7 +138,16 @@ std::string GetSubEinstID(TEinstellung s, std::int32_t v)
         }
     if (any)
         return std::string(found);
-    return std::to_string(v);
+    // A number whose text is the id of another choice of s (eAPO 6015 against
+    // the choice "6015") gets leading zeros, so that it reads back as itself.
+    std::string zahl = std::to_string(v);
+    const std::size_t ziffern = v < 0 ? 1 : 0;
+    auto istId = [&](std::string_view t) {
+        return std::any_of(SUBEINST.begin(), SUBEINST.end(), [&](const TSubEinst &r) { return r.Einst == s && r.ID == t; });
+    };
+    while (istId(zahl))
+        zahl.insert(ziffern, 1, '0');
+    return zahl;
 }
 
 std::int32_t GetSubEinstFromID(TEinstellung s, std::string_view id)

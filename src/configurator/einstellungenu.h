@@ -72,7 +72,8 @@ extern const std::array<TEinstHints, 1> EINSTHINTS;
 inline TEinstSeite EinstSeite(TEinstellung s) { return EINSTGREIG[EINSTEIG[s].Gruppe].Seite; }
 inline const TEinstEig &EinstEig(TEinstellung s) { return EINSTEIG[s]; }
 
-// The id of the last choice of s with value v; else v in decimal.
+// The id of the last choice of s with value v; else v in decimal, with as many
+// leading zeros (after the sign) as keep it from spelling the id of a choice.
 std::string GetSubEinstID(TEinstellung s, std::int32_t v);
 // The value of the last choice of s with this id (exact); else, when id begins
 // with '-' or a digit, the whole decimal number it spells (raises

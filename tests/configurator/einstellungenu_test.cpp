@@ -24,11 +24,15 @@ TEST(GetSubEinstID, ChoiceIdOrDecimalNumber)
         {eMKDat, 0, "hfsel"}, // the later of the two rows with value 0
         {eErgTausend, 118, "H"},
         {eLogIntervall, 100, "10 s"},
-        {eHochpass, 16, "16"},
+        {eHochpass, 16, "016"}, // "16" is the id of choice 1
+        {eAPO, 6015, "06015"},  // "6015" is the id of choice 2
         {eLaden, -205, "-205"}, // a negative value never matches a choice
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(GetSubEinstID(c.s, c.v), c.id) << int(c.s) << " " << c.v;
+        // What is written reads back as the same value.
+        EXPECT_EQ(GetSubEinstFromID(c.s, GetSubEinstID(c.s, c.v)), c.v) << int(c.s) << " " << c.v;
+    }
 }
 
 struct FromIdCase {
