@@ -126,7 +126,31 @@ inline void Wert(const char *&p, const char *e, TWert &w)
     WertEinzeln(p, e, w);
 }
 
+// The number of a value read.
+inline double Zahl(const TWert &w)
+{
+    double v = static_cast<double>(w.mant);
+    if (w.frac > 0)
+        v /= Pow10[w.frac];
+    return w.neg ? -v : v;
+}
+
 } // namespace
+
+bool SchlichteZahl(std::string_view t, double &v)
+{
+    const char *p = t.data(), *const e = p + t.size();
+    TWert w;
+    if (p < e && *p == '-') {
+        w.neg = true;
+        ++p;
+    }
+    WertEinzeln(p, e, w);
+    if (p != e || w.digits == 0 || w.digits > 15)
+        return false;
+    v = Zahl(w);
+    return true;
+}
 
 bool SchlichteZeile(std::string_view line, std::size_t n, std::string_view &datum, std::string_view &zeit,
                     float *werte, std::uint8_t *codes)
@@ -169,10 +193,7 @@ bool SchlichteZeile(std::string_view line, std::size_t n, std::string_view &datu
         if (w.digits == 0 || w.digits > 15)
             return false;
         komma |= w.komma;
-        double v = static_cast<double>(w.mant);
-        if (w.frac > 0)
-            v /= Pow10[w.frac];
-        werte[k] = static_cast<float>(w.neg ? -v : v);
+        werte[k] = static_cast<float>(Zahl(w));
         codes[k] = 0;
         if (p == e) {
             if (k + 1 != n)

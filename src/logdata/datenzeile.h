@@ -17,3 +17,8 @@
 // codes may have been written then.
 bool SchlichteZeile(std::string_view line, std::size_t n, std::string_view &datum, std::string_view &zeit,
                     float *werte, std::uint8_t *codes);
+
+// The number of a value field of that form ([-]digits[,|.]digits, 1 to 15
+// digits, nothing else): the mantissa and the power of ten are exact, so one
+// division rounds once. False for any other text.
+bool SchlichteZahl(std::string_view t, double &v);

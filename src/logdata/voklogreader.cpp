@@ -74,9 +74,6 @@ double Zusammen(double datum, double zeit)
     return datum >= 0 ? datum + zeit : datum - zeit;
 }
 
-const double Pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 double QuaroToFloatLangsam(std::string_view t)
 {
     char stack[64];
@@ -130,35 +127,9 @@ double QuaroToFloatLangsam(std::string_view t)
 
 inline double QuaroToFloatSchnell(std::string_view t)
 {
-    // The common form [-]digits[,|.]digits with at most 15 digits: the
-    // mantissa and the power of ten are exact, so one division rounds once.
-    const char *p = t.data(), *e = p + t.size();
-    bool neg = false;
-    if (p < e && *p == '-') {
-        neg = true;
-        ++p;
-    }
-    std::uint64_t mant = 0;
-    int digits = 0, frac = -1;
-    for (; p < e; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - '0';
-        if (d <= 9) {
-            mant = mant * 10 + d;
-            ++digits;
-            if (frac >= 0)
-                ++frac;
-        } else if ((*p == ',' || *p == '.') && frac < 0) {
-            frac = 0;
-        } else {
-            return QuaroToFloatLangsam(t);
-        }
-    }
-    if (digits == 0 || digits > 15)
-        return QuaroToFloatLangsam(t);
-    double v = static_cast<double>(mant);
-    if (frac > 0)
-        v /= Pow10[frac];
-    return neg ? -v : v;
+    // The common form is read at once; everything else by the rule above.
+    double v;
+    return SchlichteZahl(t, v) ? v : QuaroToFloatLangsam(t);
 }
 
 // ---- memory -----------------------------------------------------------------
