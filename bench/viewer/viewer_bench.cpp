@@ -152,6 +152,26 @@ void ZoomStepStatsOnly(benchmark::State &state)
 }
 BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The part of a zoom step that is the picture: the range changes each time,
+// so that the samples at the columns' borders are not in the cache already.
+void ZoomStepPaintOnly(benchmark::State &state)
+{
+    App();
+    TViewerDoc v(Log(4, 1000000));
+    QImage img = gfx::NewBitmap(W, H);
+    gfx::TCanvas c(img);
+    v.MakeStats(false, W);
+    TGraphOptionen opt;
+    bool hinein = true;
+    for (auto _ : state) {
+        v.RelZoom(hinein ? 0.75 : 1 / 0.75);
+        hinein = !hinein;
+        PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
+        benchmark::DoNotOptimize(img.bits());
+    }
+}
+BENCHMARK(ZoomStepPaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Open a log file of a million rows, compute every channel's statistics and
 // draw the first picture.
 void OpenStatsFirstPicture(benchmark::State &state)

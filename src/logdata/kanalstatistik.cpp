@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -86,6 +87,24 @@ inline bool IstFlanke(double a, double b, double dt, double schwelle)
         return false;
 }
 
+// The smallest float not below s and the largest float not above it: for
+// every float a, a < s exactly when a < FloatAuf(s), and a > s exactly when
+// a > FloatAb(s) (a NaN threshold gives NaN, which compares false as s does).
+inline float FloatAuf(double s)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity(), gross = std::numeric_limits<float>::max();
+    if (std::isnan(s))
+        return std::numeric_limits<float>::quiet_NaN();
+    if (s > gross)
+        return inf;
+    if (s < -gross)
+        return s == -inf ? -inf : -gross;
+    const float f = static_cast<float>(s);
+    return static_cast<double>(f) < s ? std::nextafter(f, inf) : f;
+}
+
+inline float FloatAb(double s) { return -FloatAuf(-s); }
+
 #if defined(__SSE2__)
 // The same test on two steps at once (all ones where it is an edge).
 template <int Art>
@@ -118,7 +137,8 @@ class TFlankenScan {
 public:
     TFlankenScan(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, double dt,
                  double schwelle, std::vector<std::uint8_t> &marks)
-        : w(w), g(g), von(von), bis(bis), dt(dt), schwelle(schwelle), marks(marks), nMarks(marks.size()), i(von)
+        : w(w), g(g), von(von), bis(bis), dt(dt), schwelle(schwelle), schwelleAuf(FloatAuf(schwelle)),
+          schwelleAb(FloatAb(schwelle)), marks(marks), nMarks(marks.size()), i(von)
     {
     }
 
@@ -214,17 +234,24 @@ private:
         const __m128 unendlich = _mm_set1_ps(std::numeric_limits<float>::infinity());
         __m128 schlecht = _mm_setzero_ps(), faellt = _mm_setzero_ps();
         __m128d flanke = _mm_setzero_pd();
+        __m128 flankeF = _mm_setzero_ps();
+        const __m128 aufV = _mm_set1_ps(schwelleAuf), abV = _mm_set1_ps(schwelleAb);
         for (std::int32_t j = 0; j < Block; j += 4) {
             const __m128 c = _mm_loadu_ps(wb + j), p = _mm_loadu_ps(wb + j - 1);
             schlecht = _mm_or_ps(schlecht, _mm_cmpnlt_ps(_mm_and_ps(c, betrag), unendlich));
             faellt = _mm_or_ps(faellt, _mm_cmpgt_ps(p, c));
-            const __m128d c0 = _mm_cvtps_pd(c), c1 = _mm_cvtps_pd(_mm_movehl_ps(c, c));
-            const __m128d p0 = _mm_cvtps_pd(p), p1 = _mm_cvtps_pd(_mm_movehl_ps(p, p));
-            flanke = _mm_or_pd(flanke, _mm_or_pd(IstFlankeV<Art>(p0, c0, dt, schwelle),
-                                                 IstFlankeV<Art>(p1, c1, dt, schwelle)));
+            if constexpr (Art == fs_schwelle) {
+                // A crossing compares floats with the threshold: no widening needed.
+                flankeF = _mm_or_ps(flankeF, _mm_and_ps(_mm_cmplt_ps(p, aufV), _mm_cmpgt_ps(c, abV)));
+            } else {
+                const __m128d c0 = _mm_cvtps_pd(c), c1 = _mm_cvtps_pd(_mm_movehl_ps(c, c));
+                const __m128d p0 = _mm_cvtps_pd(p), p1 = _mm_cvtps_pd(_mm_movehl_ps(p, p));
+                flanke = _mm_or_pd(flanke, _mm_or_pd(IstFlankeV<Art>(p0, c0, dt, schwelle),
+                                                     IstFlankeV<Art>(p1, c1, dt, schwelle)));
+            }
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(gOder, null)) != 0xFFFF || _mm_movemask_ps(schlecht) != 0 ||
-            _mm_movemask_pd(flanke) != 0)
+            _mm_movemask_pd(flanke) != 0 || _mm_movemask_ps(flankeF) != 0)
             return false;
         armed |= _mm_movemask_ps(faellt) != 0;
         F = wb[Block - 2];
@@ -256,6 +283,7 @@ private:
     const std::uint8_t *g;
     std::int32_t von, bis;
     double dt, schwelle;
+    float schwelleAuf, schwelleAb;
     std::vector<std::uint8_t> &marks;
     std::size_t nMarks;
     std::int32_t i;
@@ -266,7 +294,7 @@ private:
 // The work buffers of a computation, kept between computations so that a
 // recomputation does not allocate (each thread has its own).
 struct TArbeit {
-    std::vector<float> werte;        // the valid samples of the range, in order
+    std::vector<float> werte;        // the valid samples of the range, in order (made only when needed)
     std::vector<float> auswahl;      // the samples of the bin that holds the percentile
     std::vector<std::int32_t> teil;  // four partial histograms
 };
@@ -277,25 +305,34 @@ TArbeit &Arbeit()
     return a;
 }
 
-struct TErsterLauf {
-    std::int64_t anzahl = 0;
-    double s0 = 0, s1 = 0; // sums of the valid samples at even and at odd indices
-    float fmin = 0, fmax = 0;
-};
+// Whether a sample counts: its validity code is 0 and it is a number.
+inline bool Gilt(float f, std::uint8_t g) { return (g == 0) & std::isfinite(f); }
 
-// One sample of the first pass, without branches on the data. The minimum and
-// maximum are kept in four lanes so that one sample need not wait for the
-// comparison of the one before.
-#define DZ_ERSTER_SCHRITT(I, S, LO, HI)                                                                      \
-    do {                                                                                                     \
-        const float f_ = w[I];                                                                               \
-        const bool ok_ = (g[I] == 0) & std::isfinite(f_);                                                    \
-        out[n] = f_;                                                                                         \
-        n += ok_;                                                                                            \
-        S += ok_ ? f_ : 0.0f;                                                                                \
-        LO = ok_ && f_ < LO ? f_ : LO;                                                                       \
-        HI = ok_ && f_ > HI ? f_ : HI;                                                                       \
-    } while (false)
+#if defined(__SSE2__)
+// The same for four samples: all ones in the lanes of those that count.
+inline __m128i GiltV(__m128 f, const std::uint8_t *g)
+{
+    std::int32_t g4;
+    std::memcpy(&g4, g, sizeof g4);
+    const __m128i null = _mm_setzero_si128();
+    const __m128i gi = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(g4), null), null);
+    const __m128i betrag = _mm_and_si128(_mm_castps_si128(f), _mm_set1_epi32(0x7FFFFFFF));
+    return _mm_and_si128(_mm_cmpeq_epi32(gi, null), _mm_cmplt_epi32(betrag, _mm_set1_epi32(0x7F800000)));
+}
+#endif
+
+// The valid samples of a range in order into the work array; answers their number.
+std::int64_t Verdichten(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis,
+                        std::vector<float> &out)
+{
+    out.resize(static_cast<std::size_t>(bis - von) + 1);
+    std::int64_t n = 0;
+    for (std::int32_t i = von; i <= bis; ++i) {
+        out[static_cast<std::size_t>(n)] = w[i];
+        n += Gilt(w[i], g[i]);
+    }
+    return n;
+}
 
 // The first valid zero of the range: which zero is the minimum (or maximum)
 // when zeros of both signs are the extreme value.
@@ -307,77 +344,100 @@ float ErsteNull(const float *w, const std::uint8_t *g, std::int32_t von, std::in
     return 0;
 }
 
-// Combines the four lanes. Equal values are the same bits except for the two
-// zeros; the sequential scan keeps the first extreme sample it meets, so when
-// the lanes disagree on the sign of a zero extreme the range decides.
-template <bool Min>
-float Vereinen(const float (&lane)[4], const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis)
+// Count, sum, minimum and maximum of the valid samples of a piece a..b-1.
+// The sum is taken in four lanes (sample a + j in lane j mod 4, the last
+// (b - a) mod 4 samples in lane 0) added as (0 + 1) + (2 + 3); a sample that
+// does not count adds +0. Of zeros of both signs either may be the extreme.
+TStatBloecke::TBlock StueckLauf(const float *w, const std::uint8_t *g, std::int64_t a, std::int64_t b)
 {
-    float r = lane[0];
-    for (int l = 1; l < 4; ++l)
-        if (Min ? lane[l] < r : lane[l] > r)
-            r = lane[l];
-    if (r == 0) {
-        bool neg = false, pos = false;
-        for (int l = 0; l < 4; ++l)
-            if (lane[l] == 0)
-                (std::signbit(lane[l]) ? neg : pos) = true;
-        if (neg && pos)
-            r = ErsteNull(w, g, von, bis);
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    double l[4] = {0, 0, 0, 0};
+    std::int64_t n = 0;
+    float lo = inf, hi = -inf;
+    std::int64_t i = a;
+    const std::int64_t e4 = a + ((b - a) & ~std::int64_t{3});
+#if defined(__SSE2__)
+    __m128d l01 = _mm_setzero_pd(), l23 = _mm_setzero_pd();
+    const __m128 infV = _mm_set1_ps(inf), minfV = _mm_set1_ps(-inf);
+    __m128 loV = infV, hiV = minfV;
+    __m128i nV = _mm_setzero_si128();
+    for (; i < e4; i += 4) {
+        const __m128 f = _mm_loadu_ps(w + i);
+        const __m128i ok = GiltV(f, g + i);
+        const __m128 okf = _mm_castsi128_ps(ok);
+        const __m128 fz = _mm_and_ps(f, okf);
+        l01 = _mm_add_pd(l01, _mm_cvtps_pd(fz));
+        l23 = _mm_add_pd(l23, _mm_cvtps_pd(_mm_movehl_ps(fz, fz)));
+        loV = _mm_min_ps(_mm_or_ps(fz, _mm_andnot_ps(okf, infV)), loV);
+        hiV = _mm_max_ps(_mm_or_ps(fz, _mm_andnot_ps(okf, minfV)), hiV);
+        nV = _mm_sub_epi32(nV, ok);
     }
-    return r;
+    _mm_storeu_pd(l, l01);
+    _mm_storeu_pd(l + 2, l23);
+    float los[4], his[4];
+    std::int32_t ns[4];
+    _mm_storeu_ps(los, loV);
+    _mm_storeu_ps(his, hiV);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(ns), nV);
+    for (int k = 0; k < 4; ++k) {
+        lo = los[k] < lo ? los[k] : lo;
+        hi = his[k] > hi ? his[k] : hi;
+        n += ns[k];
+    }
+#else
+    for (; i < e4; ++i) {
+        const float f = w[i];
+        const bool ok = Gilt(f, g[i]);
+        l[(i - a) & 3] += ok ? f : 0.0f;
+        n += ok;
+        lo = ok && f < lo ? f : lo;
+        hi = ok && f > hi ? f : hi;
+    }
+#endif
+    for (; i < b; ++i) {
+        const float f = w[i];
+        const bool ok = Gilt(f, g[i]);
+        l[0] += ok ? f : 0.0f;
+        n += ok;
+        lo = ok && f < lo ? f : lo;
+        hi = ok && f > hi ? f : hi;
+    }
+    return TStatBloecke::TBlock{(l[0] + l[1]) + (l[2] + l[3]), lo, hi, static_cast<std::int32_t>(n)};
 }
 
-// After each piece of the range, nachTeil(last index, false) is called, and
-// nachTeil(bis, true) at the end, so that another scan can follow the first
-// pass piece by piece while the samples are in the cache.
-template <typename TNachTeil>
-TErsterLauf ErsterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, float *out,
-                       TNachTeil &&nachTeil)
+struct TSummen {
+    std::int64_t anzahl = 0;
+    double summe = 0;
+    float fmin = std::numeric_limits<float>::infinity(), fmax = -std::numeric_limits<float>::infinity();
+};
+
+// Count, sum, minimum and maximum of the valid samples von..bis: the range is
+// cut at the block borders, the pieces' sums (StueckLauf) are added in order,
+// and a whole block is taken from the summaries when there are any, which
+// gives the same figures. A zero extreme is the first valid zero of the
+// range, as a scan from the start finds it.
+TSummen Summen(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, const TStatBloecke *B)
 {
-    std::int64_t n = 0;
-    double s0 = 0, s1 = 0;
-    const float inf = std::numeric_limits<float>::infinity();
-    float lo0 = inf, lo1 = inf, lo2 = inf, lo3 = inf, hi0 = -inf, hi1 = -inf, hi2 = -inf, hi3 = -inf;
-    std::int32_t i = von;
-    // Up to an index divisible by four, so that in the main loop i and i + 2
-    // are the even indices (their sum is s0).
-    for (; i <= bis && (i & 3) != 0; ++i) {
-        if (i & 1)
-            DZ_ERSTER_SCHRITT(i, s1, lo0, hi0);
-        else
-            DZ_ERSTER_SCHRITT(i, s0, lo0, hi0);
+    constexpr std::int64_t G = TStatBloecke::Groesse;
+    TSummen r;
+    for (std::int64_t a = von; a <= bis;) {
+        const std::int64_t blockEnde = (a / G + 1) * G;
+        const std::int64_t b = std::min<std::int64_t>(blockEnde, std::int64_t{bis} + 1);
+        const TStatBloecke::TBlock s =
+            B && a % G == 0 && b == blockEnde ? B->Bloecke[static_cast<std::size_t>(a / G)] : StueckLauf(w, g, a, b);
+        r.anzahl += s.Anzahl;
+        r.summe += s.Summe;
+        r.fmin = s.Min < r.fmin ? s.Min : r.fmin;
+        r.fmax = s.Max > r.fmax ? s.Max : r.fmax;
+        a = b;
     }
-    constexpr std::int32_t Stueck = 8192;
-    while (i <= bis - 3) {
-        const std::int32_t ende = bis - 3 - i >= Stueck ? i + Stueck : bis - 2;
-        for (; i < ende; i += 4) {
-            DZ_ERSTER_SCHRITT(i, s0, lo0, hi0);
-            DZ_ERSTER_SCHRITT(i + 1, s1, lo1, hi1);
-            DZ_ERSTER_SCHRITT(i + 2, s0, lo2, hi2);
-            DZ_ERSTER_SCHRITT(i + 3, s1, lo3, hi3);
-        }
-        nachTeil(i - 1, false);
-    }
-    for (; i <= bis; ++i) {
-        if (i & 1)
-            DZ_ERSTER_SCHRITT(i, s1, lo1, hi1);
-        else
-            DZ_ERSTER_SCHRITT(i, s0, lo2, hi2);
-    }
-    nachTeil(bis, true);
-    const float lo[4] = {lo0, lo1, lo2, lo3}, hi[4] = {hi0, hi1, hi2, hi3};
-    TErsterLauf r;
-    r.anzahl = n;
-    r.s0 = s0;
-    r.s1 = s1;
-    if (n > 0) {
-        r.fmin = Vereinen<true>(lo, w, g, von, bis);
-        r.fmax = Vereinen<false>(hi, w, g, von, bis);
+    if (r.anzahl > 0 && (r.fmin == 0 || r.fmax == 0)) {
+        const float null = ErsteNull(w, g, von, bis);
+        r.fmin = r.fmin == 0 ? null : r.fmin;
+        r.fmax = r.fmax == 0 ? null : r.fmax;
     }
     return r;
 }
-#undef DZ_ERSTER_SCHRITT
 
 // The bin of a value: trunc((v - min) / R * bins), limited to the bins.
 inline std::int32_t FachGenau(double v, double mn, double R, double nb, double last)
@@ -410,112 +470,137 @@ inline bool AmRand(std::int32_t u)
     return ((u + 2) & 0x3FFFFF) < 4;
 }
 
-// The second pass over the valid samples, block by block so that every
-// sample is read from memory once: the sum of the squared deviations from the
-// mean (in four lanes, sample i in lane i mod 4 and the last n mod 4 samples
-// in lane 0, the lanes added as (0 + 1) + (2 + 3)), and, when there is more
-// than one value (R > 0), four partial histograms in teil (bins entries each;
-// neighbouring samples often share a bin, and one counter would make every
-// step wait for the last). The bins are kept for one block at a time only:
-// the percentile bins the values again rather than hold a bin per sample.
-double ZweiterLauf(const float *v, std::int64_t n, double mean, double mn, double R, std::int32_t bins,
-                   std::int32_t *teil)
+// The second pass over the range, block by block so that every sample is read
+// from memory once: the sum of the squared deviations of the valid samples
+// from the mean, and, when the values differ (R > 0), four partial
+// histograms in teil (bins + 1 entries each, the last one for the samples
+// that do not count; neighbouring samples often share a bin, and one counter
+// would make every step wait for the last). The squares are added in four
+// lanes: the c-th valid sample (from 0) in lane c mod 4, the last anzahl mod 4
+// valid samples in lane 0, the lanes added as (0 + 1) + (2 + 3). The bins are
+// kept for one block at a time only: the percentile bins the values again
+// rather than hold a bin per sample. After each block, nachTeil(last index,
+// whether it is the end) lets another scan follow while the samples are in
+// the cache.
+template <typename TNachTeil>
+double ZweiterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, std::int64_t anzahl,
+                   double mean, double mn, double R, std::int32_t bins, std::int32_t *teil, TNachTeil &&nachTeil)
 {
     const bool mitFaechern = R != 0;
     const double nb = bins, last = nb - 1, c22 = nb / R * 4194304.0;
     const std::int32_t letztes = bins - 1;
-    const std::size_t nbz = static_cast<std::size_t>(bins);
+    const std::size_t nbz = static_cast<std::size_t>(bins) + 1;
+    const auto leer = static_cast<std::uint16_t>(bins);
     std::int32_t *t0 = teil, *t1 = t0 + nbz, *t2 = t1 + nbz, *t3 = t2 + nbz;
-    const std::int64_t n4 = n & ~std::int64_t{3};
+    const float *v = w + von;
+    const std::uint8_t *gv = g + von;
+    const std::int64_t n = std::int64_t{bis} - von + 1, n4 = n & ~std::int64_t{3};
+    const std::int64_t c4 = anzahl & ~std::int64_t{3};
+    std::int64_t c = 0; // valid samples so far
     double q[4] = {0, 0, 0, 0};
+    // One valid sample's square into its lane.
+    auto quadrat = [&](float f) {
+        const double d = static_cast<double>(f) - mean;
+        q[c < c4 ? (c & 3) : 0] += d * d;
+        ++c;
+    };
 #if defined(__SSE2__)
-    __m128d q01 = _mm_setzero_pd(), q23 = _mm_setzero_pd();
+    // The lanes in two registers, turned so that the next valid sample's lane
+    // comes first: q[(c + t) mod 4] in place t. A group of four valid samples
+    // that all lie before the last anzahl mod 4 then adds with two additions;
+    // any other group is taken one by one.
+    auto laden = [&](__m128d &x01, __m128d &x23) {
+        const int r = static_cast<int>(c & 3);
+        x01 = _mm_set_pd(q[(r + 1) & 3], q[r]);
+        x23 = _mm_set_pd(q[(r + 3) & 3], q[(r + 2) & 3]);
+    };
+    auto ablegen = [&](__m128d x01, __m128d x23) {
+        const int r = static_cast<int>(c & 3);
+        double t[4];
+        _mm_storeu_pd(t, x01);
+        _mm_storeu_pd(t + 2, x23);
+        for (int k = 0; k < 4; ++k)
+            q[(r + k) & 3] = t[k];
+    };
+    __m128d q01, q23;
+    laden(q01, q23);
     const __m128d meanV = _mm_set1_pd(mean), mnV = _mm_set1_pd(mn), cV = _mm_set1_pd(c22);
     const __m128i zwei = _mm_set1_epi32(2), maske = _mm_set1_epi32(0x3FFFFF), vier = _mm_set1_epi32(4);
     const __m128i letztesV = _mm_set1_epi16(static_cast<std::int16_t>(letztes));
+    const __m128i leerV = _mm_set1_epi16(static_cast<std::int16_t>(leer));
 #endif
     constexpr std::int64_t Block = 1024;
     for (std::int64_t i0 = 0; i0 < n; i0 += Block) {
         const float *vb = v + i0;
+        const std::uint8_t *gb = gv + i0;
         std::uint16_t fb[Block];
         const std::int64_t m = std::min(Block, n - i0), m4 = std::min(m, n4 - i0);
         bool zweifel = false;
         std::int64_t j = 0;
 #if defined(__SSE2__)
-        // Four samples at a time: samples j, j + 1 go to lanes 0, 1 and
-        // j + 2, j + 3 to lanes 2, 3, with the same operations as one by one.
-        if (mitFaechern) {
-            __m128i zw = _mm_setzero_si128();
-            for (; j < m4; j += 4) {
-                const __m128 f = _mm_loadu_ps(vb + j);
-                const __m128d a = _mm_cvtps_pd(f), b = _mm_cvtps_pd(_mm_movehl_ps(f, f));
+        __m128i zw = _mm_setzero_si128();
+        for (; j < m4; j += 4) {
+            const __m128 f = _mm_loadu_ps(vb + j);
+            const __m128i ok = GiltV(f, gb + j);
+            const __m128d a = _mm_cvtps_pd(f), b = _mm_cvtps_pd(_mm_movehl_ps(f, f));
+            if (_mm_movemask_epi8(ok) == 0xFFFF && c + 4 <= c4) {
                 const __m128d da = _mm_sub_pd(a, meanV), db = _mm_sub_pd(b, meanV);
                 q01 = _mm_add_pd(q01, _mm_mul_pd(da, da));
                 q23 = _mm_add_pd(q23, _mm_mul_pd(db, db));
-                const __m128i ua = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(a, mnV), cV));
-                const __m128i ub = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(b, mnV), cV));
-                const __m128i u = _mm_unpacklo_epi64(ua, ub);
-                zw = _mm_or_si128(zw, _mm_cmplt_epi32(_mm_and_si128(_mm_add_epi32(u, zwei), maske), vier));
-                const __m128i t = _mm_srli_epi32(u, 22);
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(fb + j),
-                                 _mm_min_epi16(_mm_packs_epi32(t, t), letztesV));
+                c += 4;
+            } else {
+                ablegen(q01, q23);
+                for (std::int64_t l = j; l < j + 4; ++l)
+                    if (Gilt(vb[l], gb[l]))
+                        quadrat(vb[l]);
+                laden(q01, q23);
             }
-            zweifel = _mm_movemask_epi8(zw) != 0;
-        } else {
-            for (; j < m4; j += 4) {
-                const __m128 f = _mm_loadu_ps(vb + j);
-                const __m128d da = _mm_sub_pd(_mm_cvtps_pd(f), meanV);
-                const __m128d db = _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(f, f)), meanV);
-                q01 = _mm_add_pd(q01, _mm_mul_pd(da, da));
-                q23 = _mm_add_pd(q23, _mm_mul_pd(db, db));
-            }
+            if (!mitFaechern)
+                continue;
+            const __m128i ua = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(a, mnV), cV));
+            const __m128i ub = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(b, mnV), cV));
+            const __m128i u = _mm_unpacklo_epi64(ua, ub);
+            zw = _mm_or_si128(zw, _mm_and_si128(ok, _mm_cmplt_epi32(_mm_and_si128(_mm_add_epi32(u, zwei), maske), vier)));
+            const __m128i t = _mm_srli_epi32(u, 22);
+            const __m128i fach = _mm_min_epi16(_mm_packs_epi32(t, t), letztesV), ok16 = _mm_packs_epi32(ok, ok);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(fb + j),
+                             _mm_or_si128(_mm_and_si128(ok16, fach), _mm_andnot_si128(ok16, leerV)));
         }
-#else
-        for (; j < m4; j += 4)
-            for (int l = 0; l < 4; ++l) {
-                const double d = static_cast<double>(vb[j + l]) - mean;
-                q[l] += d * d;
-                if (mitFaechern) {
-                    const std::int32_t u = FachMal2hoch22(vb[j + l], mn, c22);
-                    zweifel |= AmRand(u);
-                    fb[j + l] = static_cast<std::uint16_t>(std::min(u >> 22, letztes));
-                }
-            }
+        zweifel = _mm_movemask_epi8(zw) != 0;
+        if (j < m) // the last samples (only in the last block) one by one
+            ablegen(q01, q23);
 #endif
         for (; j < m; ++j) {
-#if !defined(__SSE2__)
-            const double d = static_cast<double>(vb[j]) - mean;
-            q[0] += d * d;
-#endif
+            if (!Gilt(vb[j], gb[j])) {
+                fb[j] = leer;
+                continue;
+            }
+            quadrat(vb[j]);
             if (mitFaechern) {
                 const std::int32_t u = FachMal2hoch22(vb[j], mn, c22);
                 zweifel |= AmRand(u);
                 fb[j] = static_cast<std::uint16_t>(std::min(u >> 22, letztes));
             }
         }
-        if (!mitFaechern)
-            continue;
-        if (zweifel)
-            for (j = 0; j < m; ++j)
-                if (AmRand(FachMal2hoch22(vb[j], mn, c22)))
-                    fb[j] = static_cast<std::uint16_t>(FachGenau(vb[j], mn, R, nb, last));
-        for (j = 0; j + 4 <= m; j += 4) {
-            ++t0[fb[j]];
-            ++t1[fb[j + 1]];
-            ++t2[fb[j + 2]];
-            ++t3[fb[j + 3]];
+        if (mitFaechern) {
+            if (zweifel)
+                for (j = 0; j < m; ++j)
+                    if (Gilt(vb[j], gb[j]) && AmRand(FachMal2hoch22(vb[j], mn, c22)))
+                        fb[j] = static_cast<std::uint16_t>(FachGenau(vb[j], mn, R, nb, last));
+            for (j = 0; j + 4 <= m; j += 4) {
+                ++t0[fb[j]];
+                ++t1[fb[j + 1]];
+                ++t2[fb[j + 2]];
+                ++t3[fb[j + 3]];
+            }
+            for (; j < m; ++j)
+                ++t0[fb[j]];
         }
-        for (; j < m; ++j)
-            ++t0[fb[j]];
+        nachTeil(static_cast<std::int32_t>(von + i0 + m - 1), i0 + m >= n);
     }
 #if defined(__SSE2__)
-    // The last n mod 4 samples go to lane 0 after its own samples.
-    _mm_storeu_pd(q, q01);
-    _mm_storeu_pd(q + 2, q23);
-    for (std::int64_t i = n4; i < n; ++i) {
-        const double d = static_cast<double>(v[i]) - mean;
-        q[0] += d * d;
-    }
+    if (n4 == n) // else the lanes were put back before the last samples
+        ablegen(q01, q23);
 #endif
     return (q[0] + q[1]) + (q[2] + q[3]);
 }
@@ -527,14 +612,15 @@ inline std::int32_t Fach(float v, double mn, double R, double nb, double c22, st
     return AmRand(u) ? FachGenau(v, mn, R, nb, nb - 1) : std::min(u >> 22, letztes);
 }
 
-// The k-th smallest of the values, whose histogram is known. Binning
-// keeps the order (a smaller value never lands in a later bin), so the answer
-// is a value of the bin where the running count passes k, and only that bin
-// needs a selection. Equal values are equal bits except for the two zeros:
-// when the answer is zero and both zeros are among the candidates, the choice
-// between them is left to the selection over all values, as before.
-double Perzentil(float *werte, std::int64_t n, const std::int32_t *h, std::int64_t k, double mn, double R,
-                 std::int32_t bins, std::vector<float> &auswahl)
+// The k-th smallest of the valid values of the range, whose histogram is
+// known. Binning keeps the order (a smaller value never lands in a later
+// bin), so the answer is a value of the bin where the running count passes k,
+// and only that bin needs a selection. Equal values are equal bits except for
+// the two zeros: when the answer is zero and both zeros are among the
+// candidates, the choice between them is left to the selection over all valid
+// values in their order.
+double Perzentil(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, std::int64_t anzahl,
+                 const std::int32_t *h, std::int64_t k, double mn, double R, std::int32_t bins, TArbeit &A)
 {
     std::int64_t vor = 0;
     std::int32_t b = 0;
@@ -542,9 +628,9 @@ double Perzentil(float *werte, std::int64_t n, const std::int32_t *h, std::int64
         vor += h[b++];
     const std::int32_t gesucht = b, letztes = bins - 1;
     const double nb = bins, c22 = nb / R * 4194304.0;
-    auswahl.resize(static_cast<std::size_t>(h[b]) + 1);
-    float *a = auswahl.data();
-    std::int64_t m = 0, j = 0;
+    A.auswahl.resize(static_cast<std::size_t>(h[b]) + 1);
+    float *a = A.auswahl.data();
+    std::int64_t m = 0;
     auto fach = [&](float v) { return Fach(v, mn, R, nb, c22, letztes); };
     // Binning keeps the order, so a value at or below a value of an earlier
     // bin lies in an earlier bin, and one at or above a value of a later bin
@@ -569,48 +655,51 @@ double Perzentil(float *werte, std::int64_t n, const std::int32_t *h, std::int64
                 break;
             }
     }
+    auto nehmen = [&](std::int32_t i) {
+        if (Gilt(w[i], g[i])) {
+            a[m] = w[i];
+            m += fach(w[i]) == gesucht;
+        }
+    };
+    std::int32_t i = von;
 #if defined(__SSE2__)
-    // Four values at a time: most groups hold no value between the two.
+    // Four values at a time: most groups hold no value between the two (a
+    // value that is no number is never between them).
     const __m128 untenV = _mm_set1_ps(unten), obenV = _mm_set1_ps(oben);
-    for (; j + 4 <= n; j += 4) {
-        const __m128 f = _mm_loadu_ps(werte + j);
+    for (; i <= bis - 3; i += 4) {
+        const __m128 f = _mm_loadu_ps(w + i);
         if (_mm_movemask_ps(_mm_and_ps(_mm_cmpgt_ps(f, untenV), _mm_cmplt_ps(f, obenV))) == 0)
             continue;
-        for (int l = 0; l < 4; ++l) {
-            a[m] = werte[j + l];
-            m += fach(werte[j + l]) == gesucht;
-        }
+        for (int l = 0; l < 4; ++l)
+            nehmen(i + l);
     }
 #endif
-    for (; j < n; ++j) {
-        a[m] = werte[j];
-        m += fach(werte[j]) == gesucht;
-    }
+    for (; i <= bis; ++i)
+        nehmen(i);
     const double p = SelectRank(a, m, k - vor);
     if (p == 0) {
         bool neg = false, pos = false;
         for (std::int64_t j = 0; j < m; ++j)
             if (a[j] == 0)
                 (std::signbit(a[j]) ? neg : pos) = true;
-        if (neg && pos)
-            return SelectRank(werte, n, k);
+        if (neg && pos) {
+            Verdichten(w, g, von, bis, A.werte);
+            return SelectRank(A.werte.data(), anzahl, k);
+        }
     }
     return p;
 }
 
-} // namespace
-
-namespace {
-
 template <int Art>
-TErsterLauf ErsterLaufMitFlanken(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis,
-                                 float *out, double dt, double schwelle, std::vector<std::uint8_t> &marks,
-                                 TFlankenErgebnis &r)
+double ZweiterLaufMitFlanken(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis,
+                             std::int64_t anzahl, double mean, double mn, double R, std::int32_t bins, std::int32_t *teil, double dt,
+                             double schwelle, std::vector<std::uint8_t> &marks, TFlankenErgebnis &r)
 {
     TFlankenScan<Art> scan(w, g, von, bis, dt, schwelle, marks);
-    const TErsterLauf e = ErsterLauf(w, g, von, bis, out, [&](std::int32_t b, bool l) { scan.Teil(b, l); });
+    const double m2 =
+        ZweiterLauf(w, g, von, bis, anzahl, mean, mn, R, bins, teil, [&](std::int32_t b, bool l) { scan.Teil(b, l); });
     r = scan.r;
-    return e;
+    return m2;
 }
 
 template <int Art>
@@ -624,8 +713,30 @@ TFlankenErgebnis Flanken(const float *w, const std::uint8_t *g, std::int32_t von
 
 } // namespace
 
+// ---- block summaries ----------------------------------------------------------
+
+void TStatBloecke::Bauen(const float *werte, const std::uint8_t *gueltig, std::size_t anzahl)
+{
+    Werte = werte;
+    Gueltig = gueltig;
+    Anzahl = anzahl;
+    const std::size_t bloecke = anzahl >> Bits;
+    Bloecke.resize(bloecke);
+    for (std::size_t b = 0; b < bloecke; ++b) {
+        const auto a = static_cast<std::int64_t>(b << Bits);
+        Bloecke[b] = StueckLauf(werte, gueltig, a, a + Groesse);
+    }
+}
+
+bool TStatBloecke::Passt(const float *werte, const std::uint8_t *gueltig, std::size_t anzahl) const
+{
+    return Werte == werte && Gueltig == gueltig && Anzahl == anzahl;
+}
+
+// ---- the computation ----------------------------------------------------------
+
 bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
-                   TKanalstats &S)
+                   TKanalstats &S, const TStatBloecke *Bloecke)
 {
     S.Anzahl = 0;
     S.MinWert = S.MaxWert = S.Mittelwert = S.SAbweichung = S.Perzentil95 = S.Perzentil95Fehler =
@@ -639,42 +750,23 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
         return false;
 
     TArbeit &A = Arbeit();
-    A.werte.resize(static_cast<std::size_t>(bis - von) + 1);
-    float *out = A.werte.data();
     const double dt = Intervall;
     const std::size_t spalten = static_cast<std::size_t>(std::max<std::int32_t>(Params.Spalten, 0));
 
-    // First pass: the valid samples into the work array, with count, sums,
-    // minimum and maximum. When the edge criterion is known already (it does
-    // not depend on this range's statistics), the edge scan follows the first
-    // pass piece by piece instead of reading the samples once more.
-    const bool flankenSchonDa = !(Params.Schwelle < 0);
-    TFlankenErgebnis r;
-    TErsterLauf e;
-    if (flankenSchonDa) {
-        S.Flanken.assign(spalten, 0);
-        const double th = Params.Schwelle;
-        switch (Params.SchwellenArt) {
-        case fs_absAnst: e = ErsterLaufMitFlanken<fs_absAnst>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
-        case fs_relAnst: e = ErsterLaufMitFlanken<fs_relAnst>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
-        case fs_steigung: e = ErsterLaufMitFlanken<fs_steigung>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
-        case fs_schwelle: e = ErsterLaufMitFlanken<fs_schwelle>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
-        default: e = ErsterLaufMitFlanken<-1>(w, g, von, bis, out, dt, th, S.Flanken, r); break;
-        }
-    } else {
-        e = ErsterLauf(w, g, von, bis, out, [](std::int32_t, bool) {});
-    }
+    // Count, sum, minimum and maximum, mostly from the block summaries.
+    const TStatBloecke *B =
+        Bloecke && Bloecke->Passt(w, g, static_cast<std::size_t>(n)) ? Bloecke : nullptr;
+    const TSummen e = Summen(w, g, von, bis, B);
     const std::int64_t anzahl = e.anzahl;
     S.Anzahl = static_cast<std::int32_t>(anzahl);
     if (anzahl == 0) {
         // A range without a valid sample has no statistics and no edges.
-        S.Flanken.clear();
         S.StatParams = Params;
         return true;
     }
 
     const double mn = e.fmin, mx = e.fmax;
-    const double mean = (e.s0 + e.s1) / static_cast<double>(anzahl);
+    const double mean = e.summe / static_cast<double>(anzahl);
     S.MinWert = mn;
     S.MaxWert = mx;
     S.Mittelwert = mean;
@@ -689,40 +781,59 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
     std::int32_t *h = S.Histogramm.data();
     const std::int64_t k = (95 * anzahl + 99) / 100 - 1;
 
-    // Second pass: squared deviations, bins and histogram.
+    // Second pass: squared deviations, bins and histogram. When the edge
+    // criterion is known already (it does not depend on this range's
+    // statistics), the edge scan follows it block by block instead of reading
+    // the samples once more.
     const std::size_t nb = static_cast<std::size_t>(bins);
-    A.teil.assign(nb * 4, 0);
+    A.teil.assign((nb + 1) * 4, 0);
     std::int32_t *teil = A.teil.data();
-    const double m2 = ZweiterLauf(out, anzahl, mean, mn, R, bins, teil);
+    const bool flankenSchonDa = !(Params.Schwelle < 0);
+    TFlankenErgebnis r;
+    double m2;
+    if (flankenSchonDa) {
+        S.Flanken.assign(spalten, 0);
+        const double th = Params.Schwelle;
+        auto mit = [&](auto art) {
+            return ZweiterLaufMitFlanken<decltype(art)::value>(w, g, von, bis, anzahl, mean, mn, R, bins, teil, dt, th,
+                                                               S.Flanken, r);
+        };
+        switch (Params.SchwellenArt) {
+        case fs_absAnst: m2 = mit(std::integral_constant<int, fs_absAnst>()); break;
+        case fs_relAnst: m2 = mit(std::integral_constant<int, fs_relAnst>()); break;
+        case fs_steigung: m2 = mit(std::integral_constant<int, fs_steigung>()); break;
+        case fs_schwelle: m2 = mit(std::integral_constant<int, fs_schwelle>()); break;
+        default: m2 = mit(std::integral_constant<int, -1>()); break;
+        }
+    } else {
+        m2 = ZweiterLauf(w, g, von, bis, anzahl, mean, mn, R, bins, teil, [](std::int32_t, bool) {});
+    }
     const double q = m2 / static_cast<double>(anzahl);
     S.SAbweichung = q > 0 ? std::sqrt(q) : 0;
 
     if (R == 0) {
         h[0] = static_cast<std::int32_t>(anzahl);
         // Every value equals the minimum, bit for bit unless it is zero.
-        S.Perzentil95 = mn != 0 ? mn : SelectRank(out, anzahl, k);
+        if (mn != 0) {
+            S.Perzentil95 = mn;
+        } else {
+            Verdichten(w, g, von, bis, A.werte);
+            S.Perzentil95 = SelectRank(A.werte.data(), anzahl, k);
+        }
     } else {
+        const std::size_t s = nb + 1;
         for (std::size_t b = 0; b < nb; ++b)
-            h[b] = teil[b] + teil[nb + b] + teil[2 * nb + b] + teil[3 * nb + b];
-        S.Perzentil95 = Perzentil(out, anzahl, h, k, mn, R, bins, A.auswahl);
+            h[b] = teil[b] + teil[s + b] + teil[2 * s + b] + teil[3 * s + b];
+        S.Perzentil95 = Perzentil(w, g, von, bis, anzahl, h, k, mn, R, bins, A);
     }
     S.Perzentil95Fehler = 0;
 
     if (!flankenSchonDa) {
         // The default criterion, chosen once.
-        if (Params.Schwelle < 0) {
-            Params.Schwelle = S.Mittelwert + S.SAbweichung;
-            Params.SchwellenArt = fs_schwelle;
-        }
+        Params.Schwelle = S.Mittelwert + S.SAbweichung;
+        Params.SchwellenArt = fs_schwelle;
         S.Flanken.assign(spalten, 0);
-        const double th = Params.Schwelle;
-        switch (Params.SchwellenArt) {
-        case fs_absAnst: r = Flanken<fs_absAnst>(w, g, von, bis, dt, th, S.Flanken); break;
-        case fs_relAnst: r = Flanken<fs_relAnst>(w, g, von, bis, dt, th, S.Flanken); break;
-        case fs_steigung: r = Flanken<fs_steigung>(w, g, von, bis, dt, th, S.Flanken); break;
-        case fs_schwelle: r = Flanken<fs_schwelle>(w, g, von, bis, dt, th, S.Flanken); break;
-        default: r = Flanken<-1>(w, g, von, bis, dt, th, S.Flanken); break;
-        }
+        r = Flanken<fs_schwelle>(w, g, von, bis, dt, Params.Schwelle, S.Flanken);
     }
     if (Intervall > 1e-10 && von < bis)
         S.FlankenRate = static_cast<double>(r.e) / (static_cast<double>(bis - von) * Intervall * 24);

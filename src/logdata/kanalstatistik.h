@@ -4,6 +4,7 @@
 // screen column, the edge rate and the mean peak after an edge.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,12 +51,37 @@ bool Flanke(double a, double b, double dt, const TKanalStatParams &P);
 double SelectRank(std::vector<float> &values, std::int64_t k);
 double SelectRank(float *values, std::int64_t count, std::int64_t k);
 
+// The samples in whole blocks of 1024, summarised for the statistics of long
+// ranges: for each block the number of valid samples, their sum (taken in a
+// fixed order), their smallest and their largest value. A range's count, sum,
+// minimum and maximum come from the whole blocks inside it and the samples of
+// the partial blocks at its ends, with the same result as without summaries.
+struct TStatBloecke {
+    static constexpr int Bits = 10;
+    static constexpr std::int64_t Groesse = std::int64_t{1} << Bits;
+    struct TBlock {
+        double Summe;
+        float Min, Max;          // +inf / -inf when no sample of the block is valid
+        std::int32_t Anzahl;
+    };
+    std::vector<TBlock> Bloecke;
+    // The arrays summarised; a summary of other arrays is not used.
+    const float *Werte = nullptr;
+    const std::uint8_t *Gueltig = nullptr;
+    std::size_t Anzahl = 0;
+
+    void Bauen(const float *werte, const std::uint8_t *gueltig, std::size_t anzahl);
+    bool Passt(const float *werte, const std::uint8_t *gueltig, std::size_t anzahl) const;
+};
+
 // Computes the statistics of the samples w[0..n-1] (validity codes g, 0 =
 // valid; a NaN or an infinity is never valid) for the range and edge
 // criterion of Params into S, Intervall being the mean time per sample in
 // days. Sets the default criterion (threshold crossing at mean plus standard
 // deviation) when Params.Schwelle is negative and the range holds a valid
 // sample. Answers false, with S cleared, when the range does not lie within
-// the samples; otherwise S.StatParams = Params.
+// the samples; otherwise S.StatParams = Params. Bloecke, when given and made
+// from these arrays, saves reading the whole blocks of the range twice; the
+// results are the same with or without it.
 bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
-                   TKanalstats &S);
+                   TKanalstats &S, const TStatBloecke *Bloecke = nullptr);

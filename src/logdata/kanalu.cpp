@@ -160,15 +160,24 @@ void TKanal::MakeStats()
 }
 void TKanal::MStats()
 {
-    FStatsOK = MachStatistik(Messwerte.data(), GueltigFlags.data(), static_cast<std::int64_t>(Messwerte.size()),
-                             Intervall, Params, Stats);
+    // The summaries are made with the first statistics after a change; they
+    // pay from the second range on (a zoom or a scroll).
+    const std::size_t n = std::min(Messwerte.size(), GueltigFlags.size());
+    if (!FStatBloecke)
+        FStatBloecke = std::make_unique<TStatBloecke>();
+    if (!FStatBloecke->Passt(Messwerte.data(), GueltigFlags.data(), n))
+        FStatBloecke->Bauen(Messwerte.data(), GueltigFlags.data(), n);
+    FStatsOK = MachStatistik(Messwerte.data(), GueltigFlags.data(), static_cast<std::int64_t>(n), Intervall, Params,
+                             Stats, FStatBloecke.get());
 }
 
 void TKanal::SetStatsOK(bool v)
 {
     FStatsOK = v;
-    if (!v)
+    if (!v) {
         FBloecke.reset();
+        FStatBloecke.reset();
+    }
 }
 
 const TBetragsBloecke &TKanal::BetragsBloecke() const

@@ -66,8 +66,9 @@ public:
     // Colour $BBGGRR (red in the low byte); the viewer sets it.
     std::uint32_t Farbe = 0;
     // The samples and their validity codes (0 = valid). Both always have the
-    // same length. Writing them directly does not clear the statistics cache:
-    // call SetStatsOK(false) afterwards (Wert/Gueltig/SetAnz do it).
+    // same length. Writing them directly does not clear the statistics cache
+    // nor the block summaries the statistics are partly taken from: call
+    // SetStatsOK(false) afterwards (Wert/Gueltig/SetAnz do it).
     std::vector<float> Messwerte;
     std::vector<std::uint8_t> GueltigFlags;
     // Sub-channels of a summed channel; not owned.
@@ -107,7 +108,8 @@ public:
     void SetAsString(const std::string &s);
 
     bool StatsOK() const { return FStatsOK; }
-    // SetStatsOK(false) also drops the block summaries: the samples changed.
+    // SetStatsOK(false) also drops the block summaries (those for drawing and
+    // those for the statistics): the samples changed.
     void SetStatsOK(bool v);
 
     // The block summaries of the current samples, made when first asked for
@@ -132,4 +134,5 @@ private:
     bool FStatsOK = false;
     std::string FName;
     mutable std::unique_ptr<TBetragsBloecke> FBloecke;
+    std::unique_ptr<TStatBloecke> FStatBloecke;
 };

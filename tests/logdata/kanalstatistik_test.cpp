@@ -270,6 +270,63 @@ TEST(MStats, AgreesWithPlainComputation)
         }
 }
 
+// The block summaries stand in for the whole blocks of a range: with them and
+// without them every figure is the same, bit for bit, for ranges that start
+// and end on, next to and between block borders, with invalid samples, values
+// that are no number and zeros of both signs at the block ends.
+TEST(MStats, SameWithAndWithoutBlockSummaries)
+{
+    const std::int64_t G = TStatBloecke::Groesse;
+    const std::int32_t n = std::int32_t(5 * G + 37);
+    std::vector<float> w(std::size_t(n), 0.0f);
+    std::vector<std::uint8_t> g(std::size_t(n), 0);
+    std::mt19937 gen(3);
+    for (std::int32_t i = 0; i < n; ++i) {
+        w[std::size_t(i)] = 100 + 0.37f * float(gen() % 1000);
+        if (gen() % 50 == 0)
+            g[std::size_t(i)] = 1;
+        if (gen() % 300 == 0)
+            w[std::size_t(i)] = std::numeric_limits<float>::quiet_NaN();
+    }
+    // A block without a valid sample, and one whose only values are zeros.
+    for (std::int64_t i = G; i < 2 * G; ++i)
+        g[std::size_t(i)] = 2;
+    for (std::int64_t i = 3 * G; i < 4 * G; ++i)
+        w[std::size_t(i)] = (i & 1) ? -0.0f : 0.0f;
+    TStatBloecke B;
+    B.Bauen(w.data(), g.data(), std::size_t(n));
+    const std::int32_t raender[] = {0, 1, std::int32_t(G - 1), std::int32_t(G), std::int32_t(G + 1), std::int32_t(2 * G),
+                                    std::int32_t(3 * G - 3), std::int32_t(3 * G), std::int32_t(4 * G - 1), std::int32_t(4 * G + 2),
+                                    std::int32_t(5 * G), n - 1};
+    for (const std::int32_t von : raender)
+        for (const std::int32_t bis : raender) {
+            if (bis < von)
+                continue;
+            for (const double schwelle : {-1.0, 150.0}) {
+                TKanalStatParams P{von, bis, 300, schwelle, fs_schwelle}, Q = P;
+                TKanalstats mit, ohne;
+                ASSERT_TRUE(MachStatistik(w.data(), g.data(), n, 1e-5, P, mit, &B));
+                ASSERT_TRUE(MachStatistik(w.data(), g.data(), n, 1e-5, Q, ohne, nullptr));
+                SCOPED_TRACE(std::to_string(von) + ".." + std::to_string(bis) + " at " + std::to_string(schwelle));
+                EXPECT_EQ(mit.Anzahl, ohne.Anzahl);
+                for (auto [a, b] : {std::pair{mit.MinWert, ohne.MinWert}, std::pair{mit.MaxWert, ohne.MaxWert},
+                                    std::pair{mit.Mittelwert, ohne.Mittelwert}, std::pair{mit.SAbweichung, ohne.SAbweichung},
+                                    std::pair{mit.Perzentil95, ohne.Perzentil95}, std::pair{mit.FlankenRate, ohne.FlankenRate},
+                                    std::pair{mit.FlankenHoehe, ohne.FlankenHoehe}, std::pair{P.Schwelle, Q.Schwelle}})
+                    EXPECT_EQ(Bits(a), Bits(b)) << a << " " << b;
+                EXPECT_EQ(mit.Histogramm, ohne.Histogramm);
+                EXPECT_EQ(mit.Flanken, ohne.Flanken);
+            }
+        }
+    // Summaries of other arrays are not used.
+    std::vector<float> w2(w);
+    w2[std::size_t(2 * G + 5)] = 1e9f;
+    TKanalStatParams P{0, n - 1, 0, 150.0, fs_schwelle};
+    TKanalstats S;
+    ASSERT_TRUE(MachStatistik(w2.data(), g.data(), n, 1e-5, P, S, &B));
+    EXPECT_EQ(S.MaxWert, 1e9);
+}
+
 namespace {
 
 // The edge scan written out plainly, one sample after the other.
@@ -353,14 +410,29 @@ TEST(MStats, EdgesOfLongSignalsAgreeWithPlainScan)
              const float inf = std::numeric_limits<float>::infinity();
              return i % 151 == 0 ? std::numeric_limits<float>::quiet_NaN() : i % 37 == 0 ? -inf : i % 157 == 0 ? inf : 20 + float(g() % 7);
          }},
+        // Steps of one float across thresholds that lie between two floats,
+        // and the largest floats of both signs.
+        {"one float up", [](std::mt19937 &, int i) { return i % 200 == 100 ? std::nextafter(20.0f, 30.0f) : 20.0f; }},
+        {"one float down", [](std::mt19937 &, int i) { return i % 200 == 100 ? 20.0f : std::nextafter(20.0f, 10.0f); }},
+        {"largest floats", [](std::mt19937 &, int i) {
+             const float m = std::numeric_limits<float>::max();
+             return i % 300 < 100 ? -m : i % 300 < 200 ? m : 0.0f;
+         }},
     };
     struct Kriterium {
         TFlankenSchwellenArt art;
         double schwelle;
     };
     // A negative rise or a factor below 1 also counts falling steps as edges.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double zwischen = (20.0 + double(std::nextafter(20.0f, 30.0f))) / 2; // no float lies between
+    const double unter20 = (20.0 + double(std::nextafter(20.0f, 10.0f))) / 2;
     const Kriterium kriterien[] = {{fs_absAnst, 5},   {fs_absAnst, 25},  {fs_absAnst, -1},   {fs_relAnst, 1.5},
-                                   {fs_relAnst, 0.9}, {fs_steigung, 20}, {fs_schwelle, 21}, {fs_schwelle, 30}};
+                                   {fs_relAnst, 0.9}, {fs_steigung, 20}, {fs_schwelle, 21}, {fs_schwelle, 30},
+                                   // thresholds that are no float, beyond the floats, infinite or no number
+                                   // (a negative one means "none chosen yet")
+                                   {fs_schwelle, zwischen}, {fs_schwelle, unter20}, {fs_schwelle, 1e39},
+                                   {fs_schwelle, inf}, {fs_schwelle, std::numeric_limits<double>::quiet_NaN()}};
     std::mt19937 gen(5);
     // 20000 samples: the scan of a range that long is fed in several pieces.
     for (const int n : {6000, 20000})

@@ -192,3 +192,30 @@ TEST(MakeStats, CachedUntilParamsOrSamplesChange)
     k->MakeStats();
     EXPECT_EQ(k->Stats.MinWert, -5);
 }
+
+// The statistics of a long channel come partly from block summaries: a change
+// of a sample through the property, or a direct write followed by
+// SetStatsOK(false), must reach them.
+TEST(MakeStats, BlockSummariesFollowTheSamples)
+{
+    auto k = std::make_unique<TKanal>("K", 'B');
+    k->SetAnz(5000);
+    for (int i = 0; i < 5000; ++i)
+        k->Messwerte[std::size_t(i)] = float(i % 10);
+    Bereich(*k, 2);
+    k->MakeStats();
+    ASSERT_EQ(k->Stats.MaxWert, 9);
+    ASSERT_EQ(k->Stats.Anzahl, 5000);
+    k->SetWert(2000, 1e6); // inside a whole block of the range
+    k->MakeStats();
+    EXPECT_EQ(k->Stats.MaxWert, 1e6);
+    k->SetGueltig(3000, 1);
+    k->MakeStats();
+    EXPECT_EQ(k->Stats.Anzahl, 4999);
+    k->Messwerte[1500] = -7;
+    k->SetStatsOK(false);
+    k->MakeStats();
+    EXPECT_EQ(k->Stats.MinWert, -7);
+    EXPECT_DOUBLE_EQ(k->Stats.Mittelwert, (4.5 * 5000 + 1e6 - 7) / 4999);
+}
+
