@@ -484,7 +484,8 @@ inline bool AmRand(std::int32_t u)
 // the cache.
 template <typename TNachTeil>
 double ZweiterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis, std::int64_t anzahl,
-                   double mean, double mn, double R, std::int32_t bins, std::int32_t *teil, TNachTeil &&nachTeil)
+                   double mean, double mn, double R, std::int32_t bins, std::int32_t *teil, const TStatBloecke *B,
+                   TNachTeil &&nachTeil)
 {
     const bool mitFaechern = R != 0;
     const double nb = bins, last = nb - 1, c22 = nb / R * 4194304.0;
@@ -492,9 +493,6 @@ double ZweiterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std:
     const std::size_t nbz = static_cast<std::size_t>(bins) + 1;
     const auto leer = static_cast<std::uint16_t>(bins);
     std::int32_t *t0 = teil, *t1 = t0 + nbz, *t2 = t1 + nbz, *t3 = t2 + nbz;
-    const float *v = w + von;
-    const std::uint8_t *gv = g + von;
-    const std::int64_t n = std::int64_t{bis} - von + 1, n4 = n & ~std::int64_t{3};
     const std::int64_t c4 = anzahl & ~std::int64_t{3};
     std::int64_t c = 0; // valid samples so far
     double q[4] = {0, 0, 0, 0};
@@ -529,47 +527,69 @@ double ZweiterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std:
     const __m128i letztesV = _mm_set1_epi16(static_cast<std::int16_t>(letztes));
     const __m128i leerV = _mm_set1_epi16(static_cast<std::int16_t>(leer));
 #endif
-    constexpr std::int64_t Block = 1024;
-    for (std::int64_t i0 = 0; i0 < n; i0 += Block) {
-        const float *vb = v + i0;
-        const std::uint8_t *gb = gv + i0;
-        std::uint16_t fb[Block];
-        const std::int64_t m = std::min(Block, n - i0), m4 = std::min(m, n4 - i0);
+    // The blocks of the summaries: a whole block that they show to hold only
+    // valid samples is read without its validity codes.
+    constexpr std::int64_t G = TStatBloecke::Groesse;
+    for (std::int64_t a = von; a <= bis;) {
+        const std::int64_t ende = std::min<std::int64_t>((a / G + 1) * G, std::int64_t{bis} + 1);
+        const float *vb = w + a;
+        const std::uint8_t *gb = g + a;
+        std::uint16_t fb[G];
+        const std::int64_t m = ende - a, m4 = m & ~std::int64_t{3};
+        const bool alleGueltig = B && m == G && B->Bloecke[static_cast<std::size_t>(a / G)].Anzahl == G;
         bool zweifel = false;
         std::int64_t j = 0;
 #if defined(__SSE2__)
         __m128i zw = _mm_setzero_si128();
-        for (; j < m4; j += 4) {
-            const __m128 f = _mm_loadu_ps(vb + j);
-            const __m128i ok = GiltV(f, gb + j);
-            const __m128d a = _mm_cvtps_pd(f), b = _mm_cvtps_pd(_mm_movehl_ps(f, f));
-            if (_mm_movemask_epi8(ok) == 0xFFFF && c + 4 <= c4) {
-                const __m128d da = _mm_sub_pd(a, meanV), db = _mm_sub_pd(b, meanV);
-                q01 = _mm_add_pd(q01, _mm_mul_pd(da, da));
-                q23 = _mm_add_pd(q23, _mm_mul_pd(db, db));
-                c += 4;
-            } else {
-                ablegen(q01, q23);
-                for (std::int64_t l = j; l < j + 4; ++l)
-                    if (Gilt(vb[l], gb[l]))
-                        quadrat(vb[l]);
-                laden(q01, q23);
+        auto gruppen = [&](auto alle) {
+            for (; j < m4; j += 4) {
+                const __m128 f = _mm_loadu_ps(vb + j);
+                __m128i ok;
+                if constexpr (decltype(alle)::value)
+                    ok = _mm_set1_epi32(-1);
+                else
+                    ok = GiltV(f, gb + j);
+                const __m128d x = _mm_cvtps_pd(f), y = _mm_cvtps_pd(_mm_movehl_ps(f, f));
+                if ((decltype(alle)::value || _mm_movemask_epi8(ok) == 0xFFFF) && c + 4 <= c4) {
+                    const __m128d dx = _mm_sub_pd(x, meanV), dy = _mm_sub_pd(y, meanV);
+                    q01 = _mm_add_pd(q01, _mm_mul_pd(dx, dx));
+                    q23 = _mm_add_pd(q23, _mm_mul_pd(dy, dy));
+                    c += 4;
+                } else {
+                    ablegen(q01, q23);
+                    for (std::int64_t l = j; l < j + 4; ++l)
+                        if (Gilt(vb[l], gb[l]))
+                            quadrat(vb[l]);
+                    laden(q01, q23);
+                }
+                if (!mitFaechern)
+                    continue;
+                const __m128i ux = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(x, mnV), cV));
+                const __m128i uy = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(y, mnV), cV));
+                const __m128i u = _mm_unpacklo_epi64(ux, uy);
+                const __m128i rand = _mm_cmplt_epi32(_mm_and_si128(_mm_add_epi32(u, zwei), maske), vier);
+                const __m128i t = _mm_srli_epi32(u, 22);
+                const __m128i fach = _mm_min_epi16(_mm_packs_epi32(t, t), letztesV);
+                if constexpr (decltype(alle)::value) {
+                    zw = _mm_or_si128(zw, rand);
+                    _mm_storel_epi64(reinterpret_cast<__m128i *>(fb + j), fach);
+                } else {
+                    zw = _mm_or_si128(zw, _mm_and_si128(ok, rand));
+                    const __m128i ok16 = _mm_packs_epi32(ok, ok);
+                    _mm_storel_epi64(reinterpret_cast<__m128i *>(fb + j),
+                                     _mm_or_si128(_mm_and_si128(ok16, fach), _mm_andnot_si128(ok16, leerV)));
+                }
             }
-            if (!mitFaechern)
-                continue;
-            const __m128i ua = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(a, mnV), cV));
-            const __m128i ub = _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(b, mnV), cV));
-            const __m128i u = _mm_unpacklo_epi64(ua, ub);
-            zw = _mm_or_si128(zw, _mm_and_si128(ok, _mm_cmplt_epi32(_mm_and_si128(_mm_add_epi32(u, zwei), maske), vier)));
-            const __m128i t = _mm_srli_epi32(u, 22);
-            const __m128i fach = _mm_min_epi16(_mm_packs_epi32(t, t), letztesV), ok16 = _mm_packs_epi32(ok, ok);
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(fb + j),
-                             _mm_or_si128(_mm_and_si128(ok16, fach), _mm_andnot_si128(ok16, leerV)));
-        }
+        };
+        if (alleGueltig)
+            gruppen(std::true_type());
+        else
+            gruppen(std::false_type());
         zweifel = _mm_movemask_epi8(zw) != 0;
-        if (j < m) // the last samples (only in the last block) one by one
+        if (j < m) // the last m mod 4 samples one by one
             ablegen(q01, q23);
 #endif
+        const bool einzeln = j < m;
         for (; j < m; ++j) {
             if (!Gilt(vb[j], gb[j])) {
                 fb[j] = leer;
@@ -582,6 +602,14 @@ double ZweiterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std:
                 fb[j] = static_cast<std::uint16_t>(std::min(u >> 22, letztes));
             }
         }
+#if defined(__SSE2__)
+        if (einzeln)
+            laden(q01, q23);
+#else
+        (void)einzeln;
+        (void)alleGueltig;
+        (void)m4;
+#endif
         if (mitFaechern) {
             if (zweifel)
                 for (j = 0; j < m; ++j)
@@ -596,11 +624,11 @@ double ZweiterLauf(const float *w, const std::uint8_t *g, std::int32_t von, std:
             for (; j < m; ++j)
                 ++t0[fb[j]];
         }
-        nachTeil(static_cast<std::int32_t>(von + i0 + m - 1), i0 + m >= n);
+        nachTeil(static_cast<std::int32_t>(ende - 1), ende > bis);
+        a = ende;
     }
 #if defined(__SSE2__)
-    if (n4 == n) // else the lanes were put back before the last samples
-        ablegen(q01, q23);
+    ablegen(q01, q23);
 #endif
     return (q[0] + q[1]) + (q[2] + q[3]);
 }
@@ -692,12 +720,13 @@ double Perzentil(const float *w, const std::uint8_t *g, std::int32_t von, std::i
 
 template <int Art>
 double ZweiterLaufMitFlanken(const float *w, const std::uint8_t *g, std::int32_t von, std::int32_t bis,
-                             std::int64_t anzahl, double mean, double mn, double R, std::int32_t bins, std::int32_t *teil, double dt,
+                             std::int64_t anzahl, double mean, double mn, double R, std::int32_t bins, std::int32_t *teil,
+                             const TStatBloecke *B, double dt,
                              double schwelle, std::vector<std::uint8_t> &marks, TFlankenErgebnis &r)
 {
     TFlankenScan<Art> scan(w, g, von, bis, dt, schwelle, marks);
     const double m2 =
-        ZweiterLauf(w, g, von, bis, anzahl, mean, mn, R, bins, teil, [&](std::int32_t b, bool l) { scan.Teil(b, l); });
+        ZweiterLauf(w, g, von, bis, anzahl, mean, mn, R, bins, teil, B, [&](std::int32_t b, bool l) { scan.Teil(b, l); });
     r = scan.r;
     return m2;
 }
@@ -795,7 +824,7 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
         S.Flanken.assign(spalten, 0);
         const double th = Params.Schwelle;
         auto mit = [&](auto art) {
-            return ZweiterLaufMitFlanken<decltype(art)::value>(w, g, von, bis, anzahl, mean, mn, R, bins, teil, dt, th,
+            return ZweiterLaufMitFlanken<decltype(art)::value>(w, g, von, bis, anzahl, mean, mn, R, bins, teil, B, dt, th,
                                                                S.Flanken, r);
         };
         switch (Params.SchwellenArt) {
@@ -806,7 +835,7 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
         default: m2 = mit(std::integral_constant<int, -1>()); break;
         }
     } else {
-        m2 = ZweiterLauf(w, g, von, bis, anzahl, mean, mn, R, bins, teil, [](std::int32_t, bool) {});
+        m2 = ZweiterLauf(w, g, von, bis, anzahl, mean, mn, R, bins, teil, B, [](std::int32_t, bool) {});
     }
     const double q = m2 / static_cast<double>(anzahl);
     S.SAbweichung = q > 0 ? std::sqrt(q) : 0;
