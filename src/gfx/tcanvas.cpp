@@ -326,37 +326,87 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
         vectorLine(x1, y1, x2, y2);
         return;
     }
+    const TDuenn d = duennVorbereiten();
+    duenneLinie(d, x1, y1, x2, y2);
+}
+
+void TCanvas::Linien(const TLinie *linien, std::size_t anzahl)
+{
+    if (anzahl == 0)
+        return;
+    if (!penVisible(Pen) || Pen.Width > 1 || vector_) {
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            MoveTo(linien[i].X1, linien[i].Y1);
+            LineTo(linien[i].X2, linien[i].Y2);
+        }
+        return;
+    }
+    const TDuenn d = duennVorbereiten();
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const TLinie &l = linien[i];
+        if (l.X1 != l.X2 || l.Y1 != l.Y2)
+            duenneLinie(d, l.X1, l.Y1, l.X2, l.Y2);
+    }
+    penPos_ = {linien[anzahl - 1].X2, linien[anzahl - 1].Y2};
+}
+
+TCanvas::TDuenn TCanvas::duennVorbereiten()
+{
+    TDuenn d;
     // Dash patterns in pixels: on, off, on, off ...
     static const int kDash[] = {6, 3};
     static const int kDot[] = {1, 2};
     static const int kDashDot[] = {6, 3, 1, 3};
     static const int kDashDotDot[] = {6, 3, 1, 3, 1, 3};
-    const int *pat = nullptr;
-    int patLen = 0, period = 0;
     switch (Pen.Style) {
-    case psDash: pat = kDash; patLen = 2; break;
-    case psDot: pat = kDot; patLen = 2; break;
-    case psDashDot: pat = kDashDot; patLen = 4; break;
-    case psDashDotDot: pat = kDashDotDot; patLen = 6; break;
+    case psDash: d.pat = kDash; d.patLen = 2; break;
+    case psDot: d.pat = kDot; d.patLen = 2; break;
+    case psDashDot: d.pat = kDashDot; d.patLen = 4; break;
+    case psDashDotDot: d.pat = kDashDotDot; d.patLen = 6; break;
     default: break;
     }
+    for (int i = 0; i < d.patLen; ++i)
+        d.period += d.pat[i];
     // On a high-density device the line is one device pixel thin: it is
     // drawn in device pixels, between the device points of its ends.
-    const bool dicht = devicePixels();
-    const double s = dicht ? DevicePixelRatio() : 1.0;
+    d.dicht = devicePixels();
+    d.s = d.dicht ? DevicePixelRatio() : 1.0;
     // On a plain 32-bit image with nothing set on the painter behind our back,
     // the pixels are written straight into the image.
     const QImage::Format format = image_ ? image_->format() : QImage::Format_Invalid;
-    const bool direct = image_ && (image_->devicePixelRatio() == 1.0 || dicht) &&
-                        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                         format == QImage::Format_ARGB32_Premultiplied) &&
-                        painter_->worldTransform().type() == QTransform::TxNone &&
-                        painter_->hasClipping() == clipping_ && painter_->opacity() == 1.0 &&
-                        painter_->compositionMode() == QPainter::CompositionMode_SourceOver;
-    uchar *bits = direct ? image_->bits() : nullptr;
-    const qsizetype bpl = direct ? image_->bytesPerLine() : 0;
-    const QRgb rgb = ToQRgb(Pen.Color);
-    auto dev = [s](int v) { return std::int64_t(std::floor(v * s + 0.5)); };
+    d.direct = image_ && (image_->devicePixelRatio() == 1.0 || d.dicht) &&
+               (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                format == QImage::Format_ARGB32_Premultiplied) &&
+               painter_->worldTransform().type() == QTransform::TxNone && painter_->hasClipping() == clipping_ &&
+               painter_->opacity() == 1.0 && painter_->compositionMode() == QPainter::CompositionMode_SourceOver;
+    d.bits = d.direct ? image_->bits() : nullptr;
+    d.bpl = d.direct ? image_->bytesPerLine() : 0;
+    d.rgb = ToQRgb(Pen.Color);
+    // Only the steps inside the clip are visited, so a line running far
+    // outside the picture costs no more than its visible part.
+    const TRect ganz{0, 0, Width(), Height()};
+    d.cb = clipping_ ? rtl::IntersectRect(clip_, ganz) : ganz;
+    if (!d.direct && !d.dicht && painter_->worldTransform().type() != QTransform::TxNone)
+        d.cb = FromQRect(painter_->worldTransform().inverted().mapRect(ToQRect(d.cb)).adjusted(-1, -1, 1, 1));
+    d.leer = d.cb.IsEmpty();
+    if (d.dicht && !d.leer) {
+        const double s = d.s;
+        auto dev = [s](int v) { return int(std::floor(v * s + 0.5)); };
+        d.cb = TRect{dev(d.cb.Left), dev(d.cb.Top), dev(d.cb.Right), dev(d.cb.Bottom)};
+    }
+    return d;
+}
+
+void TCanvas::duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2)
+{
+    const int *pat = d.pat;
+    const int patLen = d.patLen, period = d.period;
+    const bool dicht = d.dicht, direct = d.direct;
+    const double s = d.s;
+    uchar *bits = d.bits;
+    const qsizetype bpl = d.bpl;
+    const QRgb rgb = d.rgb;
+    auto dev = [s, dicht](int v) { return dicht ? std::int64_t(std::floor(v * s + 0.5)) : std::int64_t(v); };
     if (!pat && !direct && (x1 == x2 || y1 == y2)) {
         // Solid horizontal and vertical lines (the graph's columns): one fill.
         QColor c = ToQColor(Pen.Color);
@@ -372,8 +422,6 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
         }
         return;
     }
-    for (int i = 0; i < patLen; ++i)
-        period += pat[i];
     // the pattern runs in drawing units, also where the pixels are finer
     auto visible = [&](std::int64_t k) {
         if (!pat)
@@ -386,16 +434,9 @@ void TCanvas::thinLine(int x1, int y1, int x2, int y2)
         }
         return false;
     };
-    // Only the steps inside the clip are visited, so a line running far
-    // outside the picture costs no more than its visible part.
-    const TRect ganz{0, 0, Width(), Height()};
-    TRect cb = clipping_ ? rtl::IntersectRect(clip_, ganz) : ganz;
-    if (!direct && !dicht && painter_->worldTransform().type() != QTransform::TxNone)
-        cb = FromQRect(painter_->worldTransform().inverted().mapRect(ToQRect(cb)).adjusted(-1, -1, 1, 1));
-    if (cb.IsEmpty())
+    if (d.leer)
         return;
-    if (dicht)
-        cb = TRect{int(dev(cb.Left)), int(dev(cb.Top)), int(dev(cb.Right)), int(dev(cb.Bottom))};
+    const TRect &cb = d.cb;
     const std::int64_t X1 = dev(x1), Y1 = dev(y1), X2 = dev(x2), Y2 = dev(y2);
     const std::int64_t dx = std::abs(X2 - X1), dy = std::abs(Y2 - Y1);
     if (dx == 0 && dy == 0)

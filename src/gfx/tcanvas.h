@@ -176,6 +176,12 @@ public:
     TPoint PenPos() const { return penPos_; }
     void SetPenPos(TPoint p) { penPos_ = p; }
     // Lines through the points; the last point is left out.
+    // Lines each drawn as MoveTo(X1, Y1), LineTo(X2, Y2), the pen's state
+    // looked at once for all of them (a curve's many short strokes).
+    struct TLinie {
+        int X1, Y1, X2, Y2;
+    };
+    void Linien(const TLinie *linien, std::size_t anzahl);
     void Polyline(const std::vector<TPoint> &points);
     void Polyline(const TPoint *points, std::size_t count);
 
@@ -244,6 +250,20 @@ private:
     const QFontMetrics &metrics();
     // A one-pixel line without its end point, in the pen's dash pattern.
     void thinLine(int x1, int y1, int x2, int y2);
+    // What such lines need of the pen, the device and the painter, found once
+    // for a series of lines drawn in the same state.
+    struct TDuenn {
+        const int *pat = nullptr;
+        int patLen = 0, period = 0;
+        bool dicht = false, direct = false, leer = false;
+        double s = 1.0;
+        uchar *bits = nullptr;
+        qsizetype bpl = 0;
+        QRgb rgb = 0;
+        TRect cb{};
+    };
+    TDuenn duennVorbereiten();
+    void duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2);
     // On a vector device: a line in the current pen, added to the open path.
     void vectorLine(int x1, int y1, int x2, int y2);
     // Draws the open path (if any) and starts a new one.

@@ -29,6 +29,14 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
     // shows as a comb of thin columns).
     const bool spalteFuellen = c.DevicePixelRatio() != 1.0 && !c.Vector() && c.Pen.Width <= 1 &&
                                c.Pen.Style == gfx::psSolid;
+    // Columns and joins are one-pixel lines in the pen: they are gathered and
+    // drawn together, up to the next dot.
+    thread_local std::vector<gfx::TCanvas::TLinie> linien;
+    linien.clear();
+    auto zeichnen = [&] {
+        c.Linien(linien.data(), linien.size());
+        linien.clear();
+    };
     for (const TKanalStrich &s : bild.Striche) {
         switch (s.Art) {
         case TKanalStrich::ks_spalte:
@@ -41,14 +49,18 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
                 c.MoveTo(L + s.X0, B - s.Y1 - 1);
                 break;
             }
-            c.MoveTo(L + s.X0, B - s.Y0);
-            c.LineTo(L + s.X0, B - s.Y1 - 1);
+            linien.push_back({L + s.X0, B - s.Y0, L + s.X0, B - s.Y1 - 1});
             break;
         case TKanalStrich::ks_verbindung:
-            c.MoveTo(L + s.X0, B - s.Y0);
-            c.LineTo(L + s.X1, B - s.Y1);
+            if (spalteFuellen) {
+                c.MoveTo(L + s.X0, B - s.Y0);
+                c.LineTo(L + s.X1, B - s.Y1);
+                break;
+            }
+            linien.push_back({L + s.X0, B - s.Y0, L + s.X1, B - s.Y1});
             break;
         case TKanalStrich::ks_punkt: {
+            zeichnen();
             const int x = L + s.X0, y = B - s.Y0;
             c.Brush.Style = gfx::bsSolid;
             c.Brush.Color = farbe;
@@ -64,6 +76,7 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
         }
         }
     }
+    zeichnen();
 }
 
 } // namespace

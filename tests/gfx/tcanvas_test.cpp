@@ -666,3 +666,75 @@ TEST(TCanvasTest, HighDensityOutlinesAndDotsKeepTheirPatternInUnits)
         EXPECT_EQ(gfx::FromQRgb(img.pixel(x, 30)), clBlue) << x;
     EXPECT_EQ(gfx::FromQRgb(img.pixel(2, 30)), clWhite);
 }
+
+// Lines drawn together are the lines drawn one by one, in every state that
+// decides how a thin line is drawn: a plain image, a clip, a dash pattern, a
+// high-density image, an image the pixels cannot be written into directly, a
+// wide and a clear pen (drawn one by one anyway), a transformed painter.
+TEST(TCanvasTest, LinesTogetherDrawWhatTheyDrawOneByOne)
+{
+    const std::vector<TCanvas::TLinie> linien = {
+        {5, 5, 5, 40},   {6, 40, 6, 2},     {7, 9, 7, 9},      {0, 0, 49, 37},  {49, 0, 0, 49},
+        {10, 20, 30, 20}, {30, 21, 10, 21}, {-500, 3, 900, 8}, {20, -1000, 21, 1000},
+        {60, 60, 70, 70}, {3, 44, 44, 3},   {25, 10, 25, 11},  {40, 30, 12, 31}};
+    struct Fall {
+        const char *name;
+        QImage::Format format;
+        qreal ratio;
+        TPenStyle stil;
+        int breite;
+        bool clip, transform;
+    };
+    const Fall faelle[] = {
+        {"plain", QImage::Format_RGB32, 1, psSolid, 1, false, false},
+        {"clip", QImage::Format_ARGB32_Premultiplied, 1, psSolid, 1, true, false},
+        {"dashed", QImage::Format_RGB32, 1, psDash, 1, false, false},
+        {"dotted, clip", QImage::Format_RGB32, 1, psDot, 1, true, false},
+        {"high density", QImage::Format_RGB32, 2, psSolid, 1, false, false},
+        {"high density, dash-dot", QImage::Format_RGB32, 2, psDashDot, 1, true, false},
+        {"16-bit image", QImage::Format_RGB16, 1, psSolid, 1, false, false},
+        {"16-bit image, dashed", QImage::Format_RGB16, 1, psDash, 1, true, false},
+        {"wide pen", QImage::Format_RGB32, 1, psSolid, 3, false, false},
+        {"clear pen", QImage::Format_RGB32, 1, psClear, 1, false, false},
+        {"transformed", QImage::Format_RGB32, 1, psSolid, 1, false, true},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QImage zusammen(50, 50, f.format), einzeln(50, 50, f.format);
+        for (QImage *img : {&zusammen, &einzeln}) {
+            img->fill(Qt::white);
+            img->setDevicePixelRatio(f.ratio);
+        }
+        auto vorbereiten = [&](TCanvas &c) {
+            c.Pen.Color = clRed;
+            c.Pen.Style = f.stil;
+            c.Pen.Width = f.breite;
+            if (f.clip)
+                c.SetClipRect({4, 6, 22, 19});
+            if (f.transform)
+                c.Painter().translate(3, 2);
+            c.MoveTo(1, 1);
+        };
+        TPoint endeZ, endeE;
+        {
+            TCanvas c(zusammen);
+            vorbereiten(c);
+            c.Linien(linien.data(), linien.size());
+            endeZ = c.PenPos();
+        }
+        {
+            TCanvas c(einzeln);
+            vorbereiten(c);
+            for (const auto &l : linien) {
+                c.MoveTo(l.X1, l.Y1);
+                c.LineTo(l.X2, l.Y2);
+            }
+            endeE = c.PenPos();
+        }
+        EXPECT_EQ(endeZ, endeE);
+        EXPECT_TRUE(zusammen == einzeln);
+        if (f.stil != psClear) {
+            EXPECT_LT(countColour(zusammen.convertToFormat(QImage::Format_RGB32), clWhite), 50 * 50 * f.ratio * f.ratio);
+        }
+    }
+}
