@@ -118,10 +118,10 @@ inline __m128d IstFlankeV(__m128d a, __m128d b, double dt, double schwelle)
     else if constexpr (Art == fs_steigung)
         return std::fabs(dt) > MinSteigungDt ? _mm_cmplt_pd(s, _mm_div_pd(_mm_sub_pd(b, a), _mm_set1_pd(dt * 3600 * 24)))
                                              : _mm_setzero_pd();
-    else if constexpr (Art == fs_schwelle)
-        return _mm_and_pd(_mm_cmplt_pd(a, s), _mm_cmpgt_pd(b, s));
-    else
+    else {
+        static_assert(Art != fs_schwelle, "a crossing is tested on the floats themselves (FloatAuf, FloatAb)");
         return _mm_setzero_pd();
+    }
 }
 #endif
 
