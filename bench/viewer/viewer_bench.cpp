@@ -99,11 +99,12 @@ void PaintGraphZoomed(benchmark::State &state)
 }
 BENCHMARK(PaintGraphZoomed)->Unit(benchmark::kMillisecond);
 
-// One zoom step: the new range, the statistics of the shown channels, the picture.
-void ZoomStep(benchmark::State &state)
+// Zoom steps on a log of the given rows, in and out by turns: the new range,
+// the statistics of the shown channels (unless left out), the picture.
+void ZoomSchritte(benchmark::State &state, int zeilen, bool mitStatistik)
 {
     App();
-    TViewerDoc v(Log(4, int(state.range(0))));
+    TViewerDoc v(Log(4, zeilen));
     QImage img = gfx::NewBitmap(W, H);
     gfx::TCanvas c(img);
     v.MakeStats(false, W);
@@ -112,11 +113,15 @@ void ZoomStep(benchmark::State &state)
     for (auto _ : state) {
         v.RelZoom(hinein ? 0.75 : 1 / 0.75);
         hinein = !hinein;
-        v.MakeStats(false, W);
+        if (mitStatistik)
+            v.MakeStats(false, W);
         PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
         benchmark::DoNotOptimize(img.bits());
     }
 }
+
+// One zoom step: the new range, the statistics of the shown channels, the picture.
+void ZoomStep(benchmark::State &state) { ZoomSchritte(state, int(state.range(0)), true); }
 BENCHMARK(ZoomStep)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same step as the screen takes it, through the one path from the
@@ -154,22 +159,7 @@ BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The part of a zoom step that is the picture: the range changes each time,
 // so that the samples at the columns' borders are not in the cache already.
-void ZoomStepPaintOnly(benchmark::State &state)
-{
-    App();
-    TViewerDoc v(Log(4, 1000000));
-    QImage img = gfx::NewBitmap(W, H);
-    gfx::TCanvas c(img);
-    v.MakeStats(false, W);
-    TGraphOptionen opt;
-    bool hinein = true;
-    for (auto _ : state) {
-        v.RelZoom(hinein ? 0.75 : 1 / 0.75);
-        hinein = !hinein;
-        PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
-        benchmark::DoNotOptimize(img.bits());
-    }
-}
+void ZoomStepPaintOnly(benchmark::State &state) { ZoomSchritte(state, 1000000, false); }
 BENCHMARK(ZoomStepPaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Open a log file of a million rows, compute every channel's statistics and
