@@ -30,7 +30,7 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
     const bool spalteFuellen = c.DevicePixelRatio() != 1.0 && !c.Vector() && c.Pen.Width <= 1 &&
                                c.Pen.Style == gfx::psSolid;
     // Columns and joins are one-pixel lines in the pen: they are gathered and
-    // drawn together, up to the next dot.
+    // drawn together, up to the next dot or filled column.
     thread_local std::vector<gfx::TCanvas::TLinie> linien;
     linien.clear();
     auto zeichnen = [&] {
@@ -42,6 +42,7 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
         case TKanalStrich::ks_spalte:
             // from the smallest to the largest height, both included
             if (spalteFuellen) {
+                zeichnen();
                 c.Brush.Style = gfx::bsSolid;
                 c.Brush.Color = c.Pen.Color;
                 c.FillRect(L + s.X0, B - s.Y1, L + s.X0 + 1, B - s.Y0 + 1);
@@ -52,11 +53,6 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
             linien.push_back({L + s.X0, B - s.Y0, L + s.X0, B - s.Y1 - 1});
             break;
         case TKanalStrich::ks_verbindung:
-            if (spalteFuellen) {
-                c.MoveTo(L + s.X0, B - s.Y0);
-                c.LineTo(L + s.X1, B - s.Y1);
-                break;
-            }
             linien.push_back({L + s.X0, B - s.Y0, L + s.X1, B - s.Y1});
             break;
         case TKanalStrich::ks_punkt: {
