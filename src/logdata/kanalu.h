@@ -15,6 +15,7 @@
 
 #include "logdata/einheiten.h"
 #include "logdata/kanalstatistik.h"
+#include "rtl/grossspeicher.h"
 
 // ---- block summaries for drawing ----------------------------------------------
 
@@ -69,8 +70,8 @@ public:
     // same length. Writing them directly does not clear the statistics cache
     // nor the block summaries the statistics are partly taken from: call
     // SetStatsOK(false) afterwards (Wert/Gueltig/SetAnz do it).
-    std::vector<float> Messwerte;
-    std::vector<std::uint8_t> GueltigFlags;
+    rtl::TGrossVektor<float> Messwerte;
+    rtl::TGrossVektor<std::uint8_t> GueltigFlags;
     // Sub-channels of a summed channel; not owned.
     std::vector<TKanal *> Unterkanaele;
     TKanalstats Stats;

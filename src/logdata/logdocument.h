@@ -49,7 +49,7 @@ public:
     bool Geaendert = false;                      // changed since read or saved
     TWertModus WertModus = wm_avg;
     std::vector<std::unique_ptr<TKanal>> Kanaele; // owned, column order
-    std::vector<rtl::TDateTime> Zeiten;           // one per row
+    rtl::TGrossVektor<rtl::TDateTime> Zeiten;     // one per row
     TZeilenTexte ZeilenTexte;                     // per row: the error text ("E..."), else ""
     std::vector<TDispKommentar> Kommentare;       // the comment list, in order of arrival
     std::vector<TAudioLink> AudioLinks;           // the audio comments, in file order

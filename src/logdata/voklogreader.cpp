@@ -11,7 +11,6 @@
 #include <exception>
 #include <functional>
 #include <fcntl.h>
-#include <sys/mman.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -23,6 +22,7 @@
 #include "rtl/errors.h"
 #include "rtl/fieldsplit.h"
 #include "rtl/fileutils.h"
+#include "rtl/grossspeicher.h"
 #include "rtl/linereader.h"
 #include "rtl/numfmt.h"
 #include "rtl/numread.h"
@@ -130,21 +130,6 @@ inline double QuaroToFloatSchnell(std::string_view t)
     // The common form is read at once; everything else by the rule above.
     double v;
     return SchlichteZahl(t, v) ? v : QuaroToFloatLangsam(t);
-}
-
-// ---- memory -----------------------------------------------------------------
-
-// Asks for large pages for the bulk of a freshly reserved array: a log of a
-// million rows otherwise costs tens of thousands of page faults.
-template <class T>
-void GrossSeiten(const std::vector<T> &v)
-{
-    constexpr std::uintptr_t Seite = 2u << 20;
-    const auto a = reinterpret_cast<std::uintptr_t>(v.data());
-    const std::uintptr_t e = a + v.capacity() * sizeof(T);
-    const std::uintptr_t a2 = (a + Seite - 1) & ~(Seite - 1), e2 = e & ~(Seite - 1);
-    if (e2 > a2)
-        ::madvise(reinterpret_cast<void *>(a2), e2 - a2, MADV_HUGEPAGE);
 }
 
 // ---- errors ----------------------------------------------------------------
@@ -377,15 +362,24 @@ std::int64_t ZeilenEnden(const char *p, const char *e)
     return z;
 }
 
+// A read buffer with its size, handed from one reading of a piece to the next.
+struct TLesePuffer {
+    rtl::TGrossPuffer Daten;
+    std::size_t Groesse = 0;
+};
+
 // The lines of the bytes von..bis of a file, read in blocks, each without its
 // line end (LF or CR LF); a last line without LF keeps a CR. Pieces that end
 // where the file ends take that rule; every other piece ends after an LF.
 class TStueckZeilen {
 public:
-    TStueckZeilen(int fd, const std::string &name, std::int64_t von, std::int64_t bis)
-        : FFd(fd), FName(name), FPos(von), FBis(bis)
+    TStueckZeilen(int fd, const std::string &name, std::int64_t von, std::int64_t bis, TLesePuffer puffer = {})
+        : FFd(fd), FName(name), FPos(von), FBis(bis), FBuf(std::move(puffer.Daten)), FGroesse(puffer.Groesse)
     {
     }
+
+    // The buffer, for the next reading of the same piece.
+    TLesePuffer Puffer() && { return {std::move(FBuf), FGroesse}; }
 
     bool Naechste(std::string_view &line)
     {
@@ -457,11 +451,11 @@ private:
             const std::int64_t rest = std::max<std::int64_t>(FBis - FPos, 0);
             FGroesse = rest < static_cast<std::int64_t>(Block) ? std::max<std::size_t>(static_cast<std::size_t>(rest) + 1, 4096)
                                                               : Block;
-            FBuf = std::make_unique_for_overwrite<char[]>(FGroesse);
+            FBuf = rtl::GrossPuffer(FGroesse);
         } else if (FEnd == FGroesse) {
             // Room for the longest line and its line end, not more.
             const std::size_t neu = std::min(FGroesse * 2, std::max(FGroesse + 1, MaxLogZeile + 2));
-            auto groesser = std::make_unique_for_overwrite<char[]>(neu);
+            auto groesser = rtl::GrossPuffer(neu);
             std::memcpy(groesser.get(), FBuf.get(), FEnd);
             FBuf = std::move(groesser);
             FGroesse = neu;
@@ -487,7 +481,7 @@ private:
     int FFd;
     const std::string &FName;
     std::int64_t FPos, FBis;
-    std::unique_ptr<char[]> FBuf;
+    rtl::TGrossPuffer FBuf;
     std::size_t FGroesse = 0, FStart = 0, FEnd = 0, FGeprueft = 0;
     bool FAmEnde = false;
     bool FZuLang = false;
@@ -503,7 +497,7 @@ struct TStueck {
     std::int64_t Basis = 0;        // slot of its first row
     // The length of every line read; Besonders marks a line kept aside (a
     // data line that long is kept aside with its length).
-    std::vector<std::uint16_t> Laengen;
+    rtl::TGrossVektor<std::uint16_t> Laengen;
     static constexpr std::uint16_t Besonders = 0xFFFF;
     // sa_zulang: a line longer than MaxLogZeile, which ends the reading
     // before it is counted, as the reader that goes from the start does.
@@ -516,6 +510,7 @@ struct TStueck {
         std::exception_ptr Fehler;   // sa_fehler: what the line raised
     };
     std::vector<TBesondere> Besondere;
+    TLesePuffer Puffer;            // the counting's buffer, read with again
     std::exception_ptr Lesefehler; // the file could not be read
     std::unique_ptr<TZeilenLeser> Leser;
     // Lines published so far; Fertig set when the piece was read to its end.
@@ -537,7 +532,7 @@ void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slot
 {
     std::int64_t i = 0;
     try {
-        TStueckZeilen quelle(fd, name, s.Von, s.Bis);
+        TStueckZeilen quelle(fd, name, s.Von, s.Bis, std::move(s.Puffer));
         TZeilenLeser &z = *s.Leser;
         const std::size_t nk = slots.w.size();
         std::int64_t row = 0;
@@ -672,12 +667,9 @@ void TLeser::Kapazitaet(std::int64_t c)
         return;
     const auto sz = static_cast<std::size_t>(neu);
     D->Zeiten.reserve(sz);
-    GrossSeiten(D->Zeiten);
     for (auto &k : D->Kanaele) {
         k->Messwerte.reserve(sz);
         k->GueltigFlags.reserve(sz);
-        GrossSeiten(k->Messwerte);
-        GrossSeiten(k->GueltigFlags);
     }
 }
 
@@ -890,7 +882,9 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
 
     rtl::ParallelFuer(teile.size(), [&](std::size_t j) {
         TStueck &s = *teile[j];
-        s.Zeilen = TStueckZeilen(fd, FFileName, s.Von, s.Bis).Zaehlen();
+        TStueckZeilen zeilen(fd, FFileName, s.Von, s.Bis);
+        s.Zeilen = zeilen.Zaehlen();
+        s.Puffer = std::move(zeilen).Puffer();
     });
     std::int64_t slots = 0;
     for (auto &s : teile) {
@@ -904,11 +898,7 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
     // Every array gets a slot for every line, made ready (and its memory
     // touched) on the cores side by side.
     const auto sz = static_cast<std::size_t>(slots);
-    auto bereit = [sz](auto &v) {
-        v.reserve(sz);
-        GrossSeiten(v);
-        v.resize(sz);
-    };
+    auto bereit = [sz](auto &v) { v.resize(sz); };
     rtl::ParallelFuer(2 * D->Kanaele.size() + 1, [&](std::size_t a) {
         if (a == 0)
             bereit(D->Zeiten);
@@ -1097,7 +1087,8 @@ std::unique_ptr<TLogDocument> TLeser::Run(unsigned stuecke)
     if (IstVKLDatei(FFileName))
         throw rtl::EInOutError(VKLImportMeldung);
 
-    rtl::TLineReader quelle(FFileName, MaxLogZeile);
+    // Read in pieces, only the header is read from here: a small block will do.
+    rtl::TLineReader quelle(FFileName, MaxLogZeile, stuecke <= 1 ? std::size_t{1} << 20 : std::size_t{64} << 10);
     S = quelle.Size();
     std::string_view line;
     if (!quelle.ReadLine(line))

@@ -287,7 +287,7 @@ std::string LogZeitText(rtl::TDateTime t)
 }
 
 void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<TKanal>> &Kanaele,
-                 const std::vector<rtl::TDateTime> &Zeiten, const std::vector<std::string> &Anhaenge,
+                 const rtl::TGrossVektor<rtl::TDateTime> &Zeiten, const std::vector<std::string> &Anhaenge,
                  const TZeilenTexte &ZeilenTexte, bool Spitzenwerte, std::int32_t Von,
                  std::int32_t Bis, const std::string &Titel, const TFortschritt &Fortschritt)
 {

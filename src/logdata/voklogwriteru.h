@@ -22,7 +22,7 @@
 // row) or "Channel length mismatch"; file errors as TAtomicFile raises them.
 // Fortschritt (may be empty) is called when row mod 5000 = 4999.
 void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<TKanal>> &Kanaele,
-                 const std::vector<rtl::TDateTime> &Zeiten, const std::vector<std::string> &Anhaenge,
+                 const rtl::TGrossVektor<rtl::TDateTime> &Zeiten, const std::vector<std::string> &Anhaenge,
                  const TZeilenTexte &ZeilenTexte, bool Spitzenwerte, std::int32_t Von,
                  std::int32_t Bis, const std::string &Titel, const TFortschritt &Fortschritt);
 

@@ -11,7 +11,7 @@
 
 namespace rtl {
 
-TLineReader::TLineReader(const std::string &FileName, std::size_t MaxLineLength)
+TLineReader::TLineReader(const std::string &FileName, std::size_t MaxLineLength, std::size_t Block)
     : FName(FileName), FMax(MaxLineLength)
 {
     FHandle = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -28,12 +28,13 @@ TLineReader::TLineReader(const std::string &FileName, std::size_t MaxLineLength)
         }
         FSize = static_cast<std::int64_t>(st.st_size);
     }
-    // Blocks of 1 MiB; a smaller file gets a buffer of its size (a line
-    // longer than the buffer grows it).
-    constexpr std::size_t Block = 1 << 20, Min = 4096;
+    // A smaller file gets a buffer of its size (a line longer than the
+    // buffer grows it).
+    constexpr std::size_t Min = 4096;
+    Block = std::max(Block, Min);
     FBufSize = FSize > 0 && static_cast<std::uint64_t>(FSize) < Block ? std::max<std::size_t>(static_cast<std::size_t>(FSize) + 1, Min)
                                                                        : Block;
-    FBuf = std::make_unique_for_overwrite<char[]>(FBufSize);
+    FBuf = GrossPuffer(FBufSize);
 }
 
 TLineReader::~TLineReader()
@@ -95,7 +96,7 @@ void TLineReader::Fill()
         FStart = 0;
     }
     if (FEnd == FBufSize) {
-        auto groesser = std::make_unique_for_overwrite<char[]>(FBufSize * 2);
+        auto groesser = GrossPuffer(FBufSize * 2);
         std::memcpy(groesser.get(), FBuf.get(), FEnd);
         FBuf = std::move(groesser);
         FBufSize *= 2;

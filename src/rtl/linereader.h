@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "rtl/errors.h"
+#include "rtl/grossspeicher.h"
 
 namespace rtl {
 
@@ -24,8 +25,9 @@ public:
     // Opens the file; raises EFOpenError (naming the file) when it cannot be
     // opened or is a folder. MaxLineLength > 0 bounds a line: a longer one
     // raises ELineTooLong, "Line too long" (so a damaged file cannot take all
-    // memory); 0 means no bound.
-    explicit TLineReader(const std::string &FileName, std::size_t MaxLineLength = 0);
+    // memory); 0 means no bound. The file is read in blocks of Block bytes
+    // (a smaller file in one).
+    explicit TLineReader(const std::string &FileName, std::size_t MaxLineLength = 0, std::size_t Block = 1 << 20);
     ~TLineReader();
     TLineReader(const TLineReader &) = delete;
     TLineReader &operator=(const TLineReader &) = delete;
@@ -47,7 +49,7 @@ private:
     std::size_t FMax;
     int FHandle = -1;
     std::int64_t FSize = 0;
-    std::unique_ptr<char[]> FBuf; // not zero-filled: only the bytes read are touched
+    TGrossPuffer FBuf; // not zero-filled: only the bytes read are touched
     std::size_t FBufSize = 0;
     std::size_t FStart = 0, FEnd = 0, FChecked = 0;
     bool FEof = false;

@@ -10,7 +10,7 @@
 #include <QLocale>
 #include <QPainter>
 
-QString StatusZeit(const std::vector<rtl::TDateTime> &Zeiten, int p)
+QString StatusZeit(std::span<const rtl::TDateTime> Zeiten, int p)
 {
     const QLocale locale = QLocale::system();
     const rtl::TDateTime t = Zeiten[std::size_t(p)];

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace viewer {
@@ -18,7 +19,7 @@ class TViewerDoc;
 // The time of row p (a row of Zeiten) as the status line shows it: the
 // system's short date and time, or, for rows less than a second apart, the
 // short date with hours, minutes, seconds and the tenth.
-QString StatusZeit(const std::vector<rtl::TDateTime> &Zeiten, int p);
+QString StatusZeit(std::span<const rtl::TDateTime> Zeiten, int p);
 
 class TStatusBox : public QWidget {
 public:

@@ -466,12 +466,12 @@ std::optional<rtl::TDateTime> TViewerDoc::SetzeZeit(const TDatumLeser &Lesen)
         if (!Lesen(DecodeComment(k.Text), t))
             continue;
         const rtl::TDateTime versatz = t - FLog->Zeiten[std::size_t(k.Position)];
-        std::vector<rtl::TDateTime> neu = FLog->Zeiten;
+        rtl::TGrossVektor<rtl::TDateTime> neu = FLog->Zeiten;
         for (rtl::TDateTime &z : neu)
             z += versatz;
         // the step keeps the other axis (not the offset), so undo gives back
         // every time stamp exactly
-        Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<rtl::TDateTime> &w) {
+        Aendern(Tausch(std::move(neu), [](TLogDocument &d, rtl::TGrossVektor<rtl::TDateTime> &w) {
             std::swap(d.Zeiten, w);
             for (auto &K : d.Kanaele)
                 K->SetStatsOK(false); // the edge rates depend on the sampling interval
@@ -506,7 +506,7 @@ struct TKanalKriterium {
 struct TKanalWerte {
     std::size_t Kanal;
     char Einheit;
-    std::vector<float> Werte;
+    rtl::TGrossVektor<float> Werte;
     TKanalStatParams Params;
 };
 std::size_t UndoGroesse(const TKanalWerte &w) { return sizeof(w) + w.Werte.capacity() * sizeof(float); }
@@ -651,7 +651,7 @@ std::vector<std::string> KommentarZeilen(const std::string &Gespeichert)
     return zeilen;
 }
 
-int FindeZeit(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime t, int first, int last)
+int FindeZeit(std::span<const rtl::TDateTime> Zeiten, rtl::TDateTime t, int first, int last)
 {
     while (true) {
         if (first < 0 || last > int(Zeiten.size()) - 1 || last < first)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -262,7 +263,7 @@ std::vector<std::string> KommentarZeilen(const std::string &Gespeichert);
 
 // The row between first and last (inclusive) whose time is nearest to t
 // (ties to the lower row); -1 for a bad range. Zeiten must be ascending.
-int FindeZeit(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime t, int first, int last);
+int FindeZeit(std::span<const rtl::TDateTime> Zeiten, rtl::TDateTime t, int first, int last);
 
 // One node of the channel tree: a channel, the node it hangs under (-1 = top
 // level) and whether it starts expanded. Nodes are in insertion order; the

@@ -44,7 +44,7 @@ rtl::TDateTime MesToDT(const std::string &Text)
 
 namespace {
 
-int Naechste(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime t)
+int Naechste(std::span<const rtl::TDateTime> Zeiten, rtl::TDateTime t)
 {
     int beste = 0;
     double abstand = std::fabs(Zeiten[0] - t);
@@ -60,7 +60,7 @@ int Naechste(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime t)
 
 } // namespace
 
-TViewRange ZeitBereich(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime Von, rtl::TDateTime Bis)
+TViewRange ZeitBereich(std::span<const rtl::TDateTime> Zeiten, rtl::TDateTime Von, rtl::TDateTime Bis)
 {
     const int letzte = int(Zeiten.size()) - 1;
     int von = Naechste(Zeiten, Von), bis = Naechste(Zeiten, Bis);

@@ -6,6 +6,7 @@
 #include "viewer/viewmath.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,6 @@ rtl::TDateTime MesToDT(const std::string &Text);
 // it over the whole log (ties to the lower row); swapped when the end comes
 // first; widened to about 100 rows (50 before and after the end row) when
 // it holds fewer than 100; clamped to the log. Zeiten must not be empty.
-TViewRange ZeitBereich(const std::vector<rtl::TDateTime> &Zeiten, rtl::TDateTime Von, rtl::TDateTime Bis);
+TViewRange ZeitBereich(std::span<const rtl::TDateTime> Zeiten, rtl::TDateTime Von, rtl::TDateTime Bis);
 
 } // namespace viewer

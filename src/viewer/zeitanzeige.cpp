@@ -64,7 +64,7 @@ std::vector<TZeitMarke> ZeitMarken(double t0, double t1, int breite, int c)
     return feiner;
 }
 
-bool UnterSekunde(const std::vector<rtl::TDateTime> &Zeiten, int p)
+bool UnterSekunde(std::span<const rtl::TDateTime> Zeiten, int p)
 {
     const int n = int(Zeiten.size());
     if (p < 0 || p >= n)

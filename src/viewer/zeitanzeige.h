@@ -8,6 +8,7 @@
 #include "rtl/datetime.h"
 
 #include <string>
+#include <span>
 #include <vector>
 
 namespace viewer {
@@ -37,7 +38,7 @@ std::vector<TZeitMarke> ZeitMarken(double t0, double t1, int breite, int c);
 
 // True when row p of the time axis lies less than a second from a
 // neighbouring row (a log sampled faster than once a second).
-bool UnterSekunde(const std::vector<rtl::TDateTime> &Zeiten, int p);
+bool UnterSekunde(std::span<const rtl::TDateTime> Zeiten, int p);
 
 // A time rounded to the tenth of a second and split into its parts.
 struct TZehntelZeit {

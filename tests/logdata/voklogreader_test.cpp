@@ -242,7 +242,7 @@ TEST(ReadVOKLog, DataLines)
     const std::vector<std::string> texte = {"", "E1", "", "", ""};
     EXPECT_EQ(d.ZeilenTexte, texte);
     for (const auto &k : d.Kanaele)
-        EXPECT_EQ(k->GueltigFlags, (std::vector<std::uint8_t>{0, 1, 0, 0, 0}));
+        EXPECT_EQ(k->GueltigFlags, (rtl::TGrossVektor<std::uint8_t>{0, 1, 0, 0, 0}));
     ASSERT_EQ(d.Kommentare.size(), 2u);
     EXPECT_EQ(d.Kommentare[0].Text, "cA1B2");
     EXPECT_EQ(d.Kommentare[0].Position, 3);
@@ -697,7 +697,7 @@ TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
     EXPECT_EQ(r->Kanaele[1]->Params.Schwelle, -1);
     const std::vector<std::string> texte = {"", "E1", "E2 Sensor", "E1", "", "", "", "", ""};
     EXPECT_EQ(r->ZeilenTexte, texte);
-    EXPECT_EQ(r->Kanaele[0]->GueltigFlags, (std::vector<std::uint8_t>{0, 1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(r->Kanaele[0]->GueltigFlags, (rtl::TGrossVektor<std::uint8_t>{0, 1, 1, 1, 0, 0, 0, 0, 0}));
     for (int i = 0; i < n; ++i) {
         EXPECT_NEAR(r->Kanaele[0]->Wert(i), d.Kanaele[0]->Wert(i), 5e-4);
         EXPECT_NEAR(r->Zeiten[static_cast<std::size_t>(i)], d.Zeiten[static_cast<std::size_t>(i)], 1e-9);

@@ -20,7 +20,7 @@ namespace {
 std::unique_ptr<TKanal> Kanal(const std::string &name, char einheit, const std::vector<float> &werte)
 {
     auto k = std::make_unique<TKanal>(name, einheit);
-    k->Messwerte = werte;
+    k->Messwerte.assign(werte.begin(), werte.end());
     k->GueltigFlags.assign(werte.size(), 0);
     return k;
 }
@@ -154,7 +154,7 @@ TEST(WriteVOKLog, FailuresLeaveTheOldFile)
     dztest::WriteFile(ziel, "old");
     std::vector<std::unique_ptr<TKanal>> k;
     k.push_back(Kanal("X", 'E', {1, 2}));
-    const std::vector<rtl::TDateTime> zwei = {T0, T0 + rtl::OneSecond};
+    const rtl::TGrossVektor<rtl::TDateTime> zwei = {T0, T0 + rtl::OneSecond};
     const std::vector<std::string> leer2(2), leer1(1);
 
     struct Fall {
@@ -183,7 +183,7 @@ TEST(WriteVOKLog, ProgressEvery5000Rows)
     const std::size_t n = 12000;
     std::vector<std::unique_ptr<TKanal>> k;
     k.push_back(Kanal("X", 'E', std::vector<float>(n, 1)));
-    std::vector<rtl::TDateTime> z(n);
+    rtl::TGrossVektor<rtl::TDateTime> z(n);
     for (std::size_t i = 0; i < n; ++i)
         z[i] = T0 + static_cast<double>(i) * 0.1 * rtl::OneSecond;
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
