@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace gfx;
 
@@ -737,4 +739,81 @@ TEST(TCanvasTest, LinesTogetherDrawWhatTheyDrawOneByOne)
             EXPECT_LT(countColour(zusammen.convertToFormat(QImage::Format_RGB32), clWhite), 50 * 50 * f.ratio * f.ratio);
         }
     }
+}
+
+// Thin lines in every direction and slope, solid and patterned, clipped or
+// not, on an image written directly and on one drawn through the painter:
+// exactly the pixels of the definition. Step k along the longer axis (from the
+// start, the end left out) is lit when the pattern is on at k (pixels on,
+// off, ... from the start) and lies in the clip; the other coordinate is
+// the nearest to the ideal line, a tie rounded away from the start,
+// off = (2 k minor + n) div 2 n.
+TEST(TCanvasTest, ThinLinesLightExactlyTheNearestPixels)
+{
+    struct TMuster {
+        TPenStyle stil;
+        std::vector<int> an_aus;
+    };
+    const TMuster muster[] = {{psSolid, {}}, {psDot, {1, 2}}, {psDash, {6, 3}}, {psDashDot, {6, 3, 1, 3}}};
+    const int W = 48, H = 40;
+    std::srand(7);
+    auto zufall = [](int lo, int hi) { return lo + std::rand() % (hi - lo + 1); };
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888})
+        for (int fall = 0; fall < 600; ++fall) {
+            const TMuster &m = muster[fall % 4];
+            // ends inside and outside the picture, lines of every slope,
+            // including exact halves (ties) and upright ones
+            int x1 = zufall(-20, W + 20), y1 = zufall(-20, H + 20);
+            int x2 = zufall(-20, W + 20), y2 = zufall(-20, H + 20);
+            if (fall % 5 == 0)
+                x2 = x1;
+            if (fall % 7 == 0)
+                y2 = y1;
+            if (fall % 11 == 0)
+                y2 = y1 + (x2 - x1) / 2;
+            if (x1 == x2 && y1 == y2)
+                ++x2;
+            const bool clip = fall % 3 == 0;
+            const TRect cr{zufall(0, 20), zufall(0, 15), zufall(25, W), zufall(20, H)};
+            QImage img(W, H, format);
+            img.fill(Qt::white);
+            TCanvas c(img);
+            if (clip)
+                c.SetClipRect(cr);
+            c.Pen.Color = clBlack;
+            c.Pen.Style = m.stil;
+            c.MoveTo(x1, y1);
+            c.LineTo(x2, y2);
+
+            QImage soll(W, H, QImage::Format_RGB32);
+            soll.fill(Qt::white);
+            const TRect cb = clip ? cr : TRect{0, 0, W, H};
+            const long long dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+            const bool xHaupt = dx >= dy;
+            const long long n = xHaupt ? dx : dy, minor = xHaupt ? dy : dx;
+            const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+            int periode = 0;
+            for (int l : m.an_aus)
+                periode += l;
+            for (long long k = 0; k < n; ++k) {
+                if (periode > 0) {
+                    int ph = int(k % periode), i = 0;
+                    while (ph >= m.an_aus[std::size_t(i)])
+                        ph -= m.an_aus[std::size_t(i++)];
+                    if (i % 2 == 1)
+                        continue;
+                }
+                const long long off = (2 * k * minor + n) / (2 * n);
+                const long long px = xHaupt ? x1 + sx * k : x1 + sx * off;
+                const long long py = xHaupt ? y1 + sy * off : y1 + sy * k;
+                if (px >= cb.Left && px < cb.Right && py >= cb.Top && py < cb.Bottom)
+                    soll.setPixel(int(px), int(py), qRgb(0, 0, 0));
+            }
+            const std::string was = std::to_string(x1) + "," + std::to_string(y1) + "->" + std::to_string(x2) + "," +
+                                    std::to_string(y2) + " pattern " + std::to_string(fall % 4) + " clip " +
+                                    std::to_string(clip) + " format " + std::to_string(int(format));
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    ASSERT_EQ(at(img, x, y), FromQRgb(soll.pixel(x, y))) << was << " at " << x << "," << y;
+        }
 }
