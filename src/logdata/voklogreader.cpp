@@ -1,6 +1,7 @@
 #include "logdata/voklogreader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -181,13 +182,12 @@ struct TAnmerkungen {
 };
 
 // Reads data lines: the fields, the time stamp, the samples with their codes
-// and the row text. Each thread that reads has one.
-class TZeilenLeser {
+// and the row text. Each thread that reads has one, on cache lines of its
+// own: what a line writes (the samples, the date) is never on a line another
+// reading thread writes too, wherever the heap puts the readers.
+class alignas(64) TZeilenLeser {
 public:
-    TZeilenLeser(std::size_t kanaele, const std::string &ordner)
-        : Werte(kanaele), Codes(kanaele), n(kanaele), FOrdner(ordner)
-    {
-    }
+    TZeilenLeser(std::size_t kanaele, const std::string &ordner) : n(kanaele), FOrdner(ordner) {}
 
     // Splits a line and reads its time stamp. False when the line is no data
     // row (it ends the reading); a bad date or time raises.
@@ -196,8 +196,9 @@ public:
     // records its annotations under the row number row.
     void Nimm(std::int64_t row);
 
-    std::vector<float> Werte;
-    std::vector<std::uint8_t> Codes;
+    // the samples of the line read last, the first n of them
+    std::array<float, MaxKanaele> Werte{};
+    std::array<std::uint8_t, MaxKanaele> Codes{};
     TAnmerkungen A;
 
 private:
@@ -270,7 +271,7 @@ void TZeilenLeser::Anmerkung(std::string_view text, std::int64_t row)
         } else {
             A.Fehler.emplace_back(row, std::string(text));
         }
-        std::fill(Codes.begin(), Codes.end(), std::uint8_t{1});
+        std::fill_n(Codes.begin(), n, std::uint8_t{1});
         break;
     case 'A': {
         // The link stays part of the log even when its file is missing or
