@@ -334,6 +334,25 @@ void TCanvas::Linien(const TLinie *linien, std::size_t anzahl)
 {
     if (anzahl == 0)
         return;
+    if (penVisible(Pen) && Pen.Width > 1 && !vector_ && image_) {
+        // Wide lines: the upright ones filled as LineTo fills them, the
+        // others stroked together in one call (the pen set once). One opaque
+        // colour: the order in which they cover their pixels does not matter.
+        schraegeLinien_.clear();
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            const TLinie &l = linien[i];
+            if (l.X1 == l.X2 && l.Y1 == l.Y2)
+                continue;
+            if (!aufrechtGefuellt(l.X1, l.Y1, l.X2, l.Y2))
+                schraegeLinien_.append(QLine(l.X1, l.Y1, l.X2, l.Y2));
+        }
+        if (!schraegeLinien_.isEmpty()) {
+            applyPen();
+            painter_->drawLines(schraegeLinien_);
+        }
+        penPos_ = {linien[anzahl - 1].X2, linien[anzahl - 1].Y2};
+        return;
+    }
     if (!penVisible(Pen) || Pen.Width > 1 || vector_) {
         for (std::size_t i = 0; i < anzahl; ++i) {
             MoveTo(linien[i].X1, linien[i].Y1);
@@ -565,24 +584,29 @@ void TCanvas::duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2)
         painter_->restore();
 }
 
+bool TCanvas::aufrechtGefuellt(int x1, int y1, int x2, int y2)
+{
+    if (!(Pen.Style == psSolid && Pen.Width % 2 == 0 && (x1 == x2 || y1 == y2) && image_ &&
+          image_->devicePixelRatio() == 1.0 && painter_->worldTransform().type() == QTransform::TxNone &&
+          !painter_->testRenderHint(QPainter::Antialiasing)))
+        return false;
+    // An upright wide line with its flat cap covers a rectangle: the rows (or
+    // columns) from the smaller end up to the larger, the width centred on
+    // the line. Filled as that rectangle, it costs no stroking. (An odd width
+    // puts the edges on half pixels, which the stroker rounds either way.)
+    const int w = Pen.Width, quer = (x1 == x2 ? x2 : y2) - w / 2;
+    const int a = x1 == x2 ? std::min(y1, y2) : std::min(x1, x2);
+    const int len = x1 == x2 ? std::abs(y2 - y1) : std::abs(x2 - x1);
+    painter_->fillRect(x1 == x2 ? QRect(quer, a, w, len) : QRect(a, quer, len, w), ToQColor(Pen.Color));
+    return true;
+}
+
 void TCanvas::LineTo(int x, int y)
 {
     if (penVisible(Pen) && (x != penPos_.X || y != penPos_.Y)) {
         if (Pen.Width <= 1 || vector_) {
             thinLine(penPos_.X, penPos_.Y, x, y);
-        } else if (Pen.Style == psSolid && Pen.Width % 2 == 0 && (x == penPos_.X || y == penPos_.Y) && image_ &&
-                   image_->devicePixelRatio() == 1.0 && painter_->worldTransform().type() == QTransform::TxNone &&
-                   !painter_->testRenderHint(QPainter::Antialiasing)) {
-            // An upright wide line with its flat cap covers a rectangle: the
-            // rows (or columns) from the smaller end up to the larger, the
-            // width centred on the line. Filled
-            // as that rectangle, it costs no stroking. (An odd width puts
-            // the edges on half pixels, which the stroker rounds either way.)
-            const int w = Pen.Width, quer = (x == penPos_.X ? x : y) - w / 2;
-            const int a = x == penPos_.X ? std::min(y, penPos_.Y) : std::min(x, penPos_.X);
-            const int len = x == penPos_.X ? std::abs(y - penPos_.Y) : std::abs(x - penPos_.X);
-            painter_->fillRect(x == penPos_.X ? QRect(quer, a, w, len) : QRect(a, quer, len, w), ToQColor(Pen.Color));
-        } else {
+        } else if (!aufrechtGefuellt(penPos_.X, penPos_.Y, x, y)) {
             // A flat cap ends the wide line at the end point.
             applyPen();
             painter_->drawLine(penPos_.X, penPos_.Y, x, y);

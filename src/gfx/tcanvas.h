@@ -263,6 +263,10 @@ private:
         TRect cb{};
     };
     TDuenn duennVorbereiten();
+    // Fills an upright wide line (x1 == x2 or y1 == y2, drawn in the pen) as
+    // the rectangle it covers, where that gives the stroker's pixels; false
+    // (drawing nothing) elsewhere.
+    bool aufrechtGefuellt(int x1, int y1, int x2, int y2);
     void duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2);
     // On a vector device: a line in the current pen, added to the open path.
     void vectorLine(int x1, int y1, int x2, int y2);
@@ -280,6 +284,7 @@ private:
     bool clipping_ = false;
     TRect clip_{};
     QPolygon points_; // reused by thinLine
+    QVector<QLine> schraegeLinien_; // reused by Linien
     TFont cachedFont_;
     bool fontCached_ = false;
     QFont qfont_;

@@ -675,10 +675,16 @@ TEST(TCanvasTest, HighDensityOutlinesAndDotsKeepTheirPatternInUnits)
 // wide and a clear pen (drawn one by one anyway), a transformed painter.
 TEST(TCanvasTest, LinesTogetherDrawWhatTheyDrawOneByOne)
 {
-    const std::vector<TCanvas::TLinie> linien = {
+    std::vector<TCanvas::TLinie> linien = {
         {5, 5, 5, 40},   {6, 40, 6, 2},     {7, 9, 7, 9},      {0, 0, 49, 37},  {49, 0, 0, 49},
         {10, 20, 30, 20}, {30, 21, 10, 21}, {-500, 3, 900, 8}, {20, -1000, 21, 1000},
         {60, 60, 70, 70}, {3, 44, 44, 3},   {25, 10, 25, 11},  {40, 30, 12, 31}};
+    // and a curve as the graph draws it: a column per x, a join to the next
+    for (int x = 0; x < 45; ++x) {
+        const int lo = 20 + (x * 7) % 13, hi = lo + (x * 5) % 9;
+        linien.push_back({x, lo, x, hi});
+        linien.push_back({x, hi, x + 1, 20 + ((x + 1) * 7) % 13});
+    }
     struct Fall {
         const char *name;
         QImage::Format format;
@@ -697,6 +703,11 @@ TEST(TCanvasTest, LinesTogetherDrawWhatTheyDrawOneByOne)
         {"16-bit image", QImage::Format_RGB16, 1, psSolid, 1, false, false},
         {"16-bit image, dashed", QImage::Format_RGB16, 1, psDash, 1, true, false},
         {"wide pen", QImage::Format_RGB32, 1, psSolid, 3, false, false},
+        {"wide pen, even", QImage::Format_RGB32, 1, psSolid, 2, false, false},
+        {"wide pen, even, clip", QImage::Format_ARGB32_Premultiplied, 1, psSolid, 2, true, false},
+        {"wide pen, even, dashed", QImage::Format_RGB32, 1, psDash, 2, false, false},
+        {"wide pen, high density", QImage::Format_RGB32, 2, psSolid, 2, false, false},
+        {"wide pen, transformed", QImage::Format_RGB32, 1, psSolid, 2, false, true},
         {"clear pen", QImage::Format_RGB32, 1, psClear, 1, false, false},
         {"transformed", QImage::Format_RGB32, 1, psSolid, 1, false, true},
     };
