@@ -334,10 +334,13 @@ void TCanvas::Linien(const TLinie *linien, std::size_t anzahl)
 {
     if (anzahl == 0)
         return;
-    if (penVisible(Pen) && Pen.Width > 1 && !vector_ && image_) {
+    if (penVisible(Pen) && Pen.Width > 1 && !vector_ && image_ && painter_->opacity() == 1.0 &&
+        painter_->compositionMode() == QPainter::CompositionMode_SourceOver &&
+        !painter_->testRenderHint(QPainter::Antialiasing)) {
         // Wide lines: the upright ones filled as LineTo fills them, the
         // others stroked together in one call (the pen set once). One opaque
-        // colour: the order in which they cover their pixels does not matter.
+        // colour painted over, without smoothing: the order in which they
+        // cover their pixels, and how often, does not matter.
         schraegeLinien_.clear();
         for (std::size_t i = 0; i < anzahl; ++i) {
             const TLinie &l = linien[i];

@@ -38,8 +38,8 @@ void *GrossHolen(std::size_t Bytes)
     const std::size_t laenge = Gerundet(Bytes);
     if (laenge < Bytes || laenge + Seite < laenge)
         throw std::bad_alloc();
-    // One page more than needed, then what lies before the first large
-    // page border and after the array's end is given back.
+    // One large page more than needed, then what lies before the first
+    // large page border and after the block's last large page is given back.
     void *roh = ::mmap(nullptr, laenge + Seite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (roh == MAP_FAILED)
         throw std::bad_alloc();

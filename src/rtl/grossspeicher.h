@@ -1,11 +1,11 @@
 // Memory for the large arrays of a log (times, values, validity codes).
 //
-// An array (or buffer) of half a megabyte or more gets pages of its own, aligned to the large
-// page size and marked for large pages: a log of a million rows is then
-// mapped in a few dozen page faults instead of thousands (where a page fault
-// is dear, as in a virtual machine, that is most of the time a log takes to
-// read). Smaller arrays come from the usual heap. The memory goes back to
-// the system as soon as the array is freed.
+// An array (or buffer) of half a megabyte or more gets pages of its own,
+// aligned to the large page size and marked for large pages: a log of a
+// million rows is then mapped in a few hundred page faults instead of
+// thousands (where a page fault is dear, as in a virtual machine, that is
+// much of the time a log takes to read). Smaller arrays come from the usual
+// heap. The memory goes back to the system as soon as the array is freed.
 #pragma once
 
 #include <cstddef>
