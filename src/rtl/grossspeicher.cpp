@@ -49,7 +49,9 @@ void *GrossHolen(std::size_t Bytes)
         ::munmap(roh, b - a);
     if (const std::uintptr_t rest = a + laenge + Seite - (b + laenge); rest > 0)
         ::munmap(reinterpret_cast<void *>(b + laenge), rest);
+#ifdef MADV_HUGEPAGE
     ::madvise(reinterpret_cast<void *>(b), laenge, MADV_HUGEPAGE);
+#endif
     return reinterpret_cast<void *>(b);
 }
 
