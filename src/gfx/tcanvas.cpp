@@ -444,11 +444,8 @@ void TCanvas::duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2)
         }
         return;
     }
-    // the pattern runs in drawing units, also where the pixels are finer
-    auto visible = [&](std::int64_t k) {
-        if (!pat)
-            return true;
-        int ph = static_cast<int>(std::int64_t(k / s) % period);
+    // Whether the pattern is on at phase ph (0 <= ph < period).
+    auto an = [&](int ph) {
         for (int i = 0; i < patLen; ++i) {
             if (ph < pat[i])
                 return (i & 1) == 0;
@@ -479,95 +476,61 @@ void TCanvas::duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2)
     }
     kmin = std::max<std::int64_t>(kmin, 0);
     kmax = std::min<std::int64_t>(kmax, n - 1);
-    // 2 k minor + n < 2^63 while n < 2^31 (k < n, minor <= n): 64 bits suffice
-    const bool klein = n < (std::int64_t{1} << 31);
     points_.clear();
-    if (klein && kmin <= kmax) {
-        // An upright line without a pattern straight into the image: its
-        // pixels one after the other.
-        if (bits && !pat && minor == 0) {
-            const std::int64_t fest = xMajor ? Y1 : X1;
-            if (fest < (xMajor ? cb.Top : cb.Left) || fest >= (xMajor ? cb.Bottom : cb.Right))
-                return;
-            if (xMajor) {
-                QRgb *zeile = reinterpret_cast<QRgb *>(bits + bpl * Y1);
-                for (std::int64_t k = kmin; k <= kmax; ++k)
-                    zeile[X1 + sx * k] = rgb;
-            } else {
-                uchar *p = bits + bpl * (Y1 + sy * kmin) + X1 * qsizetype(sizeof(QRgb));
-                const qsizetype schritt = sy * bpl;
-                for (std::int64_t k = kmin; k <= kmax; ++k, p += schritt)
-                    *reinterpret_cast<QRgb *>(p) = rgb;
-            }
+    if (kmin > kmax)
+        return;
+    // An upright line without a pattern straight into the image: its pixels
+    // one after the other.
+    if (bits && !pat && minor == 0) {
+        const std::int64_t fest = xMajor ? Y1 : X1;
+        if (fest < (xMajor ? cb.Top : cb.Left) || fest >= (xMajor ? cb.Bottom : cb.Right))
             return;
-        }
-        // The minor coordinate rounded half up, the pixel nearest the ideal
-        // line: off(k) = (2 k minor + n) div 2n, followed from step to step
-        // with its remainder. The pattern's phase is followed the same way
-        // where drawing units are pixels.
-        const std::int64_t zweiN = 2 * n, zuwachs = 2 * minor;
-        const std::int64_t zaehler = 2 * kmin * minor + n;
-        std::int64_t off = zaehler / zweiN, rest = zaehler % zweiN;
-        int phase = pat && s == 1.0 ? static_cast<int>(kmin % period) : 0;
-        for (std::int64_t k = kmin; k <= kmax; ++k) {
-            bool sichtbar = true;
-            if (pat) {
-                if (s == 1.0) {
-                    int ph = phase;
-                    sichtbar = false;
-                    for (int i = 0; i < patLen; ++i) {
-                        if (ph < pat[i]) {
-                            sichtbar = (i & 1) == 0;
-                            break;
-                        }
-                        ph -= pat[i];
-                    }
-                    if (++phase == period)
-                        phase = 0;
-                } else {
-                    sichtbar = visible(k);
-                }
-            }
-            if (sichtbar) {
-                const std::int64_t px = xMajor ? X1 + sx * k : X1 + sx * off;
-                const std::int64_t py = xMajor ? Y1 + sy * off : Y1 + sy * k;
-                if (px >= cb.Left && px < cb.Right && py >= cb.Top && py < cb.Bottom) {
-                    if (bits)
-                        reinterpret_cast<QRgb *>(bits + bpl * py)[px] = rgb;
-                    else
-                        points_.append(QPoint(int(px), int(py)));
-                }
-            }
-            rest += zuwachs;
-            if (rest >= zweiN) {
-                rest -= zweiN;
-                ++off;
-            }
-        }
-    }
-    for (std::int64_t k = kmin; !klein && k <= kmax; ++k) {
-        if (!visible(k))
-            continue;
-        // (128-bit: coordinates far outside the picture must not overflow)
-        std::int64_t off;
-        if (minor == 0)
-            off = 0;
-        else
-            off = static_cast<std::int64_t>((static_cast<__int128>(2 * k) * minor + n) / (2 * n));
-        std::int64_t px, py;
         if (xMajor) {
-            px = X1 + sx * k;
-            py = Y1 + sy * off;
+            QRgb *zeile = reinterpret_cast<QRgb *>(bits + bpl * Y1);
+            for (std::int64_t k = kmin; k <= kmax; ++k)
+                zeile[X1 + sx * k] = rgb;
         } else {
-            py = Y1 + sy * k;
-            px = X1 + sx * off;
+            uchar *p = bits + bpl * (Y1 + sy * kmin) + X1 * qsizetype(sizeof(QRgb));
+            const qsizetype schritt = sy * bpl;
+            for (std::int64_t k = kmin; k <= kmax; ++k, p += schritt)
+                *reinterpret_cast<QRgb *>(p) = rgb;
         }
-        if (px < cb.Left || px >= cb.Right || py < cb.Top || py >= cb.Bottom)
-            continue;
-        if (bits)
-            reinterpret_cast<QRgb *>(bits + bpl * py)[px] = rgb;
-        else
-            points_.append(QPoint(int(px), int(py)));
+        return;
+    }
+    // The minor coordinate rounded half up, the pixel nearest the ideal line:
+    // off(k) = (2 k minor + n) div 2n, followed from step to step with its
+    // remainder (the start in 128 bits: coordinates far outside the picture
+    // must not overflow; the remainder stays below 2n). The pattern runs in
+    // drawing units, also where the pixels are finer; where those are pixels
+    // its phase is followed the same way.
+    const std::int64_t zweiN = 2 * n, zuwachs = 2 * minor;
+    const __int128 zaehler = static_cast<__int128>(2 * kmin) * minor + n;
+    std::int64_t off = static_cast<std::int64_t>(zaehler / zweiN), rest = static_cast<std::int64_t>(zaehler % zweiN);
+    int phase = pat && s == 1.0 ? static_cast<int>(kmin % period) : 0;
+    for (std::int64_t k = kmin; k <= kmax; ++k) {
+        bool sichtbar = true;
+        if (pat && s == 1.0) {
+            sichtbar = an(phase);
+            if (++phase == period)
+                phase = 0;
+        } else if (pat) {
+            sichtbar = an(static_cast<int>(std::int64_t(k / s) % period));
+        }
+        if (sichtbar) {
+            const std::int64_t px = xMajor ? X1 + sx * k : X1 + sx * off;
+            const std::int64_t py = xMajor ? Y1 + sy * off : Y1 + sy * k;
+            if (px >= cb.Left && px < cb.Right && py >= cb.Top && py < cb.Bottom) {
+                if (bits)
+                    reinterpret_cast<QRgb *>(bits + bpl * py)[px] = rgb;
+                else
+                    points_.append(QPoint(int(px), int(py)));
+            }
+        }
+        rest += zuwachs;
+        if (rest >= zweiN) {
+            rest -= zweiN;
+            ++off;
+        }
     }
     if (points_.isEmpty())
         return;

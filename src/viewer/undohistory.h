@@ -75,9 +75,6 @@ template <class T> std::size_t UndoGroesse(const std::vector<T> &v)
         n += UndoGroesse(x);
     return n;
 }
-inline std::size_t UndoGroesse(const std::vector<float> &v) { return sizeof(v) + v.capacity() * sizeof(float); }
-inline std::size_t UndoGroesse(const std::vector<double> &v) { return sizeof(v) + v.capacity() * sizeof(double); }
-inline std::size_t UndoGroesse(const std::vector<std::uint8_t> &v) { return sizeof(v) + v.capacity(); }
 template <class T> std::size_t UndoGroesse(const rtl::TGrossVektor<T> &v)
 {
     return sizeof(v) + v.capacity() * sizeof(T);
