@@ -100,7 +100,9 @@ void PaintGraphZoomed(benchmark::State &state)
 BENCHMARK(PaintGraphZoomed)->Unit(benchmark::kMillisecond);
 
 // Zoom steps on a log of the given rows, in and out by turns: the new range,
-// the statistics of the shown channels (unless left out), the picture.
+// then either the statistics of the shown channels and the picture as the
+// screen makes them (through the one path from the document to the picture,
+// which also clears the picture first), or the picture alone.
 void ZoomSchritte(benchmark::State &state, int zeilen, bool mitStatistik)
 {
     App();
@@ -114,8 +116,9 @@ void ZoomSchritte(benchmark::State &state, int zeilen, bool mitStatistik)
         v.RelZoom(hinein ? 0.75 : 1 / 0.75);
         hinein = !hinein;
         if (mitStatistik)
-            v.MakeStats(false, W);
-        PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
+            ZeichneGraph(v, c, {0, 0, W, H}, true);
+        else
+            PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
         benchmark::DoNotOptimize(img.bits());
     }
 }
@@ -124,24 +127,27 @@ void ZoomSchritte(benchmark::State &state, int zeilen, bool mitStatistik)
 void ZoomStep(benchmark::State &state) { ZoomSchritte(state, int(state.range(0)), true); }
 BENCHMARK(ZoomStep)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same step as the screen takes it, through the one path from the
-// document to the picture (which also clears the picture first).
-void ZoomStepScreen(benchmark::State &state)
+// The same step with the statistics made before the picture is begun.
+void ZoomStepNacheinander(benchmark::State &state)
 {
     App();
     TViewerDoc v(Log(4, 1000000));
     QImage img = gfx::NewBitmap(W, H);
     gfx::TCanvas c(img);
     v.MakeStats(false, W);
+    TGraphOptionen opt;
     bool hinein = true;
     for (auto _ : state) {
         v.RelZoom(hinein ? 0.75 : 1 / 0.75);
         hinein = !hinein;
-        ZeichneGraph(v, c, {0, 0, W, H}, true);
+        c.Brush.Color = gfx::clWhite;
+        c.FillRect(rtl::TRect{0, 0, W, H});
+        v.MakeStats(false, W);
+        PaintGraph(v.Log(), &v.Audio(), c, {0, 0, W, H}, opt);
         benchmark::DoNotOptimize(img.bits());
     }
 }
-BENCHMARK(ZoomStepScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ZoomStepNacheinander)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The part of a zoom step that is the channels' statistics (computed by the channel).
 void ZoomStepStatsOnly(benchmark::State &state)

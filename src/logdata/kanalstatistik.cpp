@@ -12,6 +12,7 @@
 #endif
 
 #include "rtl/errors.h"
+#include "rtl/vektorregister.h"
 
 bool ParmEqu(const TKanalStatParams &a, const TKanalStatParams &b)
 {
@@ -746,6 +747,7 @@ TFlankenErgebnis Flanken(const float *w, const std::uint8_t *g, std::int32_t von
 
 void TStatBloecke::Bauen(const float *werte, const std::uint8_t *gueltig, std::size_t anzahl)
 {
+    rtl::ObereVektorHaelftenFrei();
     Werte = werte;
     Gueltig = gueltig;
     Anzahl = anzahl;
@@ -764,9 +766,10 @@ bool TStatBloecke::Passt(const float *werte, const std::uint8_t *gueltig, std::s
 
 // ---- the computation ----------------------------------------------------------
 
-bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
-                   TKanalstats &S, const TStatBloecke *Bloecke)
+bool StatistikAnfang(const float *w, const std::uint8_t *g, std::int64_t n, const TKanalStatParams &Params,
+                     TKanalstats &S, const TStatBloecke *Bloecke)
 {
+    rtl::ObereVektorHaelftenFrei();
     S.Anzahl = 0;
     S.MinWert = S.MaxWert = S.Mittelwert = S.SAbweichung = S.Perzentil95 = S.Perzentil95Fehler =
         S.FlankenRate = 0;
@@ -778,27 +781,36 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
     if (von < 0 || bis > n - 1 || bis < von)
         return false;
 
-    TArbeit &A = Arbeit();
-    const double dt = Intervall;
-    const std::size_t spalten = static_cast<std::size_t>(std::max<std::int32_t>(Params.Spalten, 0));
-
     // Count, sum, minimum and maximum, mostly from the block summaries.
     const TStatBloecke *B =
         Bloecke && Bloecke->Passt(w, g, static_cast<std::size_t>(n)) ? Bloecke : nullptr;
     const TSummen e = Summen(w, g, von, bis, B);
-    const std::int64_t anzahl = e.anzahl;
-    S.Anzahl = static_cast<std::int32_t>(anzahl);
+    S.Anzahl = static_cast<std::int32_t>(e.anzahl);
+    if (e.anzahl > 0) {
+        S.MinWert = e.fmin;
+        S.MaxWert = e.fmax;
+        S.Mittelwert = e.summe / static_cast<double>(e.anzahl);
+    }
+    return true;
+}
+
+void StatistikRest(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
+                   TKanalstats &S, const TStatBloecke *Bloecke)
+{
+    rtl::ObereVektorHaelftenFrei();
+    const std::int32_t von = Params.Von, bis = Params.Bis;
+    const std::int64_t anzahl = S.Anzahl;
     if (anzahl == 0) {
         // A range without a valid sample has no statistics and no edges.
         S.StatParams = Params;
-        return true;
+        return;
     }
-
-    const double mn = e.fmin, mx = e.fmax;
-    const double mean = e.summe / static_cast<double>(anzahl);
-    S.MinWert = mn;
-    S.MaxWert = mx;
-    S.Mittelwert = mean;
+    TArbeit &A = Arbeit();
+    const double dt = Intervall;
+    const std::size_t spalten = static_cast<std::size_t>(std::max<std::int32_t>(Params.Spalten, 0));
+    const TStatBloecke *B =
+        Bloecke && Bloecke->Passt(w, g, static_cast<std::size_t>(n)) ? Bloecke : nullptr;
+    const double mn = S.MinWert, mx = S.MaxWert, mean = S.Mittelwert;
 
     const double R = mx - mn;
     std::int32_t bins;
@@ -869,5 +881,13 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
     if (r.p >= 1)
         S.FlankenHoehe = r.s / static_cast<double>(r.p);
     S.StatParams = Params;
+}
+
+bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
+                   TKanalstats &S, const TStatBloecke *Bloecke)
+{
+    if (!StatistikAnfang(w, g, n, Params, S, Bloecke))
+        return false;
+    StatistikRest(w, g, n, Intervall, Params, S, Bloecke);
     return true;
 }

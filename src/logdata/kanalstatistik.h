@@ -85,3 +85,15 @@ struct TStatBloecke {
 // results are the same with or without it.
 bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
                    TKanalstats &S, const TStatBloecke *Bloecke = nullptr);
+
+// MachStatistik in two steps, so that what needs only the first figures can
+// go on while the rest are made. StatistikAnfang makes count, minimum,
+// maximum and mean and resets every other figure (answers false, with S
+// cleared, for a range outside the samples). StatistikRest, after it answered
+// true for the same arguments, makes the others (deviation, histogram,
+// percentile, edges, StatParams, the default criterion) without writing the
+// first four: while it runs, another thread may read those.
+bool StatistikAnfang(const float *w, const std::uint8_t *g, std::int64_t n, const TKanalStatParams &Params,
+                     TKanalstats &S, const TStatBloecke *Bloecke = nullptr);
+void StatistikRest(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
+                   TKanalstats &S, const TStatBloecke *Bloecke = nullptr);

@@ -13,6 +13,7 @@
 #include "rtl/errors.h"
 #include "rtl/numfmt.h"
 #include "rtl/numread.h"
+#include "rtl/vektorregister.h"
 
 TKanal::TKanal(const std::string &Name, char Einheit) : FName(Name)
 {
@@ -154,11 +155,26 @@ void TKanal::NeuerKommentar(std::int32_t Index, const std::string &Text)
 
 void TKanal::MakeStats()
 {
-    if (FStatsOK && ParmEqu(Stats.StatParams, Params))
-        return;
-    MStats();
+    if (StatsAnfangen())
+        StatsVollenden();
 }
+
 void TKanal::MStats()
+{
+    FStatsOK = false;
+    if (StatsErsterTeil())
+        StatsVollenden();
+}
+
+bool TKanal::StatsAnfangen()
+{
+    if (FStatsOK && ParmEqu(Stats.StatParams, Params))
+        return false;
+    FStatsOK = false;
+    return StatsErsterTeil();
+}
+
+bool TKanal::StatsErsterTeil()
 {
     // The summaries are made with the first statistics after a change; they
     // pay from the second range on (a zoom or a scroll).
@@ -167,8 +183,16 @@ void TKanal::MStats()
         FStatBloecke = std::make_unique<TStatBloecke>();
     if (!FStatBloecke->Passt(Messwerte.data(), GueltigFlags.data(), n))
         FStatBloecke->Bauen(Messwerte.data(), GueltigFlags.data(), n);
-    FStatsOK = MachStatistik(Messwerte.data(), GueltigFlags.data(), static_cast<std::int64_t>(n), Intervall, Params,
-                             Stats, FStatBloecke.get());
+    return StatistikAnfang(Messwerte.data(), GueltigFlags.data(), static_cast<std::int64_t>(n), Params, Stats,
+                           FStatBloecke.get());
+}
+
+void TKanal::StatsVollenden()
+{
+    const std::size_t n = std::min(Messwerte.size(), GueltigFlags.size());
+    StatistikRest(Messwerte.data(), GueltigFlags.data(), static_cast<std::int64_t>(n), Intervall, Params, Stats,
+                  FStatBloecke.get());
+    FStatsOK = true;
 }
 
 void TKanal::SetStatsOK(bool v)
@@ -194,6 +218,7 @@ const TBetragsBloecke &TKanal::BetragsBloecke() const
 
 void TBetragsBloecke::Bauen(const float *werte, const std::uint8_t *gueltig, std::size_t anzahl)
 {
+    rtl::ObereVektorHaelftenFrei();
     Werte = werte;
     Gueltig = gueltig;
     Anzahl = anzahl;

@@ -128,8 +128,16 @@ public:
     void MStats();
     // MStats only when the cache is not valid for Params; costs nothing otherwise.
     void MakeStats();
+    // MakeStats in two steps (see StatistikAnfang): StatsAnfangen makes the
+    // count, extremes and mean unless the cache is valid, and answers whether
+    // StatsVollenden is to make the rest. Between the two, the channel's
+    // samples and those four figures may be read from another thread.
+    bool StatsAnfangen();
+    void StatsVollenden();
 
 private:
+    bool StatsErsterTeil();
+
     std::string FEinheitName;
     char FEinheit = '_';
     bool FStatsOK = false;

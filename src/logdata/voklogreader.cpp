@@ -29,6 +29,7 @@
 #include "rtl/numread.h"
 #include "rtl/parallel.h"
 #include "rtl/strutils.h"
+#include "rtl/vektorregister.h"
 
 namespace {
 
@@ -547,8 +548,10 @@ void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slot
             if ((i & 4095) == 4095) {
                 s.Stand.store(i, std::memory_order_release);
                 s.Stand.notify_one();
-                if (zwischendurch)
+                if (zwischendurch) {
                     zwischendurch();
+                    rtl::ObereVektorHaelftenFrei();
+                }
                 if (halt.load(std::memory_order_relaxed))
                     break;
             }

@@ -1,5 +1,7 @@
 #include "rtl/parallel.h"
 
+#include "rtl/vektorregister.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -29,6 +31,8 @@ struct TAuftrag {
 
     void Arbeiten()
     {
+        // the iterations are computations (the caller's thread may come from drawing)
+        ObereVektorHaelftenFrei();
         for (std::size_t i; (i = naechster.fetch_add(1, std::memory_order_relaxed)) < anzahl;) {
             try {
                 teil(i);
@@ -63,9 +67,12 @@ public:
 
     std::mutex Belegt;
 
-    void Ausfuehren(TAuftrag &a)
+    // Runs the loop with the pool's threads; the caller runs vorher() first
+    // (when given; then every iteration may go to a pool thread).
+    void Ausfuehren(TAuftrag &a, const std::function<void()> *vorher = nullptr)
     {
-        const unsigned helfer = static_cast<unsigned>(std::min<std::size_t>(FThreads.size(), a.anzahl - 1));
+        const std::size_t frei = vorher ? a.anzahl : a.anzahl - 1;
+        const unsigned helfer = static_cast<unsigned>(std::min<std::size_t>(FThreads.size(), frei));
         {
             std::lock_guard<std::mutex> l(FMutex);
             FAuftrag = &a;
@@ -74,6 +81,8 @@ public:
             ++FRunde;
         }
         FNeu.notify_all();
+        if (vorher)
+            (*vorher)();
         a.Arbeiten();
         std::unique_lock<std::mutex> l(FMutex);
         FFertig.wait(l, [this] { return FAktiv == 0; });
@@ -120,25 +129,61 @@ TPool &Pool()
 
 } // namespace
 
-void ParallelFuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Teil)
+namespace {
+
+// Both forms of the loop: vorher, when given, runs on the caller's thread
+// before it takes iterations and never raises.
+void Fuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Teil, const std::function<void()> *vorher)
 {
-    if (Anzahl == 0)
-        return;
     TAuftrag a(Anzahl, Teil);
-    if (Anzahl == 1 || Kerne() == 1) {
+    const std::size_t helfer = vorher ? Anzahl : Anzahl - 1;
+    if (helfer == 0 || Kerne() == 1) {
+        if (vorher)
+            (*vorher)();
         a.Arbeiten();
     } else if (TPool &p = Pool(); p.Belegt.try_lock()) {
         std::lock_guard<std::mutex> l(p.Belegt, std::adopt_lock);
-        p.Ausfuehren(a);
+        p.Ausfuehren(a, vorher);
     } else {
         std::vector<std::jthread> threads;
-        for (std::size_t t = 1; t < std::min<std::size_t>(Kerne(), Anzahl); ++t)
+        for (std::size_t t = 0; t < std::min<std::size_t>(Kerne() - 1, helfer); ++t)
             threads.emplace_back([&a] { a.Arbeiten(); });
+        if (vorher)
+            (*vorher)();
         a.Arbeiten();
     }
     for (const std::exception_ptr &e : a.fehler)
         if (e)
             std::rethrow_exception(e);
+}
+
+} // namespace
+
+void ParallelFuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Teil)
+{
+    if (Anzahl > 0)
+        Fuer(Anzahl, Teil, nullptr);
+}
+
+void ParallelFuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Teil,
+                  const std::function<void()> &Nebenbei)
+{
+    std::exception_ptr fehler;
+    const std::function<void()> vorher = [&] {
+        try {
+            Nebenbei();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+    };
+    try {
+        Fuer(Anzahl, Teil, &vorher);
+    } catch (...) {
+        if (!fehler)
+            throw;
+    }
+    if (fehler)
+        std::rethrow_exception(fehler);
 }
 
 } // namespace rtl

@@ -442,13 +442,22 @@ std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &C, rtl
     }
     C.Brush.Color = gfx::clWhite;
     C.FillRect(R);
-    Doc.MakeStats(Doc.FlankenAnzeige(), R.Right - R.Left);
     TGraphOptionen opt;
     opt.OnScreen = OnScreen;
     opt.ShowEdges = Doc.FlankenAnzeige();
     opt.Schraffierung = Doc.Schraffierung();
     opt.WerteAnpassen = Doc.YAnpassen();
-    return PaintGraph(Doc.Log(), &Doc.Audio(), C, R, opt);
+    const int W = R.Right - R.Left;
+    if (opt.ShowEdges) {
+        // the edge strip is painted first, from the edges of the statistics
+        Doc.MakeStats(true, W);
+        return PaintGraph(Doc.Log(), &Doc.Audio(), C, R, opt);
+    }
+    // Without it, the picture needs only the extremes of the statistics: it
+    // is painted while the other figures are made.
+    TGraphErgebnis erg;
+    Doc.MakeStats(false, W, [&] { erg = PaintGraph(Doc.Log(), &Doc.Audio(), C, R, opt); });
+    return erg;
 }
 
 } // namespace viewer

@@ -1,6 +1,7 @@
 #include "viewer/kanalreduktion.h"
 
 #include "logdata/kanalu.h"
+#include "rtl/vektorregister.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,7 @@ void KanalReduzieren(const float *werte, const std::uint8_t *gueltig, std::int64
                      std::int64_t bis, int w, int h, double unten, double oben, bool peak, TKanalBild &bild,
                      const TBetragsBloecke *bloecke)
 {
+    rtl::ObereVektorHaelftenFrei();
     bild.Striche.clear();
     bild.PeakPunkte.clear();
     bild.GrossePunkte = false;

@@ -16,11 +16,14 @@ namespace viewer {
 
 TViewRange Bereich(const TLogDocument &Doc) { return TViewRange{Doc.VonIdx, Doc.BisIdx, Doc.Zeilen() - 1}; }
 
-void MakeStats(TLogDocument &Doc, bool ShowEdges, int W)
+void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<void()> &Nebenbei)
 {
     const int von = Doc.VonIdx, bis = Doc.BisIdx;
-    if (von >= bis || von < 0 || bis > Doc.Zeilen() - 1)
+    if (von >= bis || von < 0 || bis > Doc.Zeilen() - 1) {
+        if (Nebenbei)
+            Nebenbei();
         return;
+    }
     const int c = std::min(W, bis - von);
     const double intervall = (Doc.Zeiten[std::size_t(bis)] - Doc.Zeiten[std::size_t(von)]) / (bis - von);
     std::vector<TKanal *> kanaele;
@@ -37,10 +40,25 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W)
     // Each channel's statistics read only its own samples: the channels are
     // computed on the cores side by side, with the block summaries that the
     // curves of the shown ones are drawn from.
+    if (!Nebenbei) {
+        rtl::ParallelFuer(kanaele.size(), [&](std::size_t i) {
+            kanaele[i]->MakeStats();
+            kanaele[i]->BetragsBloecke();
+        });
+        return;
+    }
+    // With Nebenbei, the first figures of every channel come first, then the
+    // rest beside it.
+    std::vector<std::uint8_t> rest(kanaele.size(), 0);
     rtl::ParallelFuer(kanaele.size(), [&](std::size_t i) {
-        kanaele[i]->MakeStats();
+        rest[i] = kanaele[i]->StatsAnfangen();
         kanaele[i]->BetragsBloecke();
     });
+    std::vector<TKanal *> offen;
+    for (std::size_t i = 0; i < kanaele.size(); ++i)
+        if (rest[i])
+            offen.push_back(kanaele[i]);
+    rtl::ParallelFuer(offen.size(), [&](std::size_t i) { offen[i]->StatsVollenden(); }, Nebenbei);
 }
 
 // ---- TViewerDoc ---------------------------------------------------------------
@@ -256,7 +274,10 @@ bool TViewerDoc::SetzeZeigerPos(int p)
     return geaendert;
 }
 
-void TViewerDoc::MakeStats(bool ShowEdges, int W) { viewer::MakeStats(*FLog, ShowEdges, W); }
+void TViewerDoc::MakeStats(bool ShowEdges, int W, const std::function<void()> &Nebenbei)
+{
+    viewer::MakeStats(*FLog, ShowEdges, W, Nebenbei);
+}
 
 void TViewerDoc::SichereStatistik(int k)
 {

@@ -30,7 +30,12 @@ TViewRange Bereich(const TLogDocument &Doc);
 // Prepares and computes the statistics of the visible range for a graph W
 // pixels wide: every channel with ShowEdges (the edge strip shows all of
 // them), else the shown ones. Nothing for an empty or invalid range.
-void MakeStats(TLogDocument &Doc, bool ShowEdges, int W);
+// Nebenbei, when given, runs on the caller's thread once the count, extremes
+// and mean of those channels are there, while their other figures are made
+// on the other cores; it may read the log's samples and those four figures,
+// and change nothing in the log. It runs also when there are no statistics to
+// make. Returns when both are done.
+void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<void()> &Nebenbei = {});
 
 class TViewerDoc {
 public:
@@ -106,7 +111,7 @@ public:
     bool SetzeZeigerPos(int p);
 
     // The statistics of the visible range (see MakeStats above).
-    void MakeStats(bool ShowEdges, int W);
+    void MakeStats(bool ShowEdges, int W, const std::function<void()> &Nebenbei = {});
     // Channel k's statistics, computed for its last parameters when they are
     // not valid (a hidden channel's panel). Nothing for a bad index.
     void SichereStatistik(int k);

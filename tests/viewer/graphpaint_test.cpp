@@ -12,6 +12,7 @@
 #include "viewer/graphpointer.h"
 #include "viewer/guiapp.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -189,6 +190,103 @@ TEST(ZeichneGraph, PreparesTheStatisticsAndFollowsTheViewOptions)
     EXPECT_FALSE(zeichne().has_value());
     EXPECT_EQ(Px(img, 400, 250), gfx::clBlack);
     EXPECT_EQ(Px(img, 400, 100), gfx::clWhite);
+}
+
+// The screen's path paints while the statistics other than the extremes are
+// made: the picture and every figure are those of the statistics made first
+// and the picture after them, for the first statistics (default criteria),
+// after zooms, with fitted or automatic scales and with the edge strip.
+TEST(ZeichneGraph, PaintsBesideTheStatisticsAsAfterThem)
+{
+    auto machDoc = [] {
+        auto d = std::make_unique<TLogDocument>();
+        d->Farbtabelle = MakeFarbtabelle(1);
+        const int n = 30000;
+        for (int k = 0; k < 4; ++k) {
+            auto kanal = std::make_unique<TKanal>("K" + std::to_string(k), 'B');
+            kanal->SetAnz(n);
+            kanal->Farbe = d->Farbtabelle[std::size_t(k)];
+            for (int i = 0; i < n; ++i)
+                kanal->Messwerte[std::size_t(i)] =
+                    float(3 + k + 2 * std::sin(i * (0.001 + 0.0007 * k)) + ((i * 7919 + k * 31) % 101) * 0.01);
+            for (int i = 1000 * k; i < 1000 * k + 50; ++i)
+                kanal->GueltigFlags[std::size_t(i)] = 2;
+            // a peak at the end, which a zoom leaves out: the scale changes
+            for (int i = n - 500; i < n; ++i)
+                kanal->Messwerte[std::size_t(i)] += float(150 + k);
+            kanal->SetStatsOK(false);
+            d->Kanaele.push_back(std::move(kanal));
+        }
+        for (int i = 0; i < n; ++i)
+            d->Zeiten.push_back(45000.5 + i / 36000.0);
+        d->ZeilenTexte.resize(std::size_t(n));
+        d->VonIdx = 0;
+        d->BisIdx = n - 1;
+        for (int k : {0, 1, 3})
+            d->Sichtbar[std::size_t(k)] = true;
+        d->AktKanal = 1;
+        return d;
+    };
+    TViewerDoc neben(machDoc()), nach(machDoc());
+    auto gleicheStatistik = [&](const char *schritt) {
+        for (int k = 0; k < 4; ++k) {
+            const TKanal &a = neben.Kanal(k), &b = nach.Kanal(k);
+            const TKanalstats &s = a.Stats, &t = b.Stats;
+            EXPECT_EQ(a.StatsOK(), b.StatsOK()) << schritt << k;
+            EXPECT_TRUE(ParmEqu(a.Params, b.Params)) << schritt << k;
+            EXPECT_TRUE(ParmEqu(s.StatParams, t.StatParams)) << schritt << k;
+            EXPECT_EQ(s.Anzahl, t.Anzahl) << schritt << k;
+            EXPECT_EQ(s.Histogramm, t.Histogramm) << schritt << k;
+            EXPECT_EQ(s.Flanken, t.Flanken) << schritt << k;
+            for (auto f : {&TKanalstats::MinWert, &TKanalstats::MaxWert, &TKanalstats::Mittelwert,
+                           &TKanalstats::SAbweichung, &TKanalstats::Perzentil95, &TKanalstats::FlankenRate,
+                           &TKanalstats::FlankenHoehe})
+                EXPECT_EQ(s.*f, t.*f) << schritt << k;
+        }
+    };
+    const int W = 900, H = 600;
+    auto vergleiche = [&](const char *schritt) {
+        QImage a = gfx::NewBitmap(W, H), b = gfx::NewBitmap(W, H);
+        std::optional<TGraphErgebnis> ea;
+        {
+            gfx::TCanvas c(a);
+            ea = ZeichneGraph(neben, c, {0, 0, W, H}, true);
+        }
+        TGraphErgebnis eb;
+        {
+            gfx::TCanvas c(b);
+            c.Brush.Color = gfx::clWhite;
+            c.FillRect(rtl::TRect{0, 0, W, H});
+            nach.MakeStats(nach.FlankenAnzeige(), W);
+            TGraphOptionen opt;
+            opt.OnScreen = true;
+            opt.ShowEdges = nach.FlankenAnzeige();
+            opt.Schraffierung = nach.Schraffierung();
+            opt.WerteAnpassen = nach.YAnpassen();
+            eb = PaintGraph(nach.Log(), &nach.Audio(), c, {0, 0, W, H}, opt);
+        }
+        ASSERT_TRUE(ea.has_value()) << schritt;
+        EXPECT_EQ(ea->YMax, eb.YMax) << schritt;
+        EXPECT_TRUE(a == b) << schritt;
+        gleicheStatistik(schritt);
+    };
+    vergleiche("first ");
+    for (TViewerDoc *v : {&neben, &nach}) {
+        v->RelZoom(0.6);
+        v->SetzeYAnpassen();
+    }
+    vergleiche("zoomed, fitted ");
+    for (TViewerDoc *v : {&neben, &nach}) {
+        v->Scroll(0.3);
+        v->SetzeFlankenAnzeige(true);
+    }
+    vergleiche("edges ");
+    for (TViewerDoc *v : {&neben, &nach}) {
+        v->SetzeFlankenAnzeige(false);
+        v->ZeigeKanal(2, true);
+        v->RelZoom(1 / 0.6);
+    }
+    vergleiche("all shown ");
 }
 
 TEST(PaintGraph, TitleLinesShortenTheGraphArea)

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -481,6 +482,54 @@ TEST(MakeStats, ComputesTheVisibleRangeOfTheRightChannels)
     d->BisIdx = 2000;
     MakeStats(*d, true, 150);
     EXPECT_EQ(d->Kanaele[0]->Params.Von, 100);
+}
+
+// Beside the statistics, the count, extremes and mean of the channels being
+// computed are there already and stay as they end up; it runs once, also for
+// an invalid range; after it, every channel is complete.
+TEST(MakeStats, BesideTheRestTheFirstFiguresAreThere)
+{
+    auto d = Doc(4, 50000);
+    for (int i = 0; i < 50000; ++i)
+        for (int k = 0; k < 4; ++k)
+            d->Kanaele[std::size_t(k)]->SetWert(i, (i * (k + 3)) % 977 + k);
+    d->Sichtbar[0] = d->Sichtbar[2] = d->Sichtbar[3] = true;
+    struct TErste { std::int32_t anzahl; double min, max, mittel; };
+    auto erste = [](const TKanal &k) {
+        return TErste{k.Stats.Anzahl, k.Stats.MinWert, k.Stats.MaxWert, k.Stats.Mittelwert};
+    };
+    for (auto [von, bis, kanten] : {std::tuple{0, 49999, false}, {1000, 31000, false}, {200, 40000, true}}) {
+        d->VonIdx = von;
+        d->BisIdx = bis;
+        std::vector<TErste> gesehen;
+        int mal = 0;
+        MakeStats(*d, kanten, 700, [&] {
+            ++mal;
+            for (const auto &k : d->Kanaele)
+                gesehen.push_back(erste(*k));
+        });
+        EXPECT_EQ(mal, 1);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const TKanal &K = *d->Kanaele[k];
+            if (!kanten && k == 1) {
+                EXPECT_FALSE(K.StatsOK());
+                continue;
+            }
+            EXPECT_TRUE(K.StatsOK()) << von;
+            EXPECT_EQ(K.Stats.StatParams.Von, von);
+            EXPECT_EQ(K.Stats.Anzahl, bis - von + 1);
+            EXPECT_EQ(gesehen[k].anzahl, K.Stats.Anzahl) << von << " " << k;
+            EXPECT_EQ(gesehen[k].min, K.Stats.MinWert) << von << " " << k;
+            EXPECT_EQ(gesehen[k].max, K.Stats.MaxWert) << von << " " << k;
+            EXPECT_EQ(gesehen[k].mittel, K.Stats.Mittelwert) << von << " " << k;
+            EXPECT_FALSE(K.Stats.Histogramm.empty());
+        }
+    }
+    int mal = 0;
+    d->VonIdx = 10;
+    d->BisIdx = 60000;
+    MakeStats(*d, false, 700, [&] { ++mal; });
+    EXPECT_EQ(mal, 1);
 }
 
 TEST(KanalMenue, FollowsTheUnit)
