@@ -1,6 +1,7 @@
 // The viewer's drawing and navigation on a log of a million rows: the whole
 // graph, a zoom step with its statistics, opening a log file up to the first
 // picture, and the export of the graph as a file.
+#include "app/applicationu.h"
 #include "logdata/logdocument.h"
 #include "logdata/voklogreader.h"
 #include "viewer/graphexport.h"
@@ -24,12 +25,13 @@ namespace {
 
 constexpr int W = 1432, H = 767;
 
+// The program's application object, through which every event goes.
 QGuiApplication &App()
 {
     static int argc = 1;
     static char name[] = "viewer_bench";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    static QGuiApplication *app = new TDOZevuzApp(argc, argv);
     return *app;
 }
 
@@ -167,6 +169,37 @@ BENCHMARK(ZoomStepStatsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 // so that the samples at the columns' borders are not in the cache already.
 void ZoomStepPaintOnly(benchmark::State &state) { ZoomSchritte(state, 1000000, false); }
 BENCHMARK(ZoomStepPaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A unit conversion of every sample (1M x 4) right after a picture, as a
+// command from the window comes: in an event through the application.
+void UmrechnenNachBild(benchmark::State &state)
+{
+    App();
+    TViewerDoc v(Log(4, 1000000));
+    QImage img = gfx::NewBitmap(W, H);
+    gfx::TCanvas c(img);
+    v.MakeStats(false, W);
+    TGraphOptionen opt;
+    struct TBefehl : QObject {
+        TViewerDoc *v;
+        bool hin = true;
+        bool event(QEvent *) override
+        {
+            v->TeslaGaus(hin);
+            hin = !hin;
+            return true;
+        }
+    } befehl;
+    befehl.v = &v;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PaintGraph(v.Log(), nullptr, c, {0, 0, W, H}, opt);
+        state.ResumeTiming();
+        QEvent e(QEvent::User);
+        QCoreApplication::sendEvent(&befehl, &e);
+    }
+}
+BENCHMARK(UmrechnenNachBild)->Unit(benchmark::kMillisecond);
 
 // Open a log file of a million rows, compute every channel's statistics and
 // draw the first picture.

@@ -2,6 +2,7 @@
 
 #include "app/meldungu.h"
 #include "rtl/errors.h"
+#include "rtl/vektorregister.h"
 
 #include <QFileOpenEvent>
 #include <QTimer>
@@ -27,6 +28,9 @@ void TDOZevuzApp::ReportError(const std::string &Text)
 
 bool TDOZevuzApp::notify(QObject *Receiver, QEvent *Event)
 {
+    // Whatever an event leads to starts with the wide registers' upper
+    // halves free, as the drawing of the last event may have left them in use.
+    rtl::ObereVektorHaelftenFrei();
     try {
         return QApplication::notify(Receiver, Event);
     } catch (const rtl::Exception &e) {
