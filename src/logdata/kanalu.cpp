@@ -161,7 +161,6 @@ void TKanal::MakeStats()
 
 void TKanal::MStats()
 {
-    FStatsOK = false;
     if (StatsErsterTeil())
         StatsVollenden();
 }
@@ -170,12 +169,12 @@ bool TKanal::StatsAnfangen()
 {
     if (FStatsOK && ParmEqu(Stats.StatParams, Params))
         return false;
-    FStatsOK = false;
     return StatsErsterTeil();
 }
 
 bool TKanal::StatsErsterTeil()
 {
+    FStatsOK = false;
     // The summaries are made with the first statistics after a change; they
     // pay from the second range on (a zoom or a scroll).
     const std::size_t n = std::min(Messwerte.size(), GueltigFlags.size());

@@ -168,6 +168,8 @@ void ParallelFuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Te
 void ParallelFuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Teil,
                   const std::function<void()> &Nebenbei)
 {
+    if (!Nebenbei)
+        return ParallelFuer(Anzahl, Teil);
     std::exception_ptr fehler;
     const std::function<void()> vorher = [&] {
         try {

@@ -16,8 +16,9 @@ unsigned Kerne();
 void ParallelFuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Teil);
 
 // The same, while the caller's thread first runs Nebenbei (the other threads
-// take iterations meanwhile) and then takes the iterations left. With a single
-// core, Nebenbei runs first and the iterations after it. An exception of
+// take iterations meanwhile) and then takes the iterations left; an empty
+// Nebenbei is the loop alone. With a single core, Nebenbei runs first and the
+// iterations after it. An exception of
 // Nebenbei is raised again after every iteration has ended, before any of
 // the iterations'.
 void ParallelFuer(std::size_t Anzahl, const std::function<void(std::size_t)> &Teil,

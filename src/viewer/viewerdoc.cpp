@@ -39,26 +39,20 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<voi
     }
     // Each channel's statistics read only its own samples: the channels are
     // computed on the cores side by side, with the block summaries that the
-    // curves of the shown ones are drawn from.
-    if (!Nebenbei) {
-        rtl::ParallelFuer(kanaele.size(), [&](std::size_t i) {
-            kanaele[i]->MakeStats();
-            kanaele[i]->BetragsBloecke();
-        });
-        return;
-    }
-    // With Nebenbei, the first figures of every channel come first, then the
-    // rest beside it.
+    // curves of the shown ones are drawn from. The first figures of every
+    // channel come first, then the rest beside Nebenbei.
     std::vector<std::uint8_t> rest(kanaele.size(), 0);
     rtl::ParallelFuer(kanaele.size(), [&](std::size_t i) {
         rest[i] = kanaele[i]->StatsAnfangen();
         kanaele[i]->BetragsBloecke();
     });
-    std::vector<TKanal *> offen;
-    for (std::size_t i = 0; i < kanaele.size(); ++i)
-        if (rest[i])
-            offen.push_back(kanaele[i]);
-    rtl::ParallelFuer(offen.size(), [&](std::size_t i) { offen[i]->StatsVollenden(); }, Nebenbei);
+    rtl::ParallelFuer(
+        kanaele.size(),
+        [&](std::size_t i) {
+            if (rest[i])
+                kanaele[i]->StatsVollenden();
+        },
+        Nebenbei);
 }
 
 // ---- TViewerDoc ---------------------------------------------------------------

@@ -71,8 +71,9 @@ TEST(ParallelFuer, NebenbeiOnTheCallersThreadBesideTheIterations)
                 }
             });
         EXPECT_EQ(nebenbei, 1) << n;
-        if (rtl::Kerne() > 1 && n > 0)
+        if (rtl::Kerne() > 1 && n > 0) {
             EXPECT_TRUE(gewartet) << n << ": no iteration ran beside it";
+        }
         for (std::size_t i = 0; i < n; ++i)
             ASSERT_EQ(mal[i], 1) << n << " " << i;
     }
