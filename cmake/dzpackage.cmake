@@ -76,6 +76,9 @@ else()
   # dozevuz-tool plot draws offscreen; the desktop entry's types come from
   # shared-mime-info
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, fonts-dejavu-core")
+  # Without dpkg-shlibdeps CPack only warns and makes a package that depends
+  # on nothing: the packaging stops instead (scripts/setup installs both).
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/dzdebtools.cmake)
 endif()
 
 include(CPack)

@@ -358,7 +358,8 @@ TEST_F(AtomicFileTest, ReplacementKeepsGroupWhereAllowed)
                 other = g;
     }
     if (other == 0 && ::geteuid() != 0)
-        GTEST_SKIP() << "the user belongs to no further group";
+        GTEST_SKIP() << "the user belongs to no further group, so there is no other group to give the "
+                        "replaced file; runs as the superuser or as a user in a second group";
     WriteFile(Target(), "old");
     ASSERT_EQ(::chown(Target().c_str(), static_cast<uid_t>(-1), other), 0);
     ::chmod(Target().c_str(), 0640);
