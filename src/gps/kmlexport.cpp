@@ -145,24 +145,31 @@ void KMLOptionLesen(TKMLAuftrag &A, std::string_view Option, std::string_view We
     }
 }
 
-double KMLDateiErzeugen(const TLogDocument &Doc, const std::string &Name, std::span<const rtl::TDateTime> AudioAnfaenge,
-                        const std::string &GPXDatei, const std::string &KMLDatei, const TKMLAuftrag &A)
+double KMLAufbauen(TPosDaten &Pos, const TLogDocument &Doc, std::span<const rtl::TDateTime> AudioAnfaenge,
+                   const std::string &GPXDatei, const TKMLAuftrag &A)
 {
-    TPosDaten pos(Name);
-    pos.ReadFromGPX(GPXDatei);
-    if (pos.Track.size() < 2)
+    Pos.ReadFromGPX(GPXDatei);
+    if (Pos.Track.size() < 2)
         throw rtl::EInOutError(GPXDatei + ": the track holds fewer than two fixes");
     TKMLOptionen o = A.Optionen;
     if (A.AutoVerschiebung) {
         const rtl::TDateTime erste = Doc.Zeiten.empty() ? 0 : Doc.Zeiten.front();
-        o.Zeitverschiebung = VerschiebungImFeld(VorgeschlageneVerschiebung(pos, AudioAnfaenge, erste)) / rtl::SecsPerDay;
+        o.Zeitverschiebung = VerschiebungImFeld(VorgeschlageneVerschiebung(Pos, AudioAnfaenge, erste)) / rtl::SecsPerDay;
     }
-    KMLAusLog(pos, Doc, o);
+    KMLAusLog(Pos, Doc, o);
+    return o.Zeitverschiebung * rtl::SecsPerDay;
+}
+
+double KMLDateiErzeugen(const TLogDocument &Doc, const std::string &Name, std::span<const rtl::TDateTime> AudioAnfaenge,
+                        const std::string &GPXDatei, const std::string &KMLDatei, const TKMLAuftrag &A)
+{
+    TPosDaten pos(Name);
+    const double verschiebung = KMLAufbauen(pos, Doc, AudioAnfaenge, GPXDatei, A);
     try {
         pos.WriteKML(KMLDatei);
     } catch (const rtl::Exception &e) {
         // the atomic file names its temporary file; the user knows the target
         throw rtl::EInOutError(KMLDatei + ": " + e.Message());
     }
-    return o.Zeitverschiebung * rtl::SecsPerDay;
+    return verschiebung;
 }

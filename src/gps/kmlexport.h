@@ -74,6 +74,13 @@ struct TKMLAuftrag {
 // naming the option and the values it takes.
 void KMLOptionLesen(TKMLAuftrag &A, std::string_view Option, std::string_view Wert);
 
+// The command short of writing: reads the GPX file into Pos (a store made
+// with the document's name), refuses a track of fewer than two fixes
+// (rtl::EInOutError), takes the proposed shift when asked to and appends the
+// log to the document. Answers the shift used, in seconds.
+double KMLAufbauen(TPosDaten &Pos, const TLogDocument &Doc, std::span<const rtl::TDateTime> AudioAnfaenge,
+                   const std::string &GPXDatei, const TKMLAuftrag &A);
+
 // The whole command on a log read already: reads the GPX file, refuses a
 // track of fewer than two fixes (rtl::EInOutError), takes the proposed shift
 // when asked to (AudioAnfaenge: the start times of the log's audio comments

@@ -81,7 +81,7 @@ bool UhrKannHalten(TDateTimeValue t)
 
 } // namespace
 
-int Presets(const std::vector<std::string> &args, std::string &Aus)
+int Presets(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
 {
     const TAufruf a = ParseOptionen(args, 1, {{"json", false}});
     Positionen(a, 0);
@@ -114,7 +114,7 @@ int Presets(const std::vector<std::string> &args, std::string &Aus)
     return ExitOK;
 }
 
-int Config(const std::vector<std::string> &args, std::string &)
+int Config(const std::vector<std::string> &args, TAusgabe &, TAusgabe &)
 {
     const TAufruf a = ParseOptionen(args, 1,
                                     {{"preset", true},

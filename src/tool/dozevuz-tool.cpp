@@ -5,9 +5,7 @@
 #include "tool/plotcommand.h"
 #endif
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -28,16 +26,7 @@ int main(int argc, char *argv[])
 #ifdef DZ_TOOL_PLOT
     dztool::SetzePlot(dztool::Plot);
 #endif
-    std::string aus, fehler;
-    int rc = dztool::ToolMain(args, aus, fehler);
-    if (!aus.empty()) {
-        const bool ok = std::fwrite(aus.data(), 1, aus.size(), stdout) == aus.size();
-        if ((!ok || std::fflush(stdout) != 0) && rc == dztool::ExitOK) {
-            fehler += std::string("dozevuz-tool: cannot write the output: ") + std::strerror(errno) + "\n";
-            rc = dztool::ExitDatei;
-        }
-    }
-    if (!fehler.empty())
-        std::fwrite(fehler.data(), 1, fehler.size(), stderr);
-    return rc;
+    // Standard output and standard error are written as the command goes.
+    dztool::TAusgabe aus(stdout), fehler(stderr);
+    return dztool::ToolMain(args, aus, fehler);
 }

@@ -1,6 +1,7 @@
 #include "tool/kmlcommand.h"
 
 #include "audio/waveu.h"
+#include "gps/gpsu.h"
 #include "gps/kmlexport.h"
 #include "logdata/logdocument.h"
 #include "rtl/errors.h"
@@ -38,7 +39,7 @@ std::vector<rtl::TDateTime> ErstesAudio(const TLogDocument &d)
 
 } // namespace
 
-int Kml(const std::vector<std::string> &args, std::string &Aus)
+int Kml(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
 {
     const TAufruf a = ParseOptionen(
         args, 1, {{"shift", true}, {"step", true}, {"value", true}, {"scale", true}, {"channels", true}});
@@ -57,9 +58,17 @@ int Kml(const std::vector<std::string> &args, std::string &Aus)
 
     const auto d = LeseLog(log);
     const std::vector<rtl::TDateTime> audio = auftrag.AutoVerschiebung ? ErstesAudio(*d) : std::vector<rtl::TDateTime>{};
+    const std::string name = rtl::ExtractFileName(d->DateiName);
+    const bool standard = IstStandardausgabe(ziel);
     double verschiebung = 0;
     try {
-        verschiebung = KMLDateiErzeugen(*d, rtl::ExtractFileName(d->DateiName), audio, gpx, ziel, auftrag);
+        if (standard) {
+            TPosDaten pos(name);
+            verschiebung = KMLAufbauen(pos, *d, audio, gpx, auftrag);
+            Aus += pos.KMLText();
+        } else {
+            verschiebung = KMLDateiErzeugen(*d, name, audio, gpx, ziel, auftrag);
+        }
     } catch (const rtl::EConvertError &e) {
         // a time of the track that does not read: the message quotes it
         Dateifehler(gpx + ": " + e.what());
@@ -68,7 +77,8 @@ int Kml(const std::vector<std::string> &args, std::string &Aus)
     } catch (const std::exception &e) {
         Dateifehler(e.what());
     }
-    Aus += "shift: " + ZahlText(verschiebung) + "\n";
+    // With the document on standard output the shift goes to standard error.
+    (standard ? Fehler : Aus) += "shift: " + ZahlText(verschiebung) + "\n";
     return ExitOK;
 }
 

@@ -3,6 +3,8 @@
 // choices as options; the document is the one the dialog writes.
 #pragma once
 
+#include "tool/toolausgabe.h"
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ namespace dztool {
 //     [--value min|max|avg] [--scale METRES] [--channels all|shown]
 // Takes the command's arguments (the command's name first), prints the time
 // shift it used and answers the exit code; errors end it through TAbbruch.
-int Kml(const std::vector<std::string> &args, std::string &Aus);
+// OUT "-" puts the document on standard output and the shift on standard
+// error.
+int Kml(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler);
 
 } // namespace dztool

@@ -1,6 +1,5 @@
 #include "tool/logcommands.h"
 
-#include "app/atomicfileu.h"
 #include "app/translateu.h"
 #include "logdata/hexescape.h"
 #include "logdata/kanalu.h"
@@ -8,11 +7,14 @@
 #include "logdata/voklogreader.h"
 #include "rtl/commatext.h"
 #include "rtl/fileutils.h"
+#include "rtl/strutils.h"
+#include "tool/mpcommand.h"
 #include "tool/toolargs.h"
 #include "tool/toolformat.h"
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -77,52 +79,142 @@ std::string Einheitbuchstabe(const TKanal &k) { return std::string(1, k.Einheit(
 
 } // namespace
 
+// ---- several files -----------------------------------------------------------
+
+namespace {
+
+// The logs directly in a folder: its regular files ending in ".txt" (any
+// case: the meter's card writes upper case), sorted by name. Names starting
+// with a dot are left out, as the shell's "*.txt" leaves them out (a copy
+// onto a card from some systems adds "._NAME.TXT" beside every file).
+std::vector<std::string> LogsImOrdner(const std::string &Ordner)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> namen;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(Ordner), ec), ende;
+    for (; !ec && it != ende; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ec2;
+        if (name.empty() || name[0] == '.' || !it->is_regular_file(ec2))
+            continue;
+        if (rtl::UpperCase(rtl::ExtractFileExt(name)) == ".TXT")
+            namen.push_back(name);
+    }
+    if (ec)
+        Dateifehler(Ordner + ": " + ec.message());
+    if (namen.empty())
+        Dateifehler(Ordner + ": no logs (*.txt) in the folder");
+    std::sort(namen.begin(), namen.end());
+    const std::string vorn = Ordner.back() == '/' ? Ordner : Ordner + "/";
+    for (std::string &n : namen)
+        n.insert(0, vorn);
+    return namen;
+}
+
+} // namespace
+
+int JedeDatei(std::string_view Befehl, const std::vector<std::string> &Pfade, bool Json, TAusgabe &Aus,
+              TAusgabe &Fehler, const std::function<void(const std::string &Pfad, std::string &Block)> &Block)
+{
+    bool fehler = false, erster = true;
+    const auto melde = [&](const std::string &Text) {
+        Fehler += Meldungszeile(Befehl, Text);
+        Fehler.Weiter();
+        fehler = true;
+    };
+    // Runs Tun; a file error it raises is reported, and false answered.
+    const auto versuche = [&](const std::string &Pfad, const auto &Tun) {
+        try {
+            Tun();
+            return true;
+        } catch (const TAbbruch &a) {
+            if (a.Code != ExitDatei)
+                throw;
+            melde(a.Text);
+        } catch (const std::bad_alloc &) {
+            melde(Pfad + ": out of memory");
+        } catch (const std::exception &e) {
+            melde(Pfad + ": " + e.what());
+        }
+        return false;
+    };
+    // One file's block is printed whole or not at all.
+    const auto eine = [&](const std::string &Pfad) {
+        std::string block;
+        if (!versuche(Pfad, [&] { Block(Pfad, block); }))
+            return;
+        if (!erster && !Json)
+            Aus += "\n";
+        erster = false;
+        Aus += block;
+        Aus.Weiter();
+    };
+    for (const std::string &p : Pfade) {
+        if (!rtl::DirectoryExists(p)) {
+            eine(p);
+            continue;
+        }
+        std::vector<std::string> logs;
+        if (versuche(p, [&] { logs = LogsImOrdner(p); }))
+            for (const std::string &log : logs)
+                eine(log);
+    }
+    return fehler ? ExitDatei : ExitOK;
+}
+
 // ---- info ----------------------------------------------------------------------
 
-int Info(const std::vector<std::string> &args, std::string &Aus)
+void InfoBlock(const std::string &Pfad, const TLogDocument &d, bool Json, std::string &Aus)
 {
-    const TAufruf a = ParseOptionen(args, 1, {{"json", false}});
-    Positionen(a, 1);
-    const auto d = LeseLog(a.Positionen[0]);
-    const std::size_t n = d->Kanaele.size();
-    if (a.Hat("json")) {
-        Aus += "{\"file\":" + JsonText(a.Positionen[0]) + ",\"channels\":[";
+    const std::size_t n = d.Kanaele.size();
+    if (Json) {
+        Aus += "{\"file\":" + JsonText(Pfad) + ",\"channels\":[";
         for (std::size_t i = 0; i < n; ++i) {
-            const TKanal &k = *d->Kanaele[i];
+            const TKanal &k = *d.Kanaele[i];
             Aus += i ? "," : "";
             Aus += "{\"index\":" + std::to_string(i) + ",\"raw_name\":" + JsonText(k.RawName()) +
                    ",\"name\":" + JsonText(k.Name()) + ",\"unit_letter\":" + JsonText(Einheitbuchstabe(k)) +
                    ",\"unit\":" + JsonText(k.EinheitName()) + "}";
         }
-        Aus += "],\"rows\":" + std::to_string(d->Zeilen());
-        Aus += ",\"first\":" + JsonText(IsoZeit(d->Zeiten.front()));
-        Aus += ",\"last\":" + JsonText(IsoZeit(d->Zeiten.back()));
-        Aus += ",\"mode\":" + JsonText(Modus(*d));
-        Aus += ",\"range\":{\"first\":" + std::to_string(d->VonIdx) + ",\"last\":" + std::to_string(d->BisIdx) + "}";
-        Aus += ",\"title\":" + JsonText(d->Ueberschrift);
-        Aus += ",\"comments\":" + std::to_string(AnzahlKommentare(*d));
-        Aus += ",\"audio_links\":" + std::to_string(AnzahlAudio(*d));
-        Aus += ",\"error_rows\":" + std::to_string(AnzahlFehlerzeilen(*d));
+        Aus += "],\"rows\":" + std::to_string(d.Zeilen());
+        Aus += ",\"first\":" + JsonText(IsoZeit(d.Zeiten.front()));
+        Aus += ",\"last\":" + JsonText(IsoZeit(d.Zeiten.back()));
+        Aus += ",\"mode\":" + JsonText(Modus(d));
+        Aus += ",\"range\":{\"first\":" + std::to_string(d.VonIdx) + ",\"last\":" + std::to_string(d.BisIdx) + "}";
+        Aus += ",\"title\":" + JsonText(d.Ueberschrift);
+        Aus += ",\"comments\":" + std::to_string(AnzahlKommentare(d));
+        Aus += ",\"audio_links\":" + std::to_string(AnzahlAudio(d));
+        Aus += ",\"error_rows\":" + std::to_string(AnzahlFehlerzeilen(d));
         Aus += "}\n";
-        return ExitOK;
+        return;
     }
-    Aus += "file: " + ZeilenText(a.Positionen[0]) + "\n";
+    Aus += "file: " + ZeilenText(Pfad) + "\n";
     Aus += "channels: " + std::to_string(n) + "\n";
     for (std::size_t i = 0; i < n; ++i) {
-        const TKanal &k = *d->Kanaele[i];
+        const TKanal &k = *d.Kanaele[i];
         Aus += "channel: " + std::to_string(i) + "\t" + ZeilenText(k.RawName()) + "\t" + ZeilenText(k.Name()) + "\t" +
                ZeilenText(Einheitbuchstabe(k)) + "\t" + ZeilenText(k.EinheitName()) + "\n";
     }
-    Aus += "rows: " + std::to_string(d->Zeilen()) + "\n";
-    Aus += "first: " + IsoZeit(d->Zeiten.front()) + "\n";
-    Aus += "last: " + IsoZeit(d->Zeiten.back()) + "\n";
-    Aus += "mode: " + Modus(*d) + "\n";
-    Aus += "range: " + std::to_string(d->VonIdx) + ":" + std::to_string(d->BisIdx) + "\n";
-    Aus += "title: " + ZeilenText(d->Ueberschrift) + "\n";
-    Aus += "comments: " + std::to_string(AnzahlKommentare(*d)) + "\n";
-    Aus += "audio_links: " + std::to_string(AnzahlAudio(*d)) + "\n";
-    Aus += "error_rows: " + std::to_string(AnzahlFehlerzeilen(*d)) + "\n";
-    return ExitOK;
+    Aus += "rows: " + std::to_string(d.Zeilen()) + "\n";
+    Aus += "first: " + IsoZeit(d.Zeiten.front()) + "\n";
+    Aus += "last: " + IsoZeit(d.Zeiten.back()) + "\n";
+    Aus += "mode: " + Modus(d) + "\n";
+    Aus += "range: " + std::to_string(d.VonIdx) + ":" + std::to_string(d.BisIdx) + "\n";
+    Aus += "title: " + ZeilenText(d.Ueberschrift) + "\n";
+    Aus += "comments: " + std::to_string(AnzahlKommentare(d)) + "\n";
+    Aus += "audio_links: " + std::to_string(AnzahlAudio(d)) + "\n";
+    Aus += "error_rows: " + std::to_string(AnzahlFehlerzeilen(d)) + "\n";
+}
+
+int Info(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
+{
+    const TAufruf a = ParseOptionen(args, 1, {{"json", false}});
+    MindestensEinePosition(a);
+    const bool json = a.Hat("json");
+    return JedeDatei(args[0], a.Positionen, json, Aus, Fehler, [&](const std::string &Pfad, std::string &Block) {
+        InfoBlock(Pfad, *LeseLog(Pfad), json, Block);
+    });
 }
 
 // ---- stats ---------------------------------------------------------------------
@@ -156,38 +248,36 @@ std::pair<std::int32_t, std::int32_t> LeseBereich(const std::string &s)
     return {static_cast<std::int32_t>(von), static_cast<std::int32_t>(bis)};
 }
 
-int Stats(const std::vector<std::string> &args, std::string &Aus)
-{
-    const TAufruf a = ParseOptionen(args, 1, {{"all", false}, {"range", true}, {"columns", true}, {"json", false}});
-    Positionen(a, 1);
-    if (a.Hat("all") && a.Hat("range"))
-        Aufruffehler("--all and --range exclude each other");
-    std::int64_t spalten = 0;
-    if (const auto c = a.Wert("columns"))
-        if (!LeseGanzzahl(*c, spalten) || spalten < 0 || spalten > INT32_MAX)
-            Aufruffehler("--columns needs a whole number of at least 0, not " + *c);
-    std::optional<std::pair<std::int32_t, std::int32_t>> bereich;
-    if (const auto r = a.Wert("range"))
-        bereich = LeseBereich(*r);
+namespace {
 
-    const auto d = LeseLog(a.Positionen[0]);
+// What stats was asked for beyond the files.
+struct TStatsAuftrag {
+    bool Alle = false;
+    std::optional<std::pair<std::int32_t, std::int32_t>> Bereich;
+    std::int64_t Spalten = 0;
+    bool Json = false;
+};
+
+void StatsBlock(const std::string &Pfad, const TStatsAuftrag &A, std::string &Aus)
+{
+    const auto d = LeseLog(Pfad);
     const std::int32_t letzte = d->Zeilen() - 1;
     std::int32_t von = d->VonIdx, bis = d->BisIdx;
-    if (a.Hat("all")) {
+    if (A.Alle) {
         von = 0;
         bis = letzte;
-    } else if (bereich) {
-        von = bereich->first;
-        bis = bereich->second;
+    } else if (A.Bereich) {
+        von = A.Bereich->first;
+        bis = A.Bereich->second;
         if (bis > letzte)
-            Dateifehler(a.Positionen[0] + ": --range " + std::to_string(von) + ":" + std::to_string(bis) +
+            Dateifehler(Pfad + ": --range " + std::to_string(von) + ":" + std::to_string(bis) +
                         " lies beyond the last row " + std::to_string(letzte));
     }
 
     // As the viewer asks for them: the mean time per sample of the range, the
     // columns at most the range's length.
     const double intervall = bis > von ? (d->Zeiten[std::size_t(bis)] - d->Zeiten[std::size_t(von)]) / (bis - von) : 0;
-    const auto c = static_cast<std::int32_t>(std::min<std::int64_t>(spalten, bis - von));
+    const auto c = static_cast<std::int32_t>(std::min<std::int64_t>(A.Spalten, bis - von));
     for (auto &k : d->Kanaele) {
         k->Intervall = intervall;
         k->Params.Von = von;
@@ -196,13 +286,13 @@ int Stats(const std::vector<std::string> &args, std::string &Aus)
     }
     AlleStatistiken(d->Kanaele);
 
-    const bool json = a.Hat("json");
+    const bool json = A.Json;
     if (json) {
-        Aus += "{\"file\":" + JsonText(a.Positionen[0]) + ",\"rows\":" + std::to_string(d->Zeilen()) +
+        Aus += "{\"file\":" + JsonText(Pfad) + ",\"rows\":" + std::to_string(d->Zeilen()) +
                ",\"range\":{\"first\":" + std::to_string(von) + ",\"last\":" + std::to_string(bis) +
                "},\"columns\":" + std::to_string(c) + ",\"channels\":[";
     } else {
-        Aus += "file: " + ZeilenText(a.Positionen[0]) + "\n";
+        Aus += "file: " + ZeilenText(Pfad) + "\n";
         Aus += "rows: " + std::to_string(d->Zeilen()) + "\n";
         Aus += "range: " + std::to_string(von) + ":" + std::to_string(bis) + "\n";
         Aus += "columns: " + std::to_string(c) + "\n";
@@ -269,12 +359,32 @@ int Stats(const std::vector<std::string> &args, std::string &Aus)
     }
     if (json)
         Aus += "]}\n";
-    return ExitOK;
 }
+
+} // namespace
+
+int Stats(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
+{
+    const TAufruf a = ParseOptionen(args, 1, {{"all", false}, {"range", true}, {"columns", true}, {"json", false}});
+    MindestensEinePosition(a);
+    if (a.Hat("all") && a.Hat("range"))
+        Aufruffehler("--all and --range exclude each other");
+    TStatsAuftrag auftrag;
+    auftrag.Alle = a.Hat("all");
+    auftrag.Json = a.Hat("json");
+    if (const auto c = a.Wert("columns"))
+        if (!LeseGanzzahl(*c, auftrag.Spalten) || auftrag.Spalten < 0 || auftrag.Spalten > INT32_MAX)
+            Aufruffehler("--columns needs a whole number of at least 0, not " + *c);
+    if (const auto r = a.Wert("range"))
+        auftrag.Bereich = LeseBereich(*r);
+    return JedeDatei(args[0], a.Positionen, auftrag.Json, Aus, Fehler,
+                     [&](const std::string &Pfad, std::string &Block) { StatsBlock(Pfad, auftrag, Block); });
+}
+
 
 // ---- resave --------------------------------------------------------------------
 
-int Resave(const std::vector<std::string> &args, std::string &)
+int Resave(const std::vector<std::string> &args, TAusgabe &, TAusgabe &)
 {
     const TAufruf a = ParseOptionen(args, 1, {});
     Positionen(a, 2);
@@ -308,7 +418,7 @@ char LeseZeichen(const std::string &Option, const std::string &s)
 
 } // namespace
 
-int Csv(const std::vector<std::string> &args, std::string &)
+int Csv(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
 {
     const TAufruf a = ParseOptionen(args, 1, {{"sep", true}, {"decimal", true}});
     Positionen(a, 2);
@@ -318,6 +428,10 @@ int Csv(const std::vector<std::string> &args, std::string &)
         Aufruffehler("--decimal cannot be \"" + std::string(1, dec) + "\"");
     if (sep == dec)
         Aufruffehler("the separator and the decimal mark must differ");
+    if (IstMehrpunktDatei(a.Positionen[0])) {
+        MehrpunktCsv(a.Positionen[0], a.Positionen[1], sep, dec, Aus);
+        return ExitOK;
+    }
 
     const auto d = LeseLog(a.Positionen[0]);
     const std::string &ziel = a.Positionen[1];
@@ -335,7 +449,7 @@ int Csv(const std::vector<std::string> &args, std::string &)
     }
 
     try {
-        TAtomicFile f(ziel);
+        TZiel f(ziel, Aus);
         std::string puffer;
         puffer.reserve(1 << 20);
         CsvFeldAnhaengen(puffer, "time", sep);

@@ -35,6 +35,27 @@ std::pair<int, int> LeseGroesse(const std::string &s)
     return {int(w), int(h)};
 }
 
+// The format: OUT's extension, which --format must agree with; for standard
+// output ("-") --format, SVG when it is not given.
+viewer::TBildFormat LeseFormat(const std::optional<std::string> &Option, const std::string &Ziel)
+{
+    std::optional<viewer::TBildFormat> gewaehlt;
+    if (Option) {
+        if (*Option == "png" || *Option == "svg" || *Option == "pdf")
+            gewaehlt = viewer::BildFormatFuer("graph." + *Option);
+        if (!gewaehlt)
+            Aufruffehler("--format needs png, svg or pdf, not " + *Option);
+    }
+    if (IstStandardausgabe(Ziel))
+        return gewaehlt.value_or(viewer::bf_svg);
+    const std::optional<viewer::TBildFormat> endung = viewer::BildFormatFuer(Ziel);
+    if (!endung)
+        Aufruffehler(Ziel + ": OUT must end in .png, .svg or .pdf (or be - for standard output)");
+    if (gewaehlt && *gewaehlt != *endung)
+        Aufruffehler(Ziel + ": --format " + *Option + " differs from OUT's extension");
+    return *endung;
+}
+
 // The channels to show: every one, those the viewer shows when it opens the
 // log, or a comma list of indices (as info prints them).
 std::vector<bool> LeseKanaele(const std::string &s, const std::string &Log, const TLogDocument &d)
@@ -93,14 +114,15 @@ std::unique_ptr<QGuiApplication> GuiOhneBildschirm()
 
 } // namespace
 
-int Plot(const std::vector<std::string> &args, std::string &)
+int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
 {
-    const TAufruf a = ParseOptionen(args, 1, {{"size", true}, {"range", true}, {"channels", true}});
+    const TAufruf a =
+        ParseOptionen(args, 1, {{"size", true}, {"range", true}, {"channels", true}, {"format", true}});
     Positionen(a, 2);
     const std::string &log = a.Positionen[0], &ziel = a.Positionen[1];
-    const std::optional<viewer::TBildFormat> format = viewer::BildFormatFuer(ziel);
-    if (!format)
-        Aufruffehler(ziel + ": OUT must end in .png, .svg or .pdf");
+    const viewer::TBildFormat format = LeseFormat(a.Wert("format"), ziel);
+    if (format != viewer::bf_svg)
+        KeinBinaerZumTerminal(ziel, format == viewer::bf_png ? "a PNG picture" : "a PDF document", Aus);
     const auto [w, h] = LeseGroesse(a.Wert("size").value_or("1200x700"));
     std::optional<std::pair<std::int32_t, std::int32_t>> bereich;
     if (const auto r = a.Wert("range")) {
@@ -123,7 +145,14 @@ int Plot(const std::vector<std::string> &args, std::string &)
 
     const auto app = GuiOhneBildschirm();
     try {
-        viewer::ExportiereGraph(doc, ziel, *format, w, h);
+        if (IstStandardausgabe(ziel)) {
+            const QByteArray daten = viewer::GraphDaten(doc, format, w, h);
+            TZiel z(ziel, Aus);
+            z.Write(std::string_view(daten.constData(), std::size_t(daten.size())));
+            z.Commit();
+        } else {
+            viewer::ExportiereGraph(doc, ziel, format, w, h);
+        }
     } catch (const std::exception &e) {
         Dateifehler(ziel + ": " + e.what());
     }

@@ -3,12 +3,17 @@
 // draws with the paint layer, so only a build with Qt has it.
 #pragma once
 
+#include "tool/toolausgabe.h"
+
 #include <string>
 #include <vector>
 
 namespace dztool {
 
 // plot LOG OUT [--size WxH] [--range FIRST:LAST] [--channels all|shown|LIST]
-int Plot(const std::vector<std::string> &args, std::string &Aus);
+//      [--format png|svg|pdf]
+// OUT "-" is standard output (SVG unless --format asks otherwise; a PNG or
+// PDF is refused when standard output is a terminal).
+int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler);
 
 } // namespace dztool

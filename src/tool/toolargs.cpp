@@ -1,5 +1,7 @@
 #include "tool/toolargs.h"
 
+#include "rtl/strutils.h"
+
 #include <algorithm>
 #include <charconv>
 #include <system_error>
@@ -8,6 +10,36 @@ namespace dztool {
 
 void Aufruffehler(const std::string &Text) { throw TAbbruch{ExitAufruf, Text}; }
 void Dateifehler(const std::string &Text) { throw TAbbruch{ExitDatei, Text}; }
+
+std::string EineZeile(std::string_view s)
+{
+    constexpr std::size_t MaxLaenge = 1000;
+    std::string flach;
+    bool umbruch = false;
+    for (const char c : s) {
+        if (c == '\r' || c == '\n') {
+            umbruch = true;
+            continue;
+        }
+        if (umbruch && !flach.empty())
+            flach += " | ";
+        umbruch = false;
+        flach += c;
+    }
+    if (flach.size() > MaxLaenge) {
+        std::size_t n = MaxLaenge;
+        while (n > 0 && (static_cast<unsigned char>(flach[n]) & 0xC0) == 0x80)
+            --n; // not inside a UTF-8 sequence
+        flach.resize(n);
+        flach += "...";
+    }
+    return rtl::EscapeText(flach);
+}
+
+std::string Meldungszeile(std::string_view Befehl, std::string_view Text)
+{
+    return "dozevuz-tool " + std::string(Befehl) + ": " + EineZeile(Text) + "\n";
+}
 
 bool TAufruf::Hat(std::string_view name) const
 {
@@ -66,6 +98,12 @@ void Positionen(const TAufruf &a, std::size_t n)
         Aufruffehler("missing argument");
     if (a.Positionen.size() > n)
         Aufruffehler("unexpected argument " + a.Positionen[n]);
+}
+
+void MindestensEinePosition(const TAufruf &a)
+{
+    if (a.Positionen.empty())
+        Aufruffehler("missing argument");
 }
 
 bool LeseGanzzahl(std::string_view s, std::int64_t &v)

@@ -27,6 +27,14 @@ struct TAbbruch {
 [[noreturn]] void Aufruffehler(const std::string &Text);
 [[noreturn]] void Dateifehler(const std::string &Text);
 
+// A message on one line: line breaks become " | ", other control characters
+// and bytes that are not UTF-8 are escaped, so a damaged file cannot put
+// anything else on the terminal; a message that quotes a long line of a file
+// is cut.
+std::string EineZeile(std::string_view s);
+// The line a command prints on standard error: "dozevuz-tool COMMAND: TEXT".
+std::string Meldungszeile(std::string_view Befehl, std::string_view Text);
+
 // An option a command knows: "--Name", with a value (the next argument or
 // "--Name=value") or without.
 struct TOptionDef {
@@ -50,6 +58,8 @@ struct TAufruf {
 TAufruf ParseOptionen(const std::vector<std::string> &args, std::size_t from, std::initializer_list<TOptionDef> defs);
 // A usage error unless there are exactly n positional arguments.
 void Positionen(const TAufruf &a, std::size_t n);
+// A usage error unless there is at least one.
+void MindestensEinePosition(const TAufruf &a);
 // A whole decimal number, the whole text (an optional '-', no blanks).
 bool LeseGanzzahl(std::string_view s, std::int64_t &v);
 

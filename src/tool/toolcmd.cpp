@@ -6,6 +6,7 @@
 #include "tool/configcommands.h"
 #include "tool/kmlcommand.h"
 #include "tool/logcommands.h"
+#include "tool/mpcommand.h"
 #include "tool/toolformat.h"
 
 #include <algorithm>
@@ -26,53 +27,62 @@ constexpr const char *AllgemeineHilfe =
     "usage: dozevuz-tool [SL CODE] COMMAND [OPTIONS]\n"
     "\n"
     "commands:\n"
-    "  info LOG        channels, rows, first and last time, value mode, visible range,\n"
-    "                  title, comments, audio links and error rows of a log\n"
-    "  stats LOG       per channel statistics of the visible range (or --all, --range)\n"
+    "  info LOG...     channels, rows, first and last time, value mode, visible range,\n"
+    "                  title, comments, audio links and error rows of logs\n"
+    "  stats LOG...    per channel statistics of the visible range (or --all, --range)\n"
     "  resave LOG OUT  reads LOG and writes it back with the log writer\n"
-    "  csv LOG OUT     a CSV table of the log for spreadsheets and data tools\n"
+    "  csv LOG OUT     a CSV table of the log (or of a multipoint file) for\n"
+    "                  spreadsheets and data tools\n"
     "  kml LOG GPX OUT a KML map of the log's channels and comments along a GPX track\n"
     "  plot LOG OUT    the graph of a log as the viewer draws it: PNG, SVG or PDF\n"
     "                  (not in a build without Qt)\n"
+    "  mp FILE         the datasets of a multipoint file (.4PM, .6PM)\n"
     "  config OUT      writes a CONFIG.VOK for the meter's card from a preset\n"
     "  presets         lists the presets of the preset store\n"
     "\n"
+    "A folder as LOG of info and stats stands for the logs (*.txt) directly in it.\n"
+    "OUT \"-\" of csv, kml and plot is standard output.\n"
     "Every command takes --help and --version. SL and a language code as the first\n"
     "two arguments choose the language (de, en, fr, es).\n"
     "Exit status: 0 success, 1 a file is bad or cannot be written, 2 wrong usage.\n";
 
 TBefehl PlotBefehl = nullptr;
 
-int Plot(const std::vector<std::string> &args, std::string &Aus)
+int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
 {
     if (!PlotBefehl)
         throw TAbbruch{ExitDatei, "this dozevuz-tool was built without Qt and cannot draw; plot needs the full build"};
-    return PlotBefehl(args, Aus);
+    return PlotBefehl(args, Aus, Fehler);
 }
 
 struct TBefehlInfo {
     std::string_view Name;
-    int (*Ausfuehren)(const std::vector<std::string> &args, std::string &Aus);
+    TBefehl Ausfuehren;
     const char *Hilfe;
 };
 
 constexpr TBefehlInfo Befehle[] = {
     {"info", Info,
-     "usage: dozevuz-tool info LOG [--json]\n"
+     "usage: dozevuz-tool info LOG... [--json]\n"
      "Prints the log's channels (index, raw name, display name, unit letter, unit name),\n"
      "the number of rows, the first and last time, the value mode, the stored visible\n"
      "range, the title and the numbers of comments, audio links and error rows.\n"
-     "  --json   the same as one JSON object\n"},
+     "Several logs give one block each, in the order given, separated by an empty\n"
+     "line; a folder stands for the logs (*.txt) directly in it, sorted by name. A\n"
+     "log that cannot be read gets one line on standard error, the others are still\n"
+     "done, and the exit status is 1.\n"
+     "  --json   one JSON object per log, one per line (JSON Lines)\n"},
     {"stats", Stats,
-     "usage: dozevuz-tool stats LOG [--all | --range FIRST:LAST] [--columns N] [--json]\n"
+     "usage: dozevuz-tool stats LOG... [--all | --range FIRST:LAST] [--columns N] [--json]\n"
      "Prints per channel the statistics of a range of rows: count, minimum, maximum,\n"
      "mean, standard deviation, 95th percentile, edges per hour, peak mean and the\n"
-     "edge criterion (kind and threshold).\n"
+     "edge criterion (kind and threshold). Several logs and folders as for info.\n"
      "  (default)           the visible range stored in the log, as the viewer opens it\n"
      "  --all               every row\n"
      "  --range FIRST:LAST  rows FIRST to LAST, counted from 0, both included\n"
      "  --columns N         number of edge-mark columns (default 0: no marks)\n"
-     "  --json              one JSON object, with the histogram bins\n"},
+     "  --json              one JSON object per log, one per line (JSON Lines),\n"
+     "                      with the histogram bins\n"},
     {"resave", Resave,
      "usage: dozevuz-tool resave LOG OUT\n"
      "Reads LOG and writes it to OUT with the log writer (a normalised copy).\n"
@@ -81,7 +91,9 @@ constexpr TBefehlInfo Befehle[] = {
      "usage: dozevuz-tool csv LOG OUT [--sep CHAR] [--decimal CHAR]\n"
      "Writes a CSV table: a header, then per row the local time (ISO 8601 with\n"
      "milliseconds), one column per channel (an empty cell for an invalid sample) and\n"
-     "the row's comment text.\n"
+     "the row's comment text. Of a multipoint file (.4PM, .6PM): a header of the\n"
+     "datasets' names, then one row per point with one value per dataset.\n"
+     "OUT \"-\" is standard output.\n"
      "  --sep CHAR      field separator (default ','; \"tab\" for a tabulator)\n"
      "  --decimal CHAR  decimal mark of the values (default '.')\n"},
     {"kml", Kml,
@@ -89,7 +101,7 @@ constexpr TBefehlInfo Befehle[] = {
      "                  [--value min|max|avg] [--scale METRES] [--channels all|shown]\n"
      "Writes a KML map as the viewer's KML export does: per channel a line along the\n"
      "GPX track, lifted by the channel's values, and a pin per comment. Prints the\n"
-     "time shift it used.\n"
+     "time shift it used (on standard error when OUT is \"-\", standard output).\n"
      "  --shift SECONDS  log clock minus GPS clock (default auto: proposed as the\n"
      "                   export dialog proposes it)\n"
      "  --step STEP      time step of the line's points: 10s, 1s or 0.1s (default)\n"
@@ -100,10 +112,12 @@ constexpr TBefehlInfo Befehle[] = {
      "                   shows when it opens the log (the first one)\n"},
     {"plot", Plot,
      "usage: dozevuz-tool plot LOG OUT [--size WxH] [--range FIRST:LAST]\n"
-     "                  [--channels all|shown|LIST]\n"
+     "                  [--channels all|shown|LIST] [--format png|svg|pdf]\n"
      "Draws the graph of the log as the viewer draws it for a copy (2-pixel curves)\n"
      "and writes it to OUT; OUT's extension chooses the format: .png (a picture),\n"
      ".svg or .pdf (drawings: curves as paths, text as text; one pixel is 1/96 inch).\n"
+     "OUT \"-\" is standard output, SVG unless --format says otherwise; a PNG or PDF\n"
+     "is not written to a terminal.\n"
      "Needs no display. A dozevuz-tool built without Qt has no plot.\n"
      "  --size WxH          width and height in pixels (default 1200x700; width\n"
      "                      and height 16 to 8000)\n"
@@ -111,7 +125,9 @@ constexpr TBefehlInfo Befehle[] = {
      "                      range stored in the log, as the viewer opens it)\n"
      "  --channels WHICH    all, shown (default: the channels the viewer shows when it\n"
      "                      opens the log) or channel numbers from 0 as info prints\n"
-     "                      them, separated by commas (0,2)\n"},
+     "                      them, separated by commas (0,2)\n"
+     "  --format FORMAT     png, svg or pdf: for OUT \"-\" (default svg); for a file\n"
+     "                      it must agree with the extension\n"},
     {"config", Config,
      "usage: dozevuz-tool config OUT [--preset NAME] [--set ID=CHOICE]... [--internal]\n"
      "                  [--time \"YYYY-MM-DD HH:MM:SS\" | --time-now] [--sync]\n"
@@ -123,6 +139,12 @@ constexpr TBefehlInfo Befehle[] = {
      "  --time T          the meter's clock, local time (at most 2116-02-07 06:28:15)\n"
      "  --time-now        the computer's clock at the moment of writing (default)\n"
      "  --sync            the meter takes its time from the card\n"},
+    {"mp", Mp,
+     "usage: dozevuz-tool mp FILE [--json]\n"
+     "Prints the datasets of a multipoint file (.4PM, .6PM) as the multipoint window\n"
+     "reads them, in its order: per dataset the name, the unit letter and unit name,\n"
+     "the number of points, the values at the points and the three colour limits.\n"
+     "  --json   the same as one JSON object\n"},
     {"presets", Presets,
      "usage: dozevuz-tool presets [--json]\n"
      "Lists the presets of the store (factory presets included), one per line: name,\n"
@@ -136,35 +158,6 @@ const TBefehlInfo *FindeBefehl(std::string_view name)
         if (b.Name == name)
             return &b;
     return nullptr;
-}
-
-// A message on one line: line breaks become " | ", other control characters
-// and bytes that are not UTF-8 are escaped, so a damaged file cannot put
-// anything else on the terminal; a message that quotes a long line of a file
-// is cut.
-std::string EineZeile(std::string_view s)
-{
-    constexpr std::size_t MaxLaenge = 1000;
-    std::string flach;
-    bool umbruch = false;
-    for (const char c : s) {
-        if (c == '\r' || c == '\n') {
-            umbruch = true;
-            continue;
-        }
-        if (umbruch && !flach.empty())
-            flach += " | ";
-        umbruch = false;
-        flach += c;
-    }
-    if (flach.size() > MaxLaenge) {
-        std::size_t n = MaxLaenge;
-        while (n > 0 && (static_cast<unsigned char>(flach[n]) & 0xC0) == 0x80)
-            --n; // not inside a UTF-8 sequence
-        flach.resize(n);
-        flach += "...";
-    }
-    return rtl::EscapeText(flach);
 }
 
 // True when the arguments from `from` on ask for help or the version
@@ -196,7 +189,7 @@ void SystemSprache(std::string &Full, std::string &Short)
     Short = Full.substr(0, Full.find_first_of("_-"));
 }
 
-int ToolMain(const std::vector<std::string> &Args, std::string &Aus, std::string &Fehler)
+int ToolMain(const std::vector<std::string> &Args, TAusgabe &Aus, TAusgabe &Fehler)
 {
     std::vector<std::string> args = Args;
     if (!args.empty() && args[0] == "SL")
@@ -204,36 +197,52 @@ int ToolMain(const std::vector<std::string> &Args, std::string &Aus, std::string
 
     const TBefehlInfo *befehl = args.empty() ? nullptr : FindeBefehl(args[0]);
     const std::size_t ab = befehl ? 1 : 0;
-    if (Frage(args, ab, "--help")) {
-        Aus += befehl ? befehl->Hilfe : AllgemeineHilfe;
-        return ExitOK;
-    }
-    if (Frage(args, ab, "--version")) {
-        Aus += std::to_string(VERSION) + "\n";
-        return ExitOK;
-    }
-    if (!befehl) {
-        Fehler += std::string(Programm) + ": " +
-                  (args.empty() ? std::string("missing command") : "unknown command " + EineZeile(args[0])) + "\n";
-        Fehler += AllgemeineHilfe;
-        return ExitAufruf;
-    }
-
+    int rc = ExitOK;
     try {
         try {
-            return befehl->Ausfuehren(args, Aus);
+            if (Frage(args, ab, "--help")) {
+                Aus += befehl ? befehl->Hilfe : AllgemeineHilfe;
+            } else if (Frage(args, ab, "--version")) {
+                Aus += std::to_string(VERSION) + "\n";
+            } else if (!befehl) {
+                Fehler += std::string(Programm) + ": " +
+                          (args.empty() ? std::string("missing command") : "unknown command " + EineZeile(args[0])) +
+                          "\n";
+                Fehler += AllgemeineHilfe;
+                rc = ExitAufruf;
+            } else {
+                rc = befehl->Ausfuehren(args, Aus, Fehler);
+            }
+            Aus.Weiter();
         } catch (const std::bad_alloc &) {
             throw TAbbruch{ExitDatei, "out of memory"};
         } catch (const std::exception &e) {
             throw TAbbruch{ExitDatei, e.what()};
         }
     } catch (const TAbbruch &a) {
-        Aus.clear();
-        Fehler += std::string(Programm) + " " + std::string(befehl->Name) + ": " + EineZeile(a.Text) + "\n";
-        if (a.Code == ExitAufruf)
+        // What was not written on yet is not printed: a failed command leaves
+        // no half of its output behind.
+        Aus.Verwerfen();
+        Fehler += befehl ? Meldungszeile(befehl->Name, a.Text) : std::string(Programm) + ": " + EineZeile(a.Text) + "\n";
+        if (a.Code == ExitAufruf && befehl)
             Fehler += befehl->Hilfe;
-        return a.Code;
+        rc = a.Code;
     }
+    try {
+        Fehler.Weiter();
+    } catch (const TAbbruch &) {
+        // standard error cannot be written: nothing more can be said
+    }
+    return rc;
+}
+
+int ToolMain(const std::vector<std::string> &Args, std::string &Aus, std::string &Fehler)
+{
+    TAusgabe aus, fehler;
+    const int rc = ToolMain(Args, aus, fehler);
+    Aus += aus.Text();
+    Fehler += fehler.Text();
+    return rc;
 }
 
 } // namespace dztool

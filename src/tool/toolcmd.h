@@ -7,6 +7,7 @@
 #pragma once
 
 #include "tool/toolargs.h"
+#include "tool/toolausgabe.h"
 
 #include <string>
 #include <vector>
@@ -21,13 +22,18 @@ void SystemSprache(std::string &Full, std::string &Short);
 // The plot command draws with the paint layer, which a build without Qt
 // lacks: the program hands it over before running a command when it has it;
 // without it, plot ends with an error that says so.
-using TBefehl = int (*)(const std::vector<std::string> &args, std::string &Aus);
+// A command takes its arguments (its name first), prints to Aus (and, for
+// one file among many that cannot be read, to Fehler) and answers the exit
+// code; errors that end it go through TAbbruch.
+using TBefehl = int (*)(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler);
 void SetzePlot(TBefehl Plot);
 
 // Runs one command. Args are the command-line arguments without the program
 // name; a leading "SL" and its code are skipped (the caller chose the
 // language with them). Standard output goes to Aus, messages to Fehler;
 // answers the exit code.
+int ToolMain(const std::vector<std::string> &Args, TAusgabe &Aus, TAusgabe &Fehler);
+// The same with everything kept in memory.
 int ToolMain(const std::vector<std::string> &Args, std::string &Aus, std::string &Fehler);
 
 } // namespace dztool

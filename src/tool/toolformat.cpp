@@ -39,6 +39,7 @@ void HexByte(std::string &out, const char *prefix, unsigned v, int digits)
 std::string ZahlText(double v, char Decimal) { return Kuerzest(v, Decimal, std::chars_format::general, false); }
 std::string ZahlText(float v, char Decimal) { return Kuerzest(v, Decimal, std::chars_format::general, false); }
 std::string FestText(float v, char Decimal) { return Kuerzest(v, Decimal, std::chars_format::fixed, true); }
+std::string FestText(double v, char Decimal) { return Kuerzest(v, Decimal, std::chars_format::fixed, true); }
 
 std::string JsonZahl(double v) { return std::isfinite(v) ? ZahlText(v) : "null"; }
 std::string JsonZahl(float v) { return std::isfinite(v) ? ZahlText(v) : "null"; }

@@ -19,6 +19,7 @@ std::string ZahlText(float v, char Decimal = '.');
 // The shortest text of a float without exponent ("0.00001", "123456792"),
 // for spreadsheets that read no exponents. Finite values only.
 std::string FestText(float v, char Decimal = '.');
+std::string FestText(double v, char Decimal = '.');
 
 // A JSON number: the shortest text of v, or null for NaN and infinities.
 std::string JsonZahl(double v);

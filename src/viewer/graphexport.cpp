@@ -158,7 +158,7 @@ QByteArray GraphPdf(TViewerDoc &Doc, int W, int H, const std::string &Titel)
     });
 }
 
-void ExportiereGraph(TViewerDoc &Doc, const std::string &Datei, TBildFormat Format, int W, int H)
+QByteArray GraphDaten(TViewerDoc &Doc, TBildFormat Format, int W, int H)
 {
     const std::string titel = rtl::ExtractFileName(Doc.Log().DateiName);
     QByteArray daten;
@@ -178,6 +178,12 @@ void ExportiereGraph(TViewerDoc &Doc, const std::string &Datei, TBildFormat Form
     case bf_svg: daten = GraphSvg(Doc, W, H, titel); break;
     case bf_pdf: daten = GraphPdf(Doc, W, H, titel); break;
     }
+    return daten;
+}
+
+void ExportiereGraph(TViewerDoc &Doc, const std::string &Datei, TBildFormat Format, int W, int H)
+{
+    const QByteArray daten = GraphDaten(Doc, Format, W, H);
     TAtomicFile f(Datei);
     f.Write(daten.constData(), std::size_t(daten.size()));
     f.Commit();

@@ -39,6 +39,9 @@ QByteArray GraphSvg(TViewerDoc &Doc, int W, int H, const std::string &Titel);
 // Titel becomes the document's title.
 QByteArray GraphPdf(TViewerDoc &Doc, int W, int H, const std::string &Titel);
 
+// The bytes of the file ExportiereGraph writes.
+QByteArray GraphDaten(TViewerDoc &Doc, TBildFormat Format, int W, int H);
+
 // Writes the graph W x H in the format to Datei, as a whole or not at all
 // (the file is replaced only when everything was written). A size outside
 // the limits raises rtl::ERangeError; writing raises the file errors.

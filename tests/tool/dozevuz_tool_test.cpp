@@ -6,8 +6,10 @@
 #include "app/translateu.h"
 #include "configurator/quarodateu.h"
 #include "gps/kmlexport.h"
+#include "logdata/einheiten.h"
 #include "logdata/logdocument.h"
 #include "logdata/voklogreader.h"
+#include "multipoint/mpdatasetu.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,25 @@ private:
 
 bool GueltigesJson(const std::string &s) { return TJson(s).Gueltig(); }
 
+// An example file of the project.
+std::string Beispiel(const std::string &Name) { return (fs::path(DZ_EXAMPLES) / Name).string(); }
+
+std::vector<std::string> Verbunden(std::vector<std::string> a, const std::vector<std::string> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The numbers of a blank-separated list.
+std::vector<double> Zahlen(const std::string &s)
+{
+    std::vector<double> z;
+    std::istringstream in(s);
+    for (std::string w; in >> w;)
+        z.push_back(std::stod(w));
+    return z;
+}
+
 // ---- the fixture ------------------------------------------------------------------
 
 class ToolTest : public ::testing::Test {
@@ -211,6 +232,13 @@ protected:
     TLauf Run(const std::vector<std::string> &Args, const std::string &StdoutPfad = {})
     {
         return dztest::StarteProgramm(DZ_TOOL_EXE, Dir, Args, Env, StdoutPfad);
+    }
+
+    // Python's json module over a JSON Lines file: Skript gets the file's
+    // name as sys.argv[1]. Exit code 127: there is no python3.
+    TLauf Python(const std::string &Skript, const std::string &Datei)
+    {
+        return dztest::StarteProgramm("/usr/bin/env", Dir, {"python3", "-c", Skript, Datei}, Env);
     }
 
     // Files in Dir (recursively) other than the captured output.
@@ -921,6 +949,316 @@ TEST_F(ToolTest, PresetsOfTheStoreAndTheirLanguage)
                                         "80 5A C3 52 00 00 00 00 00 00 00 90 FE FF FF FF\n");
 }
 
+// ---- several logs in one call, folders, standard output ---------------------------
+
+TEST_F(ToolTest, SeveralLogsWithABadOneInTheMiddle)
+{
+    Datei("a.txt", MusterLog);
+    Datei("kaputt.txt", "just a line\r\n");
+    Datei("k.txt", KantenLog);
+    struct Fall {
+        std::vector<std::string> Args; // the command and its options
+        const char *Trenner;           // between two blocks
+    } faelle[] = {
+        {{"info"}, "\n"},
+        {{"info", "--json"}, ""},
+        {{"stats"}, "\n"},
+        {{"stats", "--all", "--columns", "4", "--json"}, ""},
+        {{"stats", "--range", "0:3"}, "\n"},
+    };
+    for (const Fall &f : faelle) {
+        const std::string wie = f.Args[0] + (f.Args.size() > 1 ? " " + f.Args[1] : "");
+        const TLauf a = Run(Verbunden(f.Args, {"a.txt"}));
+        const TLauf k = Run(Verbunden(f.Args, {"k.txt"}));
+        ASSERT_EQ(a.Rc, 0) << wie << a.Err;
+        ASSERT_EQ(k.Rc, 0) << wie << k.Err;
+
+        // Each file's block is the block it has alone, in the order given.
+        const TLauf r = Run(Verbunden(f.Args, {"a.txt", "kaputt.txt", "k.txt"}));
+        EXPECT_EQ(r.Rc, 1) << wie;
+        EXPECT_EQ(r.Out, a.Out + f.Trenner + k.Out) << wie;
+        EXPECT_EQ(Zeilen(r.Err).size(), 1u) << wie << r.Err;
+        EXPECT_EQ(r.Err.rfind("dozevuz-tool " + f.Args[0] + ": kaputt.txt: Invalid file", 0), 0u) << wie << r.Err;
+
+        // A missing file at the end, a bad one first: the same.
+        const TLauf e = Run(Verbunden(f.Args, {"kaputt.txt", "a.txt", "k.txt", "fehlt.txt"}));
+        EXPECT_EQ(e.Rc, 1) << wie;
+        EXPECT_EQ(e.Out, a.Out + f.Trenner + k.Out) << wie;
+        const auto z = Zeilen(e.Err);
+        ASSERT_EQ(z.size(), 2u) << wie << e.Err;
+        EXPECT_NE(z[0].find("kaputt.txt"), std::string::npos) << z[0];
+        EXPECT_NE(z[1].find("fehlt.txt"), std::string::npos) << z[1];
+
+        // Every one good: exit 0, nothing on standard error.
+        const TLauf g = Run(Verbunden(f.Args, {"k.txt", "a.txt"}));
+        EXPECT_EQ(g.Rc, 0) << wie << g.Err;
+        EXPECT_EQ(g.Out, k.Out + f.Trenner + a.Out) << wie;
+        EXPECT_EQ(g.Err, "") << wie;
+    }
+    // --range beyond the end of one log fails that log only.
+    Datei("lang.txt", SpaziergangLog());
+    const TLauf r = Run({"stats", "k.txt", "lang.txt", "--range", "10:20"});
+    EXPECT_EQ(r.Rc, 1);
+    EXPECT_EQ(r.Out.rfind("file: lang.txt\n", 0), 0u) << r.Out;
+    EXPECT_EQ(r.Err, "dozevuz-tool stats: k.txt: --range 10:20 lies beyond the last row 4\n");
+}
+
+TEST_F(ToolTest, AFolderStandsForTheLogsInIt)
+{
+    Datei("camp/b.txt", KantenLog);
+    Datei("camp/A.TXT", MusterLog); // the card writes upper case
+    Datei("camp/c.txt", SpaziergangLog());
+    Datei("camp/._b.txt", std::string("\0\5\26\7 not a log", 14)); // a copying system's companion file
+    Datei("camp/notes.md", "not a log");
+    Datei("camp/sub.txt/d.txt", KantenLog); // a folder is not a log, nor looked into
+    fs::create_directory(Dir / "leer");
+    const std::vector<std::string> logs = {"camp/A.TXT", "camp/b.txt", "camp/c.txt"};
+    for (const char *befehl : {"info", "stats"}) {
+        std::string erwartet;
+        for (const std::string &l : logs) {
+            const TLauf e = Run({befehl, l});
+            ASSERT_EQ(e.Rc, 0) << l << e.Err;
+            erwartet += (erwartet.empty() ? "" : "\n") + e.Out;
+        }
+        for (const char *ordner : {"camp", "camp/"}) {
+            const TLauf r = Run({befehl, ordner});
+            EXPECT_EQ(r.Rc, 0) << befehl << " " << ordner << r.Err;
+            EXPECT_EQ(r.Out, erwartet) << befehl << " " << ordner;
+        }
+        // A folder among files, in the order given; a folder without logs
+        // is a file that cannot be read.
+        Datei("k.txt", KantenLog);
+        const TLauf k = Run({befehl, "k.txt"});
+        const TLauf m = Run({befehl, "k.txt", "leer", "camp"});
+        EXPECT_EQ(m.Rc, 1);
+        EXPECT_EQ(m.Out, k.Out + "\n" + erwartet) << befehl;
+        EXPECT_EQ(m.Err, std::string("dozevuz-tool ") + befehl + ": leer: no logs (*.txt) in the folder\n");
+    }
+}
+
+TEST_F(ToolTest, JsonLinesOfACampaignReadBackWithPython)
+{
+    Datei("camp/2024-03-01.txt", MusterLog);
+    Datei("camp/2024-03-02.txt", KantenLog);
+    Datei("camp/2024-03-03.txt", "\"E\" \"X\" \"Y\"\r\n"); // not a log
+    Datei("camp/2024-03-04.txt", SpaziergangLog());
+    for (const char *befehl : {"info", "stats"}) {
+        const TLauf r = Run({befehl, "camp", "--json"}, (Dir / "campaign.jsonl").string());
+        EXPECT_EQ(r.Rc, 1) << r.Err;
+        EXPECT_NE(r.Err.find("camp/2024-03-03.txt"), std::string::npos) << r.Err;
+    }
+    // stats: the mean of every channel, per file, as text gives it
+    const std::string skript = "import json, sys\n"
+                               "for line in open(sys.argv[1], encoding='utf-8'):\n"
+                               "    o = json.loads(line)\n"
+                               "    print(o['file'], o['rows'], *[repr(c['mean']) for c in o['channels']], "
+                               "sep='\\t')\n";
+    const TLauf p = Python(skript, "campaign.jsonl");
+    if (p.Rc == 127)
+        GTEST_SKIP() << "no python3";
+    ASSERT_EQ(p.Rc, 0) << p.Err;
+    const auto z = Zeilen(p.Out);
+    const std::vector<std::string> logs = {"camp/2024-03-01.txt", "camp/2024-03-02.txt", "camp/2024-03-04.txt"};
+    ASSERT_EQ(z.size(), logs.size()) << p.Out;
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+        std::vector<std::string> f;
+        std::istringstream in(z[i]);
+        for (std::string s; std::getline(in, s, '\t');)
+            f.push_back(s);
+        const auto b = Bloecke(Run({"stats", logs[i]}).Out);
+        ASSERT_EQ(f.size(), b.size() + 1) << z[i];
+        EXPECT_EQ(f[0], logs[i]);
+        EXPECT_EQ(f[1], b[0].at("rows"));
+        for (std::size_t k = 1; k < b.size(); ++k)
+            EXPECT_EQ(std::stod(f[k + 1]), std::stod(b[k].at("mean"))) << logs[i] << " channel " << k - 1;
+    }
+}
+
+TEST_F(ToolTest, StandardOutputGetsTheBytesOfTheFile)
+{
+    Datei("a.txt", MusterLog);
+    Datei("walk.txt", SpaziergangLog());
+    Datei("walk.gpx", Spaziergang);
+    fs::copy_file(Beispiel("bedroom.4PM"), Dir / "bedroom.4PM");
+    // A table of more than 1 MiB, written on in pieces.
+    std::string lang = "EEr Date;\"X\";\"Y\";User\r\n";
+    for (int i = 0; i < 60000; ++i) {
+        char z[80];
+        std::snprintf(z, sizeof z, "01.03.2024 %02d:%02d:%02d,%03d;%d,%03d;7,000;\r\n", 9 + i / 36000, i / 600 % 60,
+                      i / 10 % 60, i % 10 * 100, i % 97, i % 1000);
+        lang += z;
+    }
+    Datei("lang.txt", lang);
+    struct Fall {
+        std::vector<std::string> Vorn, Hinten; // the arguments before and after OUT
+        const char *Ziel;
+        const char *Fehler; // standard error with "-"
+    } faelle[] = {
+        {{"csv", "a.txt"}, {"--sep", ";", "--decimal", ","}, "a.csv", ""},
+        {{"csv", "lang.txt"}, {}, "lang.csv", ""},
+        {{"csv", "bedroom.4PM"}, {}, "bedroom.csv", ""},
+        {{"kml", "walk.txt", "walk.gpx"}, {"--step", "1s"}, "walk.kml", "shift: 3600\n"},
+    };
+    for (const Fall &f : faelle) {
+        const TLauf d = Run(Verbunden(Verbunden(f.Vorn, {f.Ziel}), f.Hinten));
+        ASSERT_EQ(d.Rc, 0) << f.Ziel << d.Err;
+        const std::string datei = dztest::ReadFile(Dir / f.Ziel);
+        ASSERT_FALSE(datei.empty());
+        const TLauf s = Run(Verbunden(Verbunden(f.Vorn, {"-"}), f.Hinten));
+        EXPECT_EQ(s.Rc, 0) << f.Ziel << s.Err;
+        EXPECT_TRUE(s.Out == datei) << f.Ziel << ": " << s.Out.size() << " bytes, the file " << datei.size();
+        EXPECT_EQ(s.Err, f.Fehler);
+        EXPECT_FALSE(fs::exists(Dir / "-"));
+    }
+    EXPECT_GT(dztest::ReadFile(Dir / "lang.csv").size(), 1u << 20);
+}
+
+// ---- multipoint files ----------------------------------------------------------------
+
+TEST_F(ToolTest, MpShowsTheDatasetsAsTheWindowReadsThem)
+{
+    fs::copy_file(Beispiel("bedroom.4PM"), Dir / "bedroom.4PM");
+    fs::copy_file(Beispiel("office-chair.6PM"), Dir / "office-chair.6PM");
+    // Letters E B E B: the window groups them E, E, B, B; a .6PM of four
+    // value lines has six points, the last two 0.
+    Datei("g.6PM", "EBEB Date;e1;b1;\"e 2\";b2;User\r\n"
+                   "01.02.2024 10:00:00,000;1,5;10;2;20;\r\n"
+                   "01.02.2024 10:00:10,000;1.25;11;3;21;\r\n"
+                   "01.02.2024 10:00:20,000;x;12;4;22;\r\n"
+                   "01.02.2024 10:00:30,000;-1e3;13;5;23;\r\n");
+    for (const char *datei : {"bedroom.4PM", "office-chair.6PM", "g.6PM"}) {
+        TMPDataSets d;
+        MPLeseDatei((Dir / datei).string(), d);
+        const TLauf r = Run({"mp", datei});
+        ASSERT_EQ(r.Rc, 0) << datei << r.Err;
+        const auto b = Bloecke(r.Out);
+        ASSERT_EQ(b.size(), d.size() + 1) << r.Out;
+        EXPECT_EQ(b[0].at("file"), datei);
+        EXPECT_EQ(b[0].at("datasets"), std::to_string(d.size()));
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            const TMPDataSet &s = *d[i];
+            const auto &t = b[i + 1];
+            EXPECT_EQ(t.at("dataset"), std::to_string(i));
+            EXPECT_EQ(t.at("name"), s.Name);
+            EXPECT_EQ(t.at("unit"), std::string(1, s.Typ) + "\t" + Einheit_(s.Typ));
+            EXPECT_EQ(t.at("points"), std::to_string(s.Anzahl));
+            std::vector<double> punkte, grenzen;
+            for (int p = 0; p < s.Anzahl; ++p)
+                punkte.push_back(s.Punkt(p));
+            for (int g = 1; g <= 3; ++g)
+                grenzen.push_back(s.GetGrenzwert(g));
+            EXPECT_EQ(Zahlen(t.at("values")), punkte) << datei << " " << s.Name;
+            EXPECT_EQ(Zahlen(t.at("limits")), grenzen) << datei << " " << s.Name;
+        }
+    }
+    // What that reads, spelled out.
+    const auto b = Bloecke(Run({"mp", "bedroom.4PM"}).Out);
+    EXPECT_EQ(b.at(1).at("name"), "B 3D [nT]");
+    EXPECT_EQ(b.at(1).at("values"), "12.4 48 160.5 610");
+    EXPECT_EQ(b.at(3).at("unit"), "U\tmV");
+    const auto g = Bloecke(Run({"mp", "g.6PM"}).Out);
+    ASSERT_EQ(g.size(), 5u);
+    EXPECT_EQ(g[1].at("name"), "e1 [V/m]");
+    EXPECT_EQ(g[1].at("values"), "1.5 1.25 0 -1000 0 0");
+    EXPECT_EQ(g[2].at("name"), "e 2 [V/m]");
+    EXPECT_EQ(g[3].at("name"), "b1 [nT]");
+
+    // JSON, read back with Python.
+    const TLauf j = Run({"mp", "g.6PM", "--json"}, (Dir / "g.json").string());
+    ASSERT_EQ(j.Rc, 0) << j.Err;
+    const TLauf p = Python("import json, sys\n"
+                           "o = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                           "print(o['file'])\n"
+                           "for d in o['datasets']:\n"
+                           "    print(d['index'], d['name'], d['unit_letter'], d['unit'], d['points'],\n"
+                           "          ' '.join(repr(v) for v in d['values']), ' '.join(repr(v) for v in d['limits']),\n"
+                           "          sep='|')\n",
+                           "g.json");
+    if (p.Rc == 127)
+        GTEST_SKIP() << "no python3";
+    ASSERT_EQ(p.Rc, 0) << p.Err;
+    const auto z = Zeilen(p.Out);
+    ASSERT_EQ(z.size(), 5u) << p.Out;
+    EXPECT_EQ(z[0], "g.6PM");
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::vector<std::string> f;
+        std::istringstream in(z[i + 1]);
+        for (std::string s; std::getline(in, s, '|');)
+            f.push_back(s);
+        ASSERT_EQ(f.size(), 7u) << z[i + 1];
+        EXPECT_EQ(f[0], std::to_string(i));
+        EXPECT_EQ(f[1], g[i + 1].at("name"));
+        EXPECT_EQ(f[2] + "\t" + f[3], g[i + 1].at("unit"));
+        EXPECT_EQ(f[4], "6");
+        EXPECT_EQ(Zahlen(f[5]), Zahlen(g[i + 1].at("values")));
+        EXPECT_EQ(Zahlen(f[6]), Zahlen(g[i + 1].at("limits")));
+    }
+}
+
+TEST_F(ToolTest, CsvOfAMultipointFile)
+{
+    fs::copy_file(Beispiel("bedroom.4PM"), Dir / "bedroom.4PM");
+    ASSERT_EQ(Run({"csv", "bedroom.4PM", "b.csv"}).Rc, 0);
+    EXPECT_EQ(dztest::ReadFile(Dir / "b.csv"), "B 3D [nT],E 3D [V/m],HF [mV]\r\n"
+                                               "12.4,0.21,4\r\n"
+                                               "48,0.85,35\r\n"
+                                               "160.5,2.7,260\r\n"
+                                               "610,11.5,1450\r\n");
+    // A .6PM of four value lines: six rows, as the window draws six points.
+    Datei("g.6PM", "bE Date;\"a;b\";c;User\r\n"
+                   "01.02.2024 10:00:00,000;0,00001;1e6;\r\n"
+                   "01.02.2024 10:00:10,000;2;3;\r\n"
+                   "01.02.2024 10:00:20,000;4;5;\r\n"
+                   "01.02.2024 10:00:30,000;6;7;\r\n");
+    ASSERT_EQ(Run({"csv", "g.6PM", "g.csv", "--sep", ";", "--decimal", ","}).Rc, 0);
+    EXPECT_EQ(dztest::ReadFile(Dir / "g.csv"), "\"a;b [mG]\";c [V/m]\r\n"
+                                               "0,00001;1000000\r\n"
+                                               "2;3\r\n"
+                                               "4;5\r\n"
+                                               "6;7\r\n"
+                                               "0;0\r\n"
+                                               "0;0\r\n");
+}
+
+TEST_F(ToolTest, BadMultipointFilesGetTheReadersMessages)
+{
+    std::string zuViele = "E Date;X;User\r\n";
+    for (int i = 0; i < 11; ++i)
+        zuViele += "01.02.2024 10:00:00,000;1;\r\n";
+    Datei("kopf.4PM", "E Date\r\n01.02.2024 10:00:00,000;1;\r\n");
+    Datei("leer.4PM", "E Date;X;User\r\n");
+    Datei("viele.6PM", zuViele);
+    Datei("kurz.4PM", "E Date;X;Y;User\r\n01.02.2024 10:00:00,000;1\r\n");
+    Datei("log.txt", MusterLog);
+    fs::create_directory(Dir / "ordner.4PM");
+    struct Fall {
+        const char *Datei;
+        const char *Meldung;
+    } faelle[] = {
+        {"kopf.4PM", "Bad Header E Date"},
+        {"leer.4PM", "not enought points"},
+        {"viele.6PM", "to many points"},
+        {"kurz.4PM", "kurz.4PM\", line 2"},
+        {"fehlt.4PM", "fehlt.4PM"},
+        {"log.txt", "log.txt: not a multipoint file"},
+        {"ordner.4PM", "ordner.4PM: is a directory"},
+    };
+    for (const Fall &f : faelle) {
+        for (const std::vector<std::string> &args :
+             {std::vector<std::string>{"mp", f.Datei}, std::vector<std::string>{"mp", f.Datei, "--json"},
+              std::vector<std::string>{"csv", f.Datei, "-"}}) {
+            if (args[0] == "csv" && std::string(f.Datei) == "log.txt")
+                continue; // csv of a log is a log's table
+            const TLauf r = Run(args);
+            EXPECT_EQ(r.Rc, 1) << args[0] << " " << f.Datei;
+            EXPECT_EQ(r.Out, "") << f.Datei;
+            EXPECT_EQ(Zeilen(r.Err).size(), 1u) << r.Err;
+            EXPECT_EQ(r.Err.rfind("dozevuz-tool " + args[0] + ": ", 0), 0u) << r.Err;
+            EXPECT_NE(r.Err.find(f.Meldung), std::string::npos) << r.Err;
+        }
+    }
+}
+
 // ---- bad input -------------------------------------------------------------------
 
 TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
@@ -931,6 +1269,10 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
     Datei("kein.txt", "just a line\r\n");
     Datei("datum.txt", "Er Date;\"X\";User\r\n01.02.2024 10:00:00,0;1,0;\r\n32.02.2024 10:00:00,0;1,0;\r\n");
     Datei("m.4PM", "EEr Date;\"X\";\"Y\";User\r\n01.02.2024 10:00:00,0;1,0;2,0;\r\n");
+    std::string viele = "E Date;\"X\";User\r\n";
+    for (int i = 0; i < 11; ++i)
+        viele += "01.02.2024 10:00:00,0;1,0;\r\n";
+    Datei("viele.4PM", viele);
     Datei("v.VKL", MusterLog);
     fs::create_directory(Dir / "ordner");
     Datei("walk.txt", SpaziergangLog());
@@ -979,6 +1321,13 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
         {{"kml", "walk.txt", "walk.gpx", "fehlt/k.kml"}, "fehlt/k.kml", "fehlt"},
         {{"kml", "walk.txt", "walk.gpx", "ordner"}, "ordner", nullptr},
         {{"kml", "m.4PM", "walk.gpx", "k.kml"}, "multipoint", "k.kml"},
+        // standard output gets nothing either (and no file "-" appears)
+        {{"csv", "kopf.txt", "-"}, "no rows", "-"},
+        {{"csv", "fehlt.txt", "-"}, "fehlt.txt", "-"},
+        {{"kml", "walk.txt", "eins.gpx", "-"}, "fewer than two fixes", "-"},
+        {{"kml", "kopf.txt", "walk.gpx", "-"}, "no rows", "-"},
+        {{"csv", "viele.4PM", "-"}, "to many points", "-"},
+        {{"csv", "viele.4PM", "m.csv"}, "to many points", "m.csv"},
     };
     for (const Fall &f : faelle) {
         const auto vorher = Dateien();
@@ -1062,7 +1411,10 @@ TEST_F(ToolTest, WrongUsageShowsTheUsage)
         {},
         {"frobnicate"},
         {"info"},
-        {"info", "a.txt", "b.txt"},
+        {"stats", "--all"},
+        {"mp"},
+        {"mp", "a.4PM", "b.4PM"},
+        {"mp", "a.4PM", "--all"},
         {"info", "a.txt", "--bogus"},
         {"info", "a.txt", "-x"},
         {"stats", "a.txt", "--range", "3"},
@@ -1108,7 +1460,7 @@ TEST_F(ToolTest, WrongUsageShowsTheUsage)
 
 TEST_F(ToolTest, HelpAndVersion)
 {
-    for (const char *cmd : {"info", "stats", "resave", "csv", "kml", "plot", "config", "presets"}) {
+    for (const char *cmd : {"info", "stats", "resave", "csv", "kml", "plot", "mp", "config", "presets"}) {
         const TLauf h = Run({cmd, "--help"});
         EXPECT_EQ(h.Rc, 0) << cmd;
         EXPECT_EQ(h.Out.rfind(std::string("usage: dozevuz-tool ") + cmd, 0), 0u) << h.Out;
@@ -1131,9 +1483,15 @@ TEST_F(ToolTest, OutputThatCannotBeWrittenIsAFailure)
     Datei("a.txt", MusterLog);
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
-    const TLauf r = Run({"info", "a.txt"}, "/dev/full");
-    EXPECT_EQ(r.Rc, 1);
-    EXPECT_NE(r.Err.find("cannot write the output"), std::string::npos) << r.Err;
+    Datei("k.txt", KantenLog);
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"info", "a.txt"},
+                                                 std::vector<std::string>{"stats", "a.txt", "k.txt", "--json"},
+                                                 std::vector<std::string>{"csv", "a.txt", "-"},
+                                                 std::vector<std::string>{"mp", Beispiel("bedroom.4PM")}}) {
+        const TLauf r = Run(args, "/dev/full");
+        EXPECT_EQ(r.Rc, 1) << args[0];
+        EXPECT_NE(r.Err.find("cannot write the output"), std::string::npos) << r.Err;
+    }
 }
 
 #ifndef DZ_TOOL_HAS_PLOT

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -129,11 +133,65 @@ TEST_F(Plot, WrongArgumentsWriteNothing)
         {{"plot", "survey.txt", "g.png", "--channels", "5"}, 1, "no channel 5"},
         {{"plot", "missing.txt", "g.png"}, 1, "missing.txt"},
         {{"plot", "survey.txt", "no-folder/g.png"}, 1, "no-folder/g.png"},
+        {{"plot", "survey.txt", "g.png", "--format", "svg"}, 2, "differs from OUT's extension"},
+        {{"plot", "survey.txt", "-", "--format", "gif"}, 2, "--format needs png, svg or pdf"},
+        {{"plot", "missing.txt", "-"}, 1, "missing.txt"},
     };
     for (const TFall &f : faelle) {
         const TLauf r = Run(f.Args);
         EXPECT_EQ(r.Rc, f.Rc) << f.Args.back() << ": " << r.Err;
         EXPECT_NE(r.Err.find(f.Meldung), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Out, "");
     }
+    EXPECT_EQ(Tmp.Dateien(), std::vector<std::string>{"survey.txt"});
+}
+
+TEST_F(Plot, StandardOutputGetsTheBytesOfTheFile)
+{
+    struct TFall {
+        const char *Datei;
+        std::vector<std::string> Format; // for "-"
+    } const faelle[] = {
+        {"g.svg", {}}, // SVG unless asked otherwise
+        {"g.png", {"--format", "png"}},
+        {"h.svg", {"--format", "svg"}},
+    };
+    for (const TFall &f : faelle) {
+        ASSERT_EQ(Run({"plot", "survey.txt", f.Datei, "--size", "600x400"}).Rc, 0) << f.Datei;
+        std::vector<std::string> args{"plot", "survey.txt", "-", "--size", "600x400"};
+        args.insert(args.end(), f.Format.begin(), f.Format.end());
+        const TLauf r = Run(args);
+        ASSERT_EQ(r.Rc, 0) << f.Datei << r.Err;
+        EXPECT_EQ(r.Err, "");
+        const std::string datei = dztest::ReadFile(Dir / f.Datei);
+        ASSERT_FALSE(datei.empty());
+        EXPECT_TRUE(r.Out == datei) << f.Datei << ": " << r.Out.size() << " bytes, the file " << datei.size();
+    }
+    // a PDF into a pipe (here a file) is a PDF
+    const TLauf pdf = Run({"plot", "survey.txt", "-", "--format", "pdf", "--size", "600x400"});
+    ASSERT_EQ(pdf.Rc, 0) << pdf.Err;
+    EXPECT_EQ(pdf.Out.rfind("%PDF-", 0), 0u);
+    EXPECT_FALSE(fs::exists(Dir / "-"));
+}
+
+TEST_F(Plot, NoPictureOrPdfOnATerminal)
+{
+    // Standard output is the far end of a pseudo terminal.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        GTEST_SKIP() << "no pseudo terminal";
+    const std::string terminal = ptsname(master);
+    for (const char *format : {"png", "pdf"}) {
+        const TLauf r = dztest::StarteProgramm(DZ_TOOL_EXE, Dir, {"plot", "survey.txt", "-", "--format", format},
+                                               Env, terminal);
+        EXPECT_EQ(r.Rc, 1) << format;
+        EXPECT_NE(r.Err.find("standard output is a terminal"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << r.Err;
+    }
+    // nothing reached the terminal
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    char c;
+    EXPECT_LE(read(master, &c, 1), 0);
+    close(master);
     EXPECT_EQ(Tmp.Dateien(), std::vector<std::string>{"survey.txt"});
 }
