@@ -61,7 +61,8 @@ constexpr TBefehlInfo Befehle[] = {
      "usage: dozevuz-tool info LOG [--json]\n"
      "Prints the log's channels (index, raw name, display name, unit letter, unit name),\n"
      "the number of rows, the first and last time, the value mode, the stored visible\n"
-     "range, the title and the numbers of comments, audio links and error rows.\n"
+     "range, the title and the numbers of comments, audio links and error rows; for a\n"
+     "log whose reading stopped before the end of its file, \"stopped: line N: REASON\".\n"
      "  --json   the same as one JSON object\n"},
     {"stats", Stats,
      "usage: dozevuz-tool stats LOG [--all | --range FIRST:LAST] [--columns N] [--json]\n"
@@ -74,9 +75,11 @@ constexpr TBefehlInfo Befehle[] = {
      "  --columns N         number of edge-mark columns (default 0: no marks)\n"
      "  --json              one JSON object, with the histogram bins\n"},
     {"resave", Resave,
-     "usage: dozevuz-tool resave LOG OUT\n"
+     "usage: dozevuz-tool resave LOG OUT [--partial]\n"
      "Reads LOG and writes it to OUT with the log writer (a normalised copy).\n"
-     "OUT is replaced only when the whole copy was written.\n"},
+     "OUT is replaced only when the whole copy was written. A log whose reading\n"
+     "stopped before the end of its file (info shows \"stopped:\") is not written.\n"
+     "  --partial  write the rows read all the same\n"},
     {"csv", Csv,
      "usage: dozevuz-tool csv LOG OUT [--sep CHAR] [--decimal CHAR]\n"
      "Writes a CSV table: a header, then per row the local time (ISO 8601 with\n"
