@@ -88,6 +88,14 @@ void PruefeFelder(std::string_view text, char trenner)
         Fehler("a list written as delimited text reads back as another list");
     if (trenner == ',' && rtl::CommaTextToList(rtl::ListToCommaText(liste)) != liste)
         Fehler("a list written as comma text reads back as another list");
+    // Keeping only the first fields keeps exactly those and counts them all.
+    std::vector<std::string_view> erste;
+    std::string scratch;
+    const std::size_t max = text.size() % 5;
+    if (rtl::SplitFields(text, trenner, erste, scratch, max) != liste.size())
+        Fehler("the bounded split counts another number of fields");
+    if (erste.size() != std::min(max, liste.size()) || !std::equal(erste.begin(), erste.end(), liste.begin()))
+        Fehler("the bounded split keeps other fields");
 }
 
 // With as many values as the line has ';' and one fewer (a last ';' or not).

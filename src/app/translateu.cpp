@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wWerteAnpassen == WordCount - 1, "one row per key");
+static_assert(wTeilgelesenUeberschreiben == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -345,6 +345,17 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wZuletztGeoeffnet                      */ "Zuletzt geöffnet", "Open recent", "Ouvrir un fichier récent", "Abrir reciente", "it",
     /* wListeLeeren                           */ "Liste leeren", "Clear list", "Effacer la liste", "Borrar la lista", "it",
     /* wWerteAnpassen                         */ "An Werte anpassen", "Fit values", "Ajuster aux valeurs", "Ajustar a los valores", "it",
+    /* wlsLeerzeile                           */ "eine Leerzeile", "a blank line", "une ligne vide", "una línea en blanco", "it",
+    /* wlsEinZeichen                          */ "eine Zeile aus nur einem Zeichen", "a line of one character", "une ligne d'un seul caractère", "una línea de un solo carácter", "it",
+    /* wlsRaute                               */ "eine mit # beginnende Zeile, die keine Schlusszeile ist", "a line beginning with # that is no trailer line", "une ligne commençant par # qui n'est pas une ligne de fin", "una línea que empieza por # y no es una línea final", "it",
+    /* wlsKeineZiffer                         */ "eine Zeile, die nicht mit einer Ziffer beginnt", "a line that does not begin with a digit", "une ligne qui ne commence pas par un chiffre", "una línea que no empieza por un dígito", "it",
+    /* wlsKeinKomma                           */ "eine Datenzeile ohne Komma", "a data row without a comma", "une ligne de données sans virgule", "una fila de datos sin coma", "it",
+    /* wlsZuWenigFelder                       */ "eine Datenzeile mit zu wenigen Feldern", "a row with too few fields", "une ligne avec trop peu de champs", "una fila con muy pocos campos", "it",
+    /* wlsZeitfenster                         */ "eine Zeit außerhalb des Zeitfensters der ersten Zeile", "a time outside the window of the first row", "une heure hors de la fenêtre de la première ligne", "una hora fuera de la ventana de la primera fila", "it",
+    /* wlsZuLang                              */ "eine Zeile, länger als 64 MiB", "a line longer than 64 MiB", "une ligne de plus de 64 Mio", "una línea de más de 64 MiB", "it",
+    /* wTeilweiseGelesenMeldung               */ "„%0“ nur bis Zeile %1 gelesen: %2; die %3 Zeilen danach werden nicht angezeigt.", "\"%0\" read up to line %1: %2; the %3 lines after it are not shown.", "« %0 » lu jusqu'à la ligne %1 : %2 ; les %3 lignes suivantes ne sont pas affichées.", "«%0» leído hasta la línea %1: %2; las %3 líneas siguientes no se muestran.", "it",
+    /* wTeilweiseGelesen                      */ "teilweise gelesen", "partly read", "lu en partie", "leído en parte", "it",
+    /* wTeilgelesenUeberschreiben             */ "Dieses Log wurde nur bis Zeile %1 von „%0“ gelesen. Speichern über die Datei löscht die %3 Zeilen danach. Lieber unter einem anderen Namen speichern?", "This log was read only up to line %1 of \"%0\". Saving over that file deletes the %3 lines after it. Save it under another name instead?", "Ce journal n'a été lu que jusqu'à la ligne %1 de « %0 ». L'enregistrer sur ce fichier supprime les %3 lignes suivantes. L'enregistrer plutôt sous un autre nom ?", "Este registro solo se leyó hasta la línea %1 de «%0». Guardarlo sobre ese archivo borra las %3 líneas siguientes. ¿Guardarlo mejor con otro nombre?", "it",
 };
 
 namespace {

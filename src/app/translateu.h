@@ -70,9 +70,11 @@ enum TWord : std::uint16_t {
     wRueckgaengig, wWiederherstellen, wHoechstensKanaele, // 316
     wGraphExportieren, wDrucken, wBildgroesse, wBreite, wHoehe, wBildformate, // 319
     wAlleDateien, wZuletztGeoeffnet, wListeLeeren, wWerteAnpassen, // 325
+    wlsLeerzeile, wlsEinZeichen, wlsRaute, wlsKeineZiffer, wlsKeinKomma, wlsZuWenigFelder, // 329
+    wlsZeitfenster, wlsZuLang, wTeilweiseGelesenMeldung, wTeilweiseGelesen, wTeilgelesenUeberschreiben, // 335
 };
 
-inline constexpr std::size_t WordCount = 329;
+inline constexpr std::size_t WordCount = 340;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

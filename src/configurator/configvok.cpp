@@ -2,6 +2,7 @@
 
 #include "app/atomicfileu.h"
 #include "rtl/errors.h"
+#include "rtl/fileutils.h"
 
 #include <cerrno>
 #include <cstring>
@@ -85,11 +86,9 @@ std::string UebernommeneBefehle(const std::string &FileName)
     struct stat st {};
     if (::stat(FileName.c_str(), &st) != 0)
         return kept; // no old file (or a dangling link): nothing to carry over
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        throw rtl::EFOpenError("Unable to open file \"" + FileName + "\": " + std::strerror(err), err);
-    }
+    // The old target is read only when it is a regular file: a device or a
+    // named pipe in its place is refused before anything is read or written.
+    const int fd = rtl::OpenForReading(FileName);
     char piece[16];
     for (;;) {
         // A piece is 16 bytes read in one go from the start; a short last piece is dropped.

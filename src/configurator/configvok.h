@@ -50,5 +50,6 @@ public:
 
 // The records of kind 0xA0 among the whole 16-byte pieces of the file (none
 // when it does not exist). Raises rtl::EFOpenError / rtl::EInOutError when the
-// file exists but cannot be opened or read.
+// file exists but cannot be opened or read, and EFOpenError when it is no
+// regular file (a device or a named pipe is never read).
 std::string UebernommeneBefehle(const std::string &FileName);

@@ -108,7 +108,7 @@ void FixLesen(TPosDaten &P, pugi::xml_node Fix, bool Wegpunkt, const std::string
     const rtl::TDateTime t = XMLDateToDateTime(TextContent(zeit));
     const double x = StoFl(lon.value());
     const double y = StoFl(lat.value());
-    if (std::isnan(x) || std::isnan(y))
+    if (!Koordinaten(y, x))
         return;
     if (Wegpunkt)
         P.AddPosWPT(y, x, t);
@@ -739,14 +739,22 @@ rtl::TDateTime XMLDateToDateTime(std::string_view Text)
 
 double StoFl(std::string_view Text)
 {
+    // The whole text is the number, as a number reader takes it: sign,
+    // digits, one decimal point (or comma), an exponent. Nothing in it is
+    // skipped or stands for something else, so "1e20" is never 1.20.
     std::string s = rtl::Trim(Text);
-    for (char &c : s)
-        if (c != '-' && (c < '0' || c > '9'))
-            c = '.';
+    if (s.find('.') == std::string::npos)
+        if (const std::size_t komma = s.find(','); komma != std::string::npos)
+            s[komma] = '.';
     double v;
     if (!rtl::TryStrToFloat(s, v, '.'))
         return std::nan("");
     return v;
+}
+
+bool Koordinaten(double Lat, double Lon)
+{
+    return std::fabs(Lat) <= 90 && std::fabs(Lon) <= 180; // false for NaN too
 }
 
 double Interpolate(double x1, double y1, double x2, double y2, double x)

@@ -69,7 +69,8 @@ public:
     //    attribute raises rtl::EInOutError; a time that does not read raises
     //    XMLDateToDateTime's rtl::EConvertError. Reading stops at the error;
     //    what was read before stays in the store.
-    //  - A fix whose coordinate text is not a number is left out silently.
+    //  - A fix whose coordinate text is not a number, or whose latitude or
+    //    longitude lies outside -90..90 or -180..180, is left out silently.
     void ReadFromGPX(const std::string &FileName);
     // The same for GPX text in memory; Herkunft names it in messages.
     void ReadFromGPXText(std::string_view Text, const std::string &Herkunft);
@@ -133,10 +134,15 @@ private:
 // "XMLDateToDateTime: " + the reason + CR LF + the text.
 rtl::TDateTime XMLDateToDateTime(std::string_view Text);
 
-// Coordinate text to a number: trimmed, every character other than '-' and
-// the digits read as a decimal point ("48,1372" is 48.1372). NaN when the
-// result is not a number.
+// Coordinate text to a number: trimmed, then the whole text read as a
+// decimal number ([+-] digits [point digits] [(e|E) [+-] digits]); a comma
+// stands for the decimal point when there is no point ("48,1372" is
+// 48.1372). NaN when the text is not such a number or no double holds it.
 double StoFl(std::string_view Text);
+// Whether Lat and Lon are a position on the earth: -90..90 and -180..180
+// (NaN is none). A fix outside is left out of the store, as one whose text
+// is not a number.
+bool Koordinaten(double Lat, double Lon);
 
 // The parabola through (0, 0), (x1, y1), (x2, y2) at x; (y1 + y2) / 2 when
 // the three abscissae do not define one.

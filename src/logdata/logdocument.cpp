@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 #include "logdata/voklogwriteru.h"
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
@@ -69,4 +71,17 @@ void LogSpeichern(TLogDocument &Doc, const TFortschritt &Fortschritt)
     WriteVOKLog(Doc.DateiName, Doc.Kanaele, Doc.Zeiten, anhaenge, Doc.ZeilenTexte, Doc.WertModus == wm_peak,
                 Doc.VonIdx, Doc.BisIdx, Doc.Ueberschrift, Fortschritt);
     Doc.Geaendert = false;
+    Doc.LeseStopp.reset();
+}
+
+bool UeberschreibtRest(const TLogDocument &Doc, const std::string &Ziel)
+{
+    if (!Doc.LeseStopp)
+        return false;
+    const std::string &quelle = Doc.LeseStopp->Datei;
+    struct stat a {}, b {};
+    if (::stat(quelle.c_str(), &a) == 0 && ::stat(Ziel.c_str(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    // When either is missing, the names decide.
+    return rtl::ExpandFileName(quelle) == rtl::ExpandFileName(Ziel);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,29 @@ struct TAudioLink {
                               // a plain name of an existing file in the log's folder
 };
 
+// Why the reading of a log stopped before the end of its file. The reading
+// rules end a log at such a line; the rows before it are the log.
+enum TLeseStoppGrund : std::uint8_t {
+    lsg_leerzeile,     // an empty line, or one of blanks only
+    lsg_einzeichen,    // a line of one character
+    lsg_raute,         // "#" and a letter other than C, R and T
+    lsg_keineziffer,   // a line that does not begin with a digit
+    lsg_keinkomma,     // a data line without a comma
+    lsg_zuwenigfelder, // a data line with fewer fields than its channels need
+    lsg_zeitfenster,   // a time before the first row's by more than 0.01 days or after it by more than 1000
+    lsg_zulang,        // a line longer than the longest a log may have
+};
+
+// Where and why the reading stopped, kept when the unread rest of the file
+// holds more than blank lines: the log is then partly read, and a save over
+// the file would lose that rest.
+struct TLeseStopp {
+    std::int64_t Zeile = 0;         // the line that ended the reading (the header is line 1)
+    TLeseStoppGrund Grund = lsg_leerzeile;
+    std::int64_t ZeilenDanach = 0;  // the lines of the file after it
+    std::string Datei;              // the file that was read
+};
+
 // The default colours by channel index ($BBGGRR): 0..8 fixed, 9..127 drawn
 // at random (from 0 to $FFFFFE) with the given seed.
 std::array<std::uint32_t, MaxKanaele> MakeFarbtabelle(std::uint32_t Seed);
@@ -60,6 +84,13 @@ public:
     std::array<std::uint32_t, MaxKanaele> Farbtabelle{}; // default colour by index
     std::int32_t YManuell = -1;                   // manual top of the value axis, -1 = automatic
     std::int32_t ZeigerPos = -1;                  // sample under the pointer
+    // Set by the reader when it stopped before the end of the file and the
+    // rest holds more than blank lines; cleared by a save (the file written
+    // then holds the whole log).
+    std::optional<TLeseStopp> LeseStopp;
+
+    // Whether the log was read only partly from its file.
+    bool TeilweiseGelesen() const { return LeseStopp.has_value(); }
 
     std::int32_t Zeilen() const { return static_cast<std::int32_t>(Zeiten.size()); }
 
@@ -84,5 +115,12 @@ inline constexpr const char *AnhangTrenner = ";#+";
 // rtl::EInOutError "VKL export is not implemented. Please save as .txt." for
 // a ".VKL" name; else builds the annotations, makes ZeilenTexte as long as
 // Zeiten, writes Doc.DateiName through WriteVOKLog and clears Geaendert.
-// Any error goes on to the caller with Geaendert unchanged.
+// Any error goes on to the caller with Geaendert unchanged. A log read only
+// partly counts as whole after the save (LeseStopp is cleared): the caller
+// asks before it saves over the file it was read from (UeberschreibtRest).
 void LogSpeichern(TLogDocument &Doc, const TFortschritt &Fortschritt);
+
+// Whether saving Doc to Ziel would replace the file it was read from only
+// partly, and so lose the rest of that file: Ziel names that file (the same
+// file through another path or a link too).
+bool UeberschreibtRest(const TLogDocument &Doc, const std::string &Ziel);

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -143,7 +145,11 @@ inline double QuaroToFloatSchnell(std::string_view t)
 [[noreturn]] void Erweitert(const rtl::Exception &e, const std::string &datei, std::int64_t zeileNr,
                             std::string_view zeile)
 {
-    rtl::RaiseExtended(e, "\r\n\"" + datei + "\", line " + std::to_string(zeileNr) + "\r\n" + rtl::EscapeText(zeile));
+    // A line of megabytes is quoted by its start: the message stays readable
+    // and costs no copies of the line.
+    constexpr std::size_t Zitat = 4096;
+    const std::string text = zeile.size() > Zitat ? rtl::EscapeText(zeile.substr(0, Zitat)) + "..." : rtl::EscapeText(zeile);
+    rtl::RaiseExtended(e, "\r\n\"" + datei + "\", line " + std::to_string(zeileNr) + "\r\n" + text);
 }
 
 // ---- audio links ---------------------------------------------------------------
@@ -203,13 +209,16 @@ public:
     TAnmerkungen A;
 
 private:
-    void Zeilentext(std::size_t ersterFeld, std::int64_t row);
+    void Zeilentext(std::int64_t row);
     void Anmerkung(std::string_view text, std::int64_t row);
 
     std::size_t n;
     const std::string &FOrdner;
+    // The first n + 2 fields of the line read last (not of a plain one);
+    // the cursor stands at the row text's first field.
     std::vector<std::string_view> F;
     std::string FScratch;
+    rtl::TFieldCursor FRest{{}, ';', FScratch};
     std::string FText;
     char FDatumText[10] = {};
     bool FDatumGueltig = false;
@@ -229,7 +238,14 @@ bool TZeilenLeser::Lies(std::string_view line, double &t)
     if (!FSchlicht) {
         if (std::memchr(line.data(), ',', line.size()) == nullptr)
             return false;
-        rtl::SplitFields(line, ';', F, FScratch);
+        // Only the fields of the time and the values are kept; the row text
+        // is read field by field, so that a line of millions of empty
+        // fields takes no more memory than the line.
+        F.clear();
+        FRest = rtl::TFieldCursor(line, ';', FScratch);
+        std::string_view f;
+        while (F.size() < n + 2 && FRest.Next(f))
+            F.push_back(f);
         if (F.size() < n + 2)
             return false;
         datum = F[0];
@@ -255,7 +271,7 @@ void TZeilenLeser::Nimm(std::int64_t row)
         Werte[i] = v;
         Codes[i] = std::isinf(v) ? 1 : 0;
     }
-    Zeilentext(n + 2, row);
+    Zeilentext(row);
 }
 
 void TZeilenLeser::Anmerkung(std::string_view text, std::int64_t row)
@@ -291,53 +307,58 @@ void TZeilenLeser::Anmerkung(std::string_view text, std::int64_t row)
     }
 }
 
-// The row text: every field from ersterFeld on followed by one blank, joined
+// The row text: every field after the values followed by one blank, joined
 // and trimmed. A later field that begins with "#+" starts a further
 // annotation of the same row (the writer puts each further annotation of a
-// row into such a field).
-void TZeilenLeser::Zeilentext(std::size_t ersterFeld, std::int64_t row)
+// row into such a field). Read in one pass over the fields: blanks before
+// the text are never stored, those after it are cut at the end.
+void TZeilenLeser::Zeilentext(std::int64_t row)
 {
-    const std::size_t nf = F.size();
-    if (ersterFeld >= nf || (ersterFeld + 1 == nf && F[ersterFeld].empty()))
+    std::string_view f;
+    if (!FRest.Next(f))
         return;
-    auto trim = [](std::string_view s) {
-        std::size_t a = 0, b = s.size();
-        while (a < b && IstBlank(s[a]))
-            ++a;
-        while (b > a && IstBlank(s[b - 1]))
-            --b;
-        return s.substr(a, b - a);
-    };
-    auto trenner = [](std::string_view f) { return f.size() >= 2 && f[0] == '#' && f[1] == '+'; };
+    auto trenner = [](std::string_view x) { return x.size() >= 2 && x[0] == '#' && x[1] == '+'; };
     FText.clear();
-    bool mehrere = false;
-    for (std::size_t i = ersterFeld; i < nf; ++i) {
-        FText += F[i];
-        FText += ' ';
-        mehrere |= i > ersterFeld && trenner(F[i]);
-    }
-    const std::string_view t = trim(FText);
-    // A row text that begins with '#' is ignored as a whole.
-    if (t.empty() || t[0] == '#')
-        return;
-    if (!mehrere) {
-        Anmerkung(t, row);
-        return;
-    }
-    // Several annotations: each "#+" field begins the next one. The text
-    // before the first of them is not empty (it does not begin with '#').
-    std::string teil;
-    for (std::size_t i = ersterFeld; i < nf; ++i) {
-        std::string_view f = F[i];
-        if (i > ersterFeld && trenner(f)) {
-            Anmerkung(trim(teil), row);
-            teil.clear();
+    std::size_t ende = 0;  // FText up to its last character that is no blank
+    bool begonnen = false; // the text has its first character that is no blank
+    // Appends t; false when the text turns out to begin with '#': such a row
+    // text is ignored as a whole.
+    auto anfuegen = [&](std::string_view t) {
+        for (const char c : t) {
+            if (IstBlank(c)) {
+                if (!FText.empty())
+                    FText += c;
+                continue;
+            }
+            if (!begonnen) {
+                begonnen = true;
+                if (c == '#')
+                    return false;
+            }
+            FText += c;
+            ende = FText.size();
+        }
+        return true;
+    };
+    auto teilFertig = [&] {
+        FText.resize(ende);
+        Anmerkung(FText, row);
+        FText.clear();
+        ende = 0;
+    };
+    bool erstes = true;
+    do {
+        if (!erstes && trenner(f)) {
+            if (!begonnen)
+                return; // the text begins with "#+"
+            teilFertig();
             f.remove_prefix(2);
         }
-        teil += f;
-        teil += ' ';
-    }
-    Anmerkung(trim(teil), row);
+        if (!anfuegen(f) || !anfuegen(" "))
+            return;
+        erstes = false;
+    } while (FRest.Next(f));
+    teilFertig();
 }
 
 // ---- reading a piece of the file ---------------------------------------------------
@@ -363,6 +384,10 @@ std::int64_t ZeilenEnden(const char *p, const char *e)
         z += *p == '\n';
     return z;
 }
+
+// Lines longer than this (a megabyte; a row of 128 channels takes two
+// kilobytes) are read in one piece only.
+constexpr std::size_t LangeZeile = std::size_t(1) << 20;
 
 // A read buffer with its size, handed from one reading of a piece to the next.
 struct TLesePuffer {
@@ -421,19 +446,35 @@ public:
     // Whether the line Naechste gave last was longer than MaxLogZeile.
     bool ZuLang() const { return FZuLang; }
 
-    // The number of LFs, plus one for a last line without LF.
-    std::int64_t Zaehlen()
+    // The number of LFs, plus one for a last line without LF. Laengste: the
+    // length of the longest line, with its line end.
+    std::int64_t Zaehlen(std::int64_t &Laengste)
     {
         std::int64_t z = 0;
         char letztes = '\n';
+        // Inside a block every line is shorter than the block; a longer one
+        // runs from the last LF of a block to the first LF of a later one.
+        std::int64_t nachLF = FPos; // where the line after the last LF begins
+        Laengste = 0;
         while (FPos < FBis && !FAmEnde) {
             FStart = FEnd = FGeprueft = 0;
+            const std::int64_t von = FPos;
             Fuellen();
             const char *p = FBuf.get(), *e = p + FEnd;
-            z += ZeilenEnden(p, e);
+            const std::int64_t n = ZeilenEnden(p, e);
+            z += n;
+            if (n > 0) {
+                const auto erstes = static_cast<const char *>(std::memchr(p, '\n', FEnd));
+                const char *letztesLF = e - 1;
+                while (*letztesLF != '\n')
+                    --letztesLF;
+                Laengste = std::max(Laengste, von + (erstes - p) + 1 - nachLF);
+                nachLF = von + (letztesLF - p) + 1;
+            }
             if (FEnd > 0)
                 letztes = e[-1];
         }
+        Laengste = std::max(Laengste, FPos - nachLF);
         FStart = FEnd = FGeprueft = 0;
         return z + (letztes != '\n' ? 1 : 0);
     }
@@ -609,13 +650,109 @@ void StueckLesen(int fd, const std::string &name, TStueck &s, const TSlots &slot
 // The next line; false at the end of the file and at a line longer than
 // MaxLogZeile, which ends the reading like any other line that is no row (a
 // memory card may leave a log padded with zeros).
-bool NaechsteZeile(rtl::TLineReader &quelle, std::string_view &line)
+bool NaechsteZeile(rtl::TLineReader &quelle, std::string_view &line, bool &zuLang)
 {
     try {
         return quelle.ReadLine(line);
     } catch (const rtl::ELineTooLong &) {
+        zuLang = true;
         return false;
     }
+}
+
+// Why a line that is no data row ends the reading.
+TLeseStoppGrund GrundDerZeile(std::string_view line)
+{
+    if (std::all_of(line.begin(), line.end(), IstBlank))
+        return lsg_leerzeile;
+    if (line.size() == 1)
+        return lsg_einzeichen;
+    if (line[0] == '#')
+        return lsg_raute;
+    if (line[0] < '0' || line[0] > '9')
+        return lsg_keineziffer;
+    if (line.find(',') == std::string_view::npos)
+        return lsg_keinkomma;
+    return lsg_zuwenigfelder; // the only rule left: fewer fields than the channels need
+}
+
+// What follows the line that ended the reading: whether the file from that
+// line on holds anything but blank lines (a character above 32), and how
+// many lines come after that line. The file is read once more from its
+// start in blocks; stretches that hold no data on the disk (a memory card's
+// zeros) are skipped unread.
+struct TRest {
+    bool Inhalt = false;
+    std::int64_t ZeilenDanach = 0;
+};
+
+TRest RestNach(const std::string &datei, std::int64_t zeile)
+{
+    TRest rest;
+    const int fd = rtl::OpenForReading(datei);
+    struct TSchliessen {
+        int fd;
+        ~TSchliessen() { ::close(fd); }
+    } schliessen{fd};
+    struct stat st {};
+    const std::int64_t groesse = ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+    (void)groesse;
+    constexpr std::size_t Block = std::size_t(1) << 20;
+    const auto puffer = std::make_unique<char[]>(Block);
+    std::int64_t lfs = 0;          // line ends read
+    std::int64_t lfsAb = 0;        // line ends from the line that ended the reading on
+    bool drin = zeile <= 1;        // at or after the start of that line
+    char letztes = '\n';
+    std::int64_t pos = 0;
+    for (;;) {
+#if defined(SEEK_DATA)
+        // A hole reads as zeros: blank, and without line ends.
+        const off_t daten = ::lseek(fd, pos, SEEK_DATA);
+        if (daten < 0 && errno == ENXIO) {
+            if (pos < groesse)
+                letztes = '\0'; // a last line of zeros
+            break;
+        }
+        if (daten > pos) {
+            pos = daten;
+            letztes = '\0';
+        }
+#endif
+        const ssize_t got = ::pread(fd, puffer.get(), Block, pos);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            throw rtl::EInOutError("Cannot read file \"" + datei + "\": " + std::strerror(err), err);
+        }
+        if (got == 0)
+            break;
+        const char *p = puffer.get();
+        const char *const e = p + got;
+        pos += got;
+        letztes = e[-1];
+        while (!drin && p < e) {
+            const void *nl = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
+            if (!nl) {
+                p = e;
+                break;
+            }
+            p = static_cast<const char *>(nl) + 1;
+            drin = ++lfs == zeile - 1;
+        }
+        if (!drin)
+            continue;
+        while (!rest.Inhalt && p < e) {
+            rest.Inhalt = static_cast<unsigned char>(*p) > 32;
+            lfsAb += *p++ == '\n';
+        }
+        lfsAb += ZeilenEnden(p, e);
+    }
+    if (!drin)
+        return rest; // the file became shorter
+    // The lines from that line on, less that line itself.
+    rest.ZeilenDanach = std::max<std::int64_t>(0, lfsAb + (letztes != '\n' ? 1 : 0) - 1);
+    return rest;
 }
 
 class TLeser {
@@ -634,9 +771,16 @@ private:
     void VorZeile(std::int64_t len, char erstes);
     bool Raute(std::string_view line); // a line "#" + letter; false: it ends the reading
     void Nacheinander(rtl::TLineReader &quelle, std::string_view line);
-    void Nebeneinander(std::int64_t kopfEnde, unsigned stuecke);
+    // False (before anything is read) for a file with a line longer than
+    // LangeZeile, which is then read in one piece.
+    bool Nebeneinander(std::int64_t kopfEnde, unsigned stuecke);
     void Annehmen(TAnmerkungen &a, std::int64_t basis, std::int64_t zeilen);
     void Abschluss();
+    // The line zeile ended the reading for grund.
+    void Stopp(std::int64_t zeile, TLeseStoppGrund grund) { FStopp = {zeile, grund}; }
+    // Keeps the stop in the document when the rest of the file holds more
+    // than blank lines.
+    void StoppPruefen();
 
     const std::string &FFileName;
     const TLogDocument *FPrevious;
@@ -653,7 +797,18 @@ private:
     bool FReservieren = true;     // the one-piece reading grows the arrays with the capacity
     std::vector<std::pair<std::int64_t, std::string>> FFehlerTexte;
     std::string FOrdner;
+    std::optional<std::pair<std::int64_t, TLeseStoppGrund>> FStopp;
 };
+
+void TLeser::StoppPruefen()
+{
+    if (!FStopp)
+        return;
+    const TRest rest = RestNach(FFileName, FStopp->first);
+    if (!rest.Inhalt)
+        return; // blank lines at the end stop nothing
+    D->LeseStopp = TLeseStopp{FStopp->first, FStopp->second, rest.ZeilenDanach, FFileName};
+}
 
 void TLeser::Kapazitaet(std::int64_t c)
 {
@@ -665,7 +820,7 @@ void TLeser::Kapazitaet(std::int64_t c)
     // Reserved memory that no row reaches is never touched.
     const std::int64_t neu = std::max(C, FSpeicher + FSpeicher / 8);
     if (neu > INT32_MAX)
-        throw rtl::ERangeError();
+        throw rtl::ERangeError("The log has more rows than the program can hold (2147483647)");
     FSpeicher = neu;
     if (!FReservieren)
         return;
@@ -681,7 +836,9 @@ void TLeser::Kopf(std::string_view line)
 {
     std::vector<std::string_view> F;
     std::string scratch;
-    rtl::SplitFields(line, ';', F, scratch);
+    // A header names at most MaxKanaele channels between its two first
+    // fields and "User": the fields after those are counted, not kept.
+    const std::size_t felder = rtl::SplitFields(line, ';', F, scratch, MaxKanaele + 3);
     if (F.size() < 2 || !rtl::SameText(F[1], "Date"))
         throw EKeinLog(FFileName);
     D->WertModus = F[0].find('p') != std::string_view::npos ? wm_peak : wm_avg;
@@ -691,11 +848,15 @@ void TLeser::Kopf(std::string_view line)
             user = static_cast<std::int64_t>(i);
             break;
         }
-    n = user >= 0 ? user - 2 : static_cast<std::int64_t>(F.size()) - 3;
+    // ("User" beyond the fields kept means more channels than that, as no
+    // "User" at all with so many fields does.)
+    n = user >= 0 ? user - 2 : static_cast<std::int64_t>(felder) - 3;
     // The per-channel tables hold MaxKanaele channels; a negative count is
     // no count at all.
-    if (n < 0 || n > static_cast<std::int64_t>(MaxKanaele))
-        throw rtl::ERangeError();
+    if (n > static_cast<std::int64_t>(MaxKanaele))
+        throw rtl::ERangeError(KanalGrenzeMeldung);
+    if (n < 0)
+        throw rtl::ERangeError("The header names no channels: it has fewer than three fields");
     std::string einheiten(F[0]);
     // When the field holds no more letters than there are channels, a last
     // "p" or "r" is the mode letter, not a channel's unit: that channel, like
@@ -805,21 +966,28 @@ void TLeser::Annehmen(TAnmerkungen &a, std::int64_t basis, std::int64_t zeilen)
 void TLeser::Nacheinander(rtl::TLineReader &quelle, std::string_view line)
 {
     TZeilenLeser z(static_cast<std::size_t>(n), FOrdner);
-    while (NaechsteZeile(quelle, line)) {
+    bool zuLang = false;
+    while (NaechsteZeile(quelle, line, zuLang)) {
         ++zeileNr;
         VorZeile(static_cast<std::int64_t>(line.size()), line.empty() ? '\0' : line[0]);
         try {
             if (line.size() >= 2 && line[0] == '#') {
-                if (!Raute(line))
+                if (!Raute(line)) {
+                    Stopp(zeileNr, lsg_raute);
                     break;
+                }
                 continue;
             }
             double t;
-            if (!z.Lies(line, t))
+            if (!z.Lies(line, t)) {
+                Stopp(zeileNr, GrundDerZeile(line));
                 break;
+            }
             const double t0 = r == 0 ? t : D->Zeiten[0];
-            if (t < t0 - 0.01 || t > t0 + 1000)
+            if (t < t0 - 0.01 || t > t0 + 1000) {
+                Stopp(zeileNr, lsg_zeitfenster);
                 break;
+            }
             z.Nimm(r);
             D->Zeiten.push_back(t);
             for (std::size_t i = 0; i < D->Kanaele.size(); ++i) {
@@ -831,6 +999,8 @@ void TLeser::Nacheinander(rtl::TLineReader &quelle, std::string_view line)
             Erweitert(e, FFileName, zeileNr, line);
         }
     }
+    if (zuLang)
+        Stopp(zeileNr + 1, lsg_zulang);
     Annehmen(z.A, 0, r);
 }
 
@@ -839,13 +1009,9 @@ void TLeser::Nacheinander(rtl::TLineReader &quelle, std::string_view line)
 // are read side by side while this thread follows the lines in order and
 // applies what depends on the lines before (capacity and progress, the time
 // window, trailer lines, the line that ends the reading or raises).
-void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
+bool TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
 {
-    const int fd = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        throw rtl::EFOpenError("Unable to open file \"" + FFileName + "\": " + std::strerror(err), err);
-    }
+    const int fd = rtl::OpenForReading(FFileName);
     struct TSchliessen {
         int fd;
         ~TSchliessen() { ::close(fd); }
@@ -884,12 +1050,18 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
         von = bis;
     }
 
+    std::vector<std::int64_t> laengste(teile.size(), 0);
     rtl::ParallelFuer(teile.size(), [&](std::size_t j) {
         TStueck &s = *teile[j];
         TStueckZeilen zeilen(fd, FFileName, s.Von, s.Bis);
-        s.Zeilen = zeilen.Zaehlen();
+        s.Zeilen = zeilen.Zaehlen(laengste[j]);
         s.Puffer = std::move(zeilen).Puffer();
     });
+    // A piece holds its line whole while it reads it: pieces side by side
+    // would each hold one of several very long lines at once. Such a file is
+    // read in one piece, where memory follows the longest line alone.
+    if (*std::max_element(laengste.begin(), laengste.end()) > static_cast<std::int64_t>(LangeZeile))
+        return false;
     std::int64_t slots = 0;
     for (auto &s : teile) {
         s->Basis = slots;
@@ -961,12 +1133,14 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
                             return false;
                         const TStueck::TBesondere &x = s.Besondere[b++];
                         if (x.Art == TStueck::sa_zulang) {
+                            Stopp(zeileNr + 1, lsg_zulang);
                             aus = true;
                             break;
                         }
                         ++zeileNr;
                         VorZeile(x.Laenge, x.Text.empty() ? '\0' : x.Text[0]);
                         if (x.Art == TStueck::sa_ende) {
+                            Stopp(zeileNr, GrundDerZeile(x.Text));
                             aus = true;
                             break;
                         }
@@ -986,6 +1160,7 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
                     if (r == 0)
                         t0 = t;
                     if (t < t0 - 0.01 || t > t0 + 1000) {
+                        Stopp(zeileNr, lsg_zeitfenster);
                         aus = true;
                         break;
                     }
@@ -1048,6 +1223,7 @@ void TLeser::Nebeneinander(std::int64_t kopfEnde, unsigned stuecke)
         k->Messwerte.resize(static_cast<std::size_t>(r));
         k->GueltigFlags.resize(static_cast<std::size_t>(r));
     }
+    return true;
 }
 
 void TLeser::Abschluss()
@@ -1133,10 +1309,11 @@ std::unique_ptr<TLogDocument> TLeser::Run(unsigned stuecke)
         Erweitert(e, FFileName, 1, line);
     }
 
-    if (stuecke <= 1)
+    if (stuecke <= 1 || !Nebeneinander(kopfEnde, stuecke)) {
+        FReservieren = true;
         Nacheinander(quelle, line);
-    else
-        Nebeneinander(kopfEnde, stuecke);
+    }
+    StoppPruefen();
     Abschluss();
     return std::move(D);
 }
@@ -1179,6 +1356,36 @@ rtl::TDateTime QuaroDate(std::string_view Datum, std::string_view Zeit)
 double QuaroToFloat(std::string_view Text)
 {
     return QuaroToFloatSchnell(Text);
+}
+
+std::string LeseStoppGrundText(TLeseStoppGrund Grund)
+{
+    switch (Grund) {
+    case lsg_leerzeile: return TR(wlsLeerzeile);
+    case lsg_einzeichen: return TR(wlsEinZeichen);
+    case lsg_raute: return TR(wlsRaute);
+    case lsg_keineziffer: return TR(wlsKeineZiffer);
+    case lsg_keinkomma: return TR(wlsKeinKomma);
+    case lsg_zuwenigfelder: return TR(wlsZuWenigFelder);
+    case lsg_zeitfenster: return TR(wlsZeitfenster);
+    case lsg_zulang: return TR(wlsZuLang);
+    }
+    return {};
+}
+
+std::string LeseStoppText(TWord Text, const TLeseStopp &Stopp)
+{
+    std::string m = TR(Text);
+    auto ersetze = [&m](std::string_view platz, const std::string &text) {
+        const std::size_t p = m.find(platz);
+        if (p != std::string::npos)
+            m.replace(p, platz.size(), text);
+    };
+    ersetze("%3", std::to_string(Stopp.ZeilenDanach));
+    ersetze("%2", LeseStoppGrundText(Stopp.Grund));
+    ersetze("%1", std::to_string(Stopp.Zeile));
+    ersetze("%0", Stopp.Datei);
+    return m;
 }
 
 std::string NiceFloat(double x)

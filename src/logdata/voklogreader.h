@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/translateu.h"
 #include "logdata/logdocument.h"
 #include "rtl/datetime.h"
 #include "rtl/errors.h"
@@ -23,6 +24,9 @@ class EKeinLog : public rtl::EInOutError {
 public:
     explicit EKeinLog(const std::string &FileName);
 };
+
+// The message of a header with more channels than the viewer's tables hold.
+inline constexpr const char *KanalGrenzeMeldung = "The header names more than 128 channels";
 
 // True for a name whose extension, upper-cased, is ".VKL".
 bool IstVKLDatei(const std::string &FileName);
@@ -56,7 +60,10 @@ inline constexpr std::size_t MaxLogZeile = std::size_t(64) << 20;
 //    nearest float, zero among them.
 //  - Otherwise the new document: channels (Res1/Res2 removed), rows, texts,
 //    comments, audio links, range, title, Geaendert false, AktKanal and
-//    Sichtbar as described below. The statistics are not computed (the
+//    Sichtbar as described below. When a line ended the reading before the
+//    end of the file and the file holds more than blank lines from that line
+//    on, LeseStopp records the line, the reason and the lines after it (a
+//    line longer than MaxLogZeile counts as a line, too). The statistics are not computed (the
 //    viewer does that with the graph's width).
 // Previous (may be null): the log being replaced. Its Sichtbar flags are
 // restored when the channel count is the same (AktKanal := highest shown
@@ -83,6 +90,15 @@ rtl::TDateTime QuaroDate(std::string_view Datum, std::string_view Zeit);
 // number of 1 or more beyond the range of a double gives the infinity of its
 // sign, a smaller one zero.
 double QuaroToFloat(std::string_view Text);
+
+// The reason of a stop in words (the current language), as the viewer's
+// message and the tool's "stopped:" line give it.
+std::string LeseStoppGrundText(TLeseStoppGrund Grund);
+// A text about a log read only partly (TR(Text) with its places filled:
+// %0 the file, %1 the line, %2 the reason, %3 the lines after it), as the
+// viewer's message wTeilweiseGelesenMeldung and its question before a save
+// over the file, wTeilgelesenUeberschreiben.
+std::string LeseStoppText(TWord Text, const TLeseStopp &Stopp);
 
 // The status-line form of a value: 3 decimals below 1, 2 below 10, 1 below
 // 100, else none (the default decimal separator).

@@ -28,7 +28,7 @@ class TKivoMPForm;
 
 // Opens a multipoint file in a new window of its own and shows it. A failure
 // while reading raises the reader's error (rtl::Exception with its message,
-// such as "not enought points"); the window is then destroyed again, so no
+// such as "Not enough points ..."); the window is then destroyed again, so no
 // half-filled window stays behind. Answers the new window.
 TKivoMPForm *OpenMultipointFile(const std::string &fileName);
 

@@ -142,11 +142,15 @@ constexpr std::size_t MaxKanaele = 128;
 // The header text shown in the "Bad Header" message is cut to this length.
 constexpr std::size_t MaxKopfImText = 200;
 
-const std::string &feld(const std::vector<std::string> &f, std::size_t i)
+// Whether a header line is UTF-16 text: a byte order mark, or the NUL half
+// of an ASCII character in one of its two first bytes.
+bool IstUTF16(std::string_view kopf)
 {
-    if (i >= f.size())
-        throw rtl::ERangeError("List index (" + std::to_string(i) + ") out of bounds");
-    return f[i];
+    if (kopf.size() < 2)
+        return false;
+    if (kopf.substr(0, 2) == "\xFF\xFE" || kopf.substr(0, 2) == "\xFE\xFF")
+        return true;
+    return (kopf[0] == '\0') != (kopf[1] == '\0');
 }
 
 } // namespace
@@ -195,37 +199,52 @@ void LeseDatei(const std::string &fileName, TMPDataSets &DataSets, int &zeileNr)
     std::string_view zeile;
     zeileNr = 1;
     const std::string kopf(leser.ReadLine(zeile) ? zeile : std::string_view());
-    const std::vector<std::string> kf = rtl::SplitFields(kopf, ';');
-    if (kf.size() < 3) {
+    if (IstUTF16(kopf))
+        throw rtl::EInOutError("This is not a multipoint file: its text is UTF-16, not single bytes");
+    // Only the fields of as many channels as the program handles are kept;
+    // the others are counted (a header of millions of fields is refused
+    // without a list of them).
+    std::vector<std::string_view> kf;
+    std::string scratch;
+    const std::size_t felder = rtl::SplitFields(kopf, ';', kf, scratch, MaxKanaele + 3);
+    if (felder < 3) {
         std::string text = kopf.size() > MaxKopfImText ? kopf.substr(0, MaxKopfImText) + "..." : kopf;
         throw rtl::EInOutError("Bad Header " + text);
     }
-    const std::size_t kanaele = kf.size() - 3;
+    const std::size_t kanaele = felder - 3;
     if (kanaele > MaxKanaele)
-        throw rtl::EInOutError("Too many channels");
-    const std::string t = kf[0] + std::string(28, ' ');
+        throw rtl::EInOutError("The header names more than " + std::to_string(MaxKanaele) + " channels");
+    const std::string t = std::string(kf[0]) + std::string(28, ' ');
     DataSets.reserve(kanaele);
     for (std::size_t i = 0; i < kanaele; ++i) {
         auto d = std::make_unique<TMPDataSet>();
         const char typ = i < t.size() ? t[i] : ' '; // the letter of channel i is character i + 1
         d->Typ = typ;
-        d->Name = kf[2 + i] + " [" + Einheit_(typ) + "]";
+        d->Name = std::string(kf[2 + i]) + " [" + Einheit_(typ) + "]";
         for (int g = 0; g < 3; ++g)
             d->SetGrenzwert(g + 1, Grenzwert(typ, g));
         DataSets.push_back(std::move(d));
     }
+    std::vector<std::string_view> vf;
     int k = 0;
     do {
         zeileNr = 0;
         if (leser.Eof())
-            throw rtl::EInOutError("not enought points");
+            throw rtl::EInOutError("Not enough points: the file has no value line after its header");
         zeileNr = k + 2;
-        if (k > 9)
-            throw rtl::EInOutError("to many points");
+        if (k >= TMPDataSet::MaxPunkte)
+            throw rtl::EInOutError("Too many points: more than " + std::to_string(TMPDataSet::MaxPunkte) +
+                                   " value lines");
         leser.ReadLine(zeile);
-        const std::vector<std::string> vf = rtl::SplitFields(zeile, ';');
+        // Fields beyond those of the channels are not read.
+        const std::size_t n = rtl::SplitFields(zeile, ';', vf, scratch, 2 + kanaele);
+        if (n < 2 + kanaele)
+            throw rtl::EInOutError(n == 0 ? std::string("An empty line where the values of a point belong")
+                                          : "Too few fields: the line has " + std::to_string(n) + ", the " +
+                                                std::to_string(kanaele) + " channels of the header need " +
+                                                std::to_string(2 + kanaele));
         for (std::size_t i = 0; i < kanaele; ++i)
-            DataSets[i]->SetPoints(k, MPFeldWert(feld(vf, 2 + i)));
+            DataSets[i]->SetPoints(k, MPFeldWert(vf[2 + i]));
         ++k;
     } while (!leser.Eof());
 

@@ -85,10 +85,13 @@ double MPFeldWert(std::string_view field);
 // rtl::SplitFields with ';'; one dataset per
 // channel, named and limited by its unit letter, points from the value lines,
 // the point count by extension, and the datasets of the first dataset's unit
-// letter moved to the front. Failures raise (EInOutError "Bad Header ...",
-// "not enought points", "to many points"; ERangeError for a value line with
-// too few fields; EFOpenError / EInOutError for file problems); the datasets
-// made before the failure stay in `DataSets`.
+// letter moved to the front. Failures raise EInOutError naming the problem
+// in words ("Bad Header ...", "... more than 128 channels", "Not enough
+// points ...", "Too many points ...", "Too few fields ...", "This is not a
+// multipoint file: its text is UTF-16 ...") followed by the file and the
+// line; EFOpenError / EInOutError for file problems (a named pipe or a device
+// is refused unread). Only the fields of the channels are kept, however many
+// a line holds. The datasets made before the failure stay in `DataSets`.
 void MPLeseDatei(const std::string &fileName, TMPDataSets &DataSets);
 
 // The grouping step of the reader, on its own: for each position p from 1 to

@@ -128,19 +128,39 @@ std::string GetEnvironmentVariable(const std::string &name)
     return v ? std::string(v) : std::string();
 }
 
+int OpenForReading(const std::string &path)
+{
+    // Opened without blocking, so that a named pipe without a writer does
+    // not stop the caller; what the descriptor is, is checked on it (no
+    // other file can take its name in between).
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int err = errno;
+        throw EFOpenError("Unable to open file \"" + path + "\": " + std::strerror(err), err);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        throw EFOpenError("Unable to open file \"" + path + "\": " +
+                              (err == EISDIR ? std::string(std::strerror(EISDIR)) : std::string("not a regular file")),
+                          err);
+    }
+    // A regular file never blocks; reads after this behave as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 std::string ReadFileBytes(const std::string &path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        throw EFOpenError("Unable to open file \"" + path + "\": " + std::strerror(err), err);
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = errno ? errno : EISDIR;
-        ::close(fd);
-        throw EFOpenError("Unable to open file \"" + path + "\": " + std::strerror(err), err);
-    }
+    const int fd = OpenForReading(path);
+    struct stat st {};
+    ::fstat(fd, &st);
     std::string data;
     // The size is a hint only: the file may shrink or grow while it is read,
     // and only the bytes really read are returned.

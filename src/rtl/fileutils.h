@@ -20,7 +20,15 @@ std::string ExpandFileName(std::string_view path); // absolute, against the curr
 std::string GetCurrentDir();
 std::string GetEnvironmentVariable(const std::string &name); // "" when unset
 
-// Whole file as bytes; raises EFOpenError / EInOutError.
+// Opens a file for reading and answers its descriptor (the caller closes
+// it). Only a regular file (links followed) is opened: a folder, a named
+// pipe, a device or a socket raises EFOpenError "Unable to open file
+// \"<path>\": not a regular file" at once, without waiting for a writer
+// or reading a byte. A file that cannot be opened raises EFOpenError with
+// the system's message.
+int OpenForReading(const std::string &path);
+
+// Whole file as bytes (OpenForReading); raises EFOpenError / EInOutError.
 std::string ReadFileBytes(const std::string &path);
 
 // A new GUID in its standard text form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}

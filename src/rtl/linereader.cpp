@@ -8,26 +8,17 @@
 #include <unistd.h>
 
 #include "rtl/errors.h"
+#include "rtl/fileutils.h"
 
 namespace rtl {
 
 TLineReader::TLineReader(const std::string &FileName, std::size_t MaxLineLength, std::size_t Block)
     : FName(FileName), FMax(MaxLineLength)
 {
-    FHandle = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (FHandle < 0) {
-        const int err = errno;
-        throw EFOpenError("Unable to open file \"" + FileName + "\": " + std::strerror(err), err);
-    }
+    FHandle = OpenForReading(FileName);
     struct stat st {};
-    if (::fstat(FHandle, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            ::close(FHandle);
-            FHandle = -1;
-            throw EFOpenError("Unable to open file \"" + FileName + "\": " + std::strerror(EISDIR), EISDIR);
-        }
+    if (::fstat(FHandle, &st) == 0)
         FSize = static_cast<std::int64_t>(st.st_size);
-    }
     // A smaller file gets a buffer of its size (a line longer than the
     // buffer grows it).
     constexpr std::size_t Min = 4096;

@@ -23,7 +23,8 @@ public:
 class TLineReader {
 public:
     // Opens the file; raises EFOpenError (naming the file) when it cannot be
-    // opened or is a folder. MaxLineLength > 0 bounds a line: a longer one
+    // opened or is no regular file (rtl::OpenForReading: a named pipe or a
+    // device is refused at once). MaxLineLength > 0 bounds a line: a longer one
     // raises ELineTooLong, "Line too long" (so a damaged file cannot take all
     // memory); 0 means no bound. The file is read in blocks of Block bytes
     // (a smaller file in one).

@@ -186,6 +186,12 @@ void InfoBlock(const std::string &Pfad, const TLogDocument &d, bool Json, std::s
         Aus += ",\"comments\":" + std::to_string(AnzahlKommentare(d));
         Aus += ",\"audio_links\":" + std::to_string(AnzahlAudio(d));
         Aus += ",\"error_rows\":" + std::to_string(AnzahlFehlerzeilen(d));
+        Aus += ",\"stopped\":";
+        if (const auto &st = d.LeseStopp)
+            Aus += "{\"line\":" + std::to_string(st->Zeile) + ",\"reason\":" + JsonText(LeseStoppGrundText(st->Grund)) +
+                   ",\"lines_after\":" + std::to_string(st->ZeilenDanach) + "}";
+        else
+            Aus += "null";
         Aus += "}\n";
         return;
     }
@@ -205,6 +211,8 @@ void InfoBlock(const std::string &Pfad, const TLogDocument &d, bool Json, std::s
     Aus += "comments: " + std::to_string(AnzahlKommentare(d)) + "\n";
     Aus += "audio_links: " + std::to_string(AnzahlAudio(d)) + "\n";
     Aus += "error_rows: " + std::to_string(AnzahlFehlerzeilen(d)) + "\n";
+    if (const auto &st = d.LeseStopp)
+        Aus += "stopped: line " + std::to_string(st->Zeile) + ": " + ZeilenText(LeseStoppGrundText(st->Grund)) + "\n";
 }
 
 int Info(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
@@ -386,9 +394,14 @@ int Stats(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
 
 int Resave(const std::vector<std::string> &args, TAusgabe &, TAusgabe &)
 {
-    const TAufruf a = ParseOptionen(args, 1, {});
+    const TAufruf a = ParseOptionen(args, 1, {{"partial", false}});
     Positionen(a, 2);
     const auto d = LeseLog(a.Positionen[0]);
+    // A copy of a log read only partly would lose the rest of its file.
+    if (const auto &st = d->LeseStopp; st && !a.Hat("partial"))
+        Dateifehler(a.Positionen[0] + ": read only up to line " + std::to_string(st->Zeile) + ": " +
+                    LeseStoppGrundText(st->Grund) + "; the " + std::to_string(st->ZeilenDanach) +
+                    " lines after it would be lost (--partial writes the rows read)");
     d->DateiName = a.Positionen[1];
     try {
         LogSpeichern(*d, {});

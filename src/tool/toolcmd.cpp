@@ -66,7 +66,8 @@ constexpr TBefehlInfo Befehle[] = {
      "usage: dozevuz-tool info LOG... [--json]\n"
      "Prints the log's channels (index, raw name, display name, unit letter, unit name),\n"
      "the number of rows, the first and last time, the value mode, the stored visible\n"
-     "range, the title and the numbers of comments, audio links and error rows.\n"
+     "range, the title and the numbers of comments, audio links and error rows; for a\n"
+     "log whose reading stopped before the end of its file, \"stopped: line N: REASON\".\n"
      "Several logs give one block each, in the order given, separated by an empty\n"
      "line; a folder stands for the logs (*.txt) directly in it, sorted by name. A\n"
      "log that cannot be read gets one line on standard error, the others are still\n"
@@ -84,9 +85,11 @@ constexpr TBefehlInfo Befehle[] = {
      "  --json              one JSON object per log, one per line (JSON Lines),\n"
      "                      with the histogram bins\n"},
     {"resave", Resave,
-     "usage: dozevuz-tool resave LOG OUT\n"
+     "usage: dozevuz-tool resave LOG OUT [--partial]\n"
      "Reads LOG and writes it to OUT with the log writer (a normalised copy).\n"
-     "OUT is replaced only when the whole copy was written.\n"},
+     "OUT is replaced only when the whole copy was written. A log whose reading\n"
+     "stopped before the end of its file (info shows \"stopped:\") is not written.\n"
+     "  --partial  write the rows read all the same\n"},
     {"csv", Csv,
      "usage: dozevuz-tool csv LOG OUT [--sep CHAR] [--decimal CHAR]\n"
      "Writes a CSV table: a header, then per row the local time (ISO 8601 with\n"

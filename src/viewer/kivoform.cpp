@@ -391,6 +391,9 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
     }
     neuesDokument(std::move(neu));
     ZuletztMerken(FileName);
+    // The rows read are shown; what the reading left out is said once.
+    if (const auto &stopp = Doc.Log().LeseStopp)
+        Fragen->Meldung(this, LeseStoppText(wTeilweiseGelesenMeldung, *stopp));
 }
 
 void TKIVOForm::neuesDokument(std::unique_ptr<TLogDocument> d)
@@ -418,8 +421,8 @@ void TKIVOForm::File_OpenClick()
         const TSafeAnswer a = SpeichernFrage();
         if (a == sf_cancel)
             return;
-        if (a == sf_yes)
-            A_SaveExecute();
+        if (a == sf_yes && !A_SaveExecute())
+            return;
     }
     // a file named on the command line is taken once, instead of the dialog
     std::string datei = TakeStartFile();
@@ -453,19 +456,42 @@ void TKIVOForm::speichern(const std::function<void(const TFortschritt &)> &Speic
     Speichern([&progress](std::int64_t i, std::int64_t n) { progress.LogProgress(i, n); });
 }
 
-void TKIVOForm::A_SaveExecute()
+TTeilAntwort TKIVOForm::UeberRestFrage(const std::string &Ziel)
 {
-    speichern([this](const TFortschritt &f) { Doc.Speichern(f); });
+    if (!UeberschreibtRest(Doc.Log(), Ziel))
+        return ta_ueberschreiben;
+    return Fragen->TeilgelesenSpeichern(this, LeseStoppText(wTeilgelesenUeberschreiben, *Doc.Log().LeseStopp));
 }
 
-void TKIVOForm::A_SaveAsExecute()
+bool TKIVOForm::A_SaveExecute()
+{
+    switch (UeberRestFrage(Doc.Log().DateiName)) {
+    case ta_abbrechen: return false;
+    case ta_speichernUnter: return A_SaveAsExecute();
+    case ta_ueberschreiben: break;
+    }
+    speichern([this](const TFortschritt &f) { Doc.Speichern(f); });
+    SetFileName();
+    return true;
+}
+
+bool TKIVOForm::A_SaveAsExecute()
 {
     std::string datei = Doc.Log().DateiName.empty() ? SaveDialogFileName : Doc.Log().DateiName;
-    if (!Fragen->DateiSpeichern(this, "*.txt (*.txt);;VKL (*.vkl)", "txt", datei))
-        return;
+    for (;;) {
+        if (!Fragen->DateiSpeichern(this, "*.txt (*.txt);;VKL (*.vkl)", "txt", datei))
+            return false;
+        const TTeilAntwort a = UeberRestFrage(datei);
+        if (a == ta_abbrechen)
+            return false;
+        if (a == ta_ueberschreiben)
+            break;
+        // Save As once more: another name
+    }
     SaveDialogFileName = datei;
     speichern([&](const TFortschritt &f) { Doc.SpeichernUnter(datei, f); });
     SetFileName();
+    return true;
 }
 
 // The caption marks a changed log as the platform does ("[*]"; a "[*]" in
@@ -492,8 +518,10 @@ void TKIVOForm::closeEvent(QCloseEvent *e)
         break;
     case sf_yes:
         try {
-            A_SaveExecute();
-            e->accept();
+            if (A_SaveExecute())
+                e->accept();
+            else
+                e->ignore(); // the save was cancelled: nothing is lost
         } catch (const std::exception &ex) {
             e->ignore(); // a failed save keeps the window open
             TDOZevuzApp::ReportError(ex.what());

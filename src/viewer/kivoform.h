@@ -61,8 +61,10 @@ public:
     // the previous log stays as it was.
     void Oeffnen(const std::string &FileName);
     void File_OpenClick();
-    void A_SaveExecute();
-    void A_SaveAsExecute();
+    // Both answer whether the log was saved (false: cancelled, also at the
+    // question before a save over a file the log was read from only partly).
+    bool A_SaveExecute();
+    bool A_SaveAsExecute();
     TSafeAnswer SpeichernFrage();
     void SetFileName();
     void ToChannelTree();
@@ -191,6 +193,9 @@ private:
     // A log in place of the open one, after the save question (false:
     // cancelled).
     bool OeffneLogNachFrage(const std::string &Datei);
+    // Before a save to Ziel: asks when that would replace the file the log
+    // was read from only partly (ta_ueberschreiben when there is nothing to ask).
+    TTeilAntwort UeberRestFrage(const std::string &Ziel);
     void nachUndoRedo();
     void neuesDokument(std::unique_ptr<TLogDocument> d);
     void speichern(const std::function<void(const TFortschritt &)> &Speichern);

@@ -107,8 +107,8 @@ bool TKIVOForm::OeffneLogNachFrage(const std::string &Datei)
         const TSafeAnswer a = SpeichernFrage();
         if (a == sf_cancel)
             return false;
-        if (a == sf_yes)
-            A_SaveExecute();
+        if (a == sf_yes && !A_SaveExecute())
+            return false;
     }
     OpenDialogFileName = Datei;
     Oeffnen(Datei);

@@ -739,6 +739,8 @@ std::string FensterTitel(const TLogDocument &Doc)
     std::string s = "VOK: " + Doc.DateiName;
     if (Doc.WertModus == wm_peak)
         s += " (" + TR(wspitzenwert) + ")";
+    if (Doc.TeilweiseGelesen())
+        s += " (" + TR(wTeilweiseGelesen) + ")";
     return s;
 }
 

@@ -300,7 +300,8 @@ TKanalMenue KanalMenueFuer(char Einheit);
 // above 0), and the automatic top then applies.
 double YWerteTop(double m);
 
-// The window caption for a log.
+// The window caption for a log: "VOK: " and its file name, marked when the
+// log holds peak values and when it was read only partly.
 std::string FensterTitel(const TLogDocument &Doc);
 
 } // namespace viewer

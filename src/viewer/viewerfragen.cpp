@@ -3,6 +3,7 @@
 #include "app/meldungu.h"
 #include "app/inputu.h"
 #include "app/multiinputu.h"
+#include "app/translateu.h"
 #include "gfx/tcanvas.h"
 #include "viewer/vonbisu.h"
 
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -57,6 +59,21 @@ public:
             return false;
         zeilen = f.Lines();
         return true;
+    }
+    TTeilAntwort TeilgelesenSpeichern(QWidget *o, const std::string &text) override
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("VIReru"), S2Q(text), QMessageBox::NoButton, o);
+        QPushButton *unter = box.addButton(S2Q(TR(wSpeichernUnter) + "..."), QMessageBox::AcceptRole);
+        QPushButton *ueber = box.addButton(S2Q(TR(wSpeichern)), QMessageBox::DestructiveRole);
+        QPushButton *ab = box.addButton(S2Q(TR(wAbbrechen)), QMessageBox::RejectRole);
+        box.setDefaultButton(unter);
+        box.setEscapeButton(ab);
+        box.exec();
+        if (box.clickedButton() == unter)
+            return ta_speichernUnter;
+        if (box.clickedButton() == ueber)
+            return ta_ueberschreiben;
+        return ta_abbrechen;
     }
     bool JaNein(QWidget *o, const std::string &caption, const std::string &text) override
     {

@@ -13,11 +13,19 @@
 class QDialog;
 class QWidget;
 
+// The answers to the question before a save over the file a log was read
+// from only partly.
+enum TTeilAntwort : std::uint8_t { ta_speichernUnter, ta_ueberschreiben, ta_abbrechen };
+
 class TViewerFragen {
 public:
     virtual ~TViewerFragen() = default;
     // The three-way save question.
     virtual TSafeAnswer SpeichernFrage(QWidget *Owner) = 0;
+    // Saving over the file the log was read from only partly: Save As (the
+    // default answer), Save (over the file) or Cancel, with Text saying what
+    // would be lost.
+    virtual TTeilAntwort TeilgelesenSpeichern(QWidget *Owner, const std::string &Text) = 0;
     // One-line input; true when confirmed (Value then holds the text).
     virtual bool Eingabe(QWidget *Owner, const std::string &Caption, const std::string &Prompt,
                          std::string &Value) = 0;

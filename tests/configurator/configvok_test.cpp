@@ -236,6 +236,22 @@ TEST_F(ConfigVOKFile, UnwritableTargetsRaiseAndKeepTheOldFile)
     EXPECT_TRUE(fs::is_directory(Dir / "CONFIG.VOK"));
     fs::remove(Dir / "CONFIG.VOK");
 
+    // A named pipe or a device in the target's place: refused before a byte
+    // is read (reading them would wait for a writer or never end), nothing
+    // written beside them.
+    ASSERT_EQ(::mkfifo((Dir / "CONFIG.VOK").c_str(), 0600), 0);
+    for (const std::string &ziel : {(Dir / "CONFIG.VOK").string(), std::string("/dev/zero"), std::string("/dev/urandom")}) {
+        try {
+            FactoryNT().SaveToFile(ziel);
+            ADD_FAILURE() << ziel;
+        } catch (const rtl::EFOpenError &e) {
+            EXPECT_EQ(e.Message(), "Unable to open file \"" + ziel + "\": not a regular file");
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(Dir / "CONFIG.VOK"));
+    EXPECT_TRUE(Others("CONFIG.VOK").empty());
+    fs::remove(Dir / "CONFIG.VOK");
+
     if (!dztest::FilePermissionsApply()) {
         // Permissions do not stop the superuser; a kernel folder does.
         const std::string before = dztest::ReadFile("/proc/version");

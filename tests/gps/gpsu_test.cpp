@@ -100,8 +100,62 @@ TEST(StoFl, CoordinateTexts)
     };
     for (const Fall &f : faelle)
         EXPECT_DOUBLE_EQ(StoFl(f.text), f.erwartet) << f.text;
-    for (const char *schlecht : {"", "  ", "n/a", "-", "48.1.2", "1-2", "--3"})
+    for (const char *schlecht : {"", "  ", "n/a", "-", "48.1.2", "1-2", "--3", "48,1.2", "1e", "inf", "nan",
+                                 "0x10", "4 8", "48°"})
         EXPECT_TRUE(std::isnan(StoFl(schlecht))) << schlecht;
+}
+
+// A coordinate is read whole, exponent forms included, and must lie on the
+// earth; a fix whose latitude or longitude does not is left out, as one
+// whose text is no number, and the fixes around it stay.
+TEST(ReadFromGPX, CoordinatesReadWholeAndWithinTheirRange)
+{
+    struct Fall {
+        const char *lat, *lon;
+        bool gelesen;
+        double erwartetLat, erwartetLon;
+    };
+    const Fall faelle[] = {
+        {"4.8e1", "1.15E1", true, 48, 11.5},
+        {"+48.5", "-1.5e+1", true, 48.5, -15},
+        {"48,5", "11,25", true, 48.5, 11.25},
+        {"90", "-180", true, 90, -180},
+        {"-90", "180", true, -90, 180},
+        {"4.5e-3", "0", true, 0.0045, 0},
+        {"1e20", "11", false, 0, 0},   // never latitude 1.2
+        {"1e14", "11", false, 0, 0},   // never latitude 1.14
+        {"9999", "99999", false, 0, 0},
+        {"90.0001", "0", false, 0, 0},
+        {"0", "180.5", false, 0, 0},
+        {"-91", "0", false, 0, 0},
+        {"1e400", "0", false, 0, 0},
+        {"abc", "0", false, 0, 0},
+    };
+    const std::string zeit = "<time>2015-06-21T14:00:05Z</time>";
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(std::string(f.lat) + " " + f.lon);
+        const std::string fix = std::string("lat=\"") + f.lat + "\" lon=\"" + f.lon + "\"";
+        const std::string gpx = "<gpx><wpt " + fix + ">" + zeit + "</wpt><trk><trkseg>"
+                                "<trkpt lat=\"1\" lon=\"2\"><time>2015-06-21T14:00:00Z</time></trkpt>"
+                                "<trkpt " + fix + ">" + zeit + "</trkpt>"
+                                "<trkpt lat=\"3\" lon=\"4\"><time>2015-06-21T14:00:10Z</time></trkpt>"
+                                "</trkseg></trk></gpx>";
+        TPosDaten p("x");
+        p.ReadFromGPXText(gpx, "src");
+        ASSERT_EQ(p.Track.size(), f.gelesen ? 3u : 2u);
+        EXPECT_EQ(p.Track.front().lat, 1);
+        EXPECT_EQ(p.Track.back().lat, 3);
+        ASSERT_EQ(p.Wegpunkte.size(), f.gelesen ? 1u : 0u);
+        if (f.gelesen) {
+            EXPECT_DOUBLE_EQ(p.Track[1].lat, f.erwartetLat);
+            EXPECT_DOUBLE_EQ(p.Track[1].lon, f.erwartetLon);
+            EXPECT_DOUBLE_EQ(p.Wegpunkte[0].lat, f.erwartetLat);
+            EXPECT_DOUBLE_EQ(p.Wegpunkte[0].lon, f.erwartetLon);
+        }
+        // The bounding box holds only the fixes read.
+        EXPECT_LE(p.MaxLat, 90);
+        EXPECT_LE(p.MaxLon, 180);
+    }
 }
 
 TEST(DtoS, PlainDecimalsOnly)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,7 @@ TEST(HostileLog, TwoGigabyteSparseLog)
     const auto doc = ReadVOKLog(pfad, nullptr, nullptr);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Zeilen(), 3);
+    EXPECT_FALSE(doc->TeilweiseGelesen()) << "zeros are no data worth a word";
 }
 
 // Lines of 100 MB: such a row or title ends the reading (the rows before it
@@ -196,9 +198,83 @@ TEST(HostileLog, HundredMegabyteLines)
         EXPECT_EQ(doc->Zeilen(), 1);
         EXPECT_TRUE(doc->Kommentare.empty());
         EXPECT_TRUE(doc->Ueberschrift.empty());
+        // The long line ends the reading, and the line after it is not lost unsaid.
+        ASSERT_TRUE(doc->LeseStopp);
+        EXPECT_EQ(doc->LeseStopp->Zeile, 3);
+        EXPECT_EQ(doc->LeseStopp->Grund, lsg_zulang);
+        EXPECT_EQ(doc->LeseStopp->ZeilenDanach, 1);
     }
     dztest::WriteFile(pfad, "BBr Date;\"X\";\"Y\";User;" + std::string(laenge, 'y') + "\r\n" + Zeile(0));
     EXPECT_THROW(ReadVOKLog(pfad, nullptr, nullptr), rtl::ELineTooLong);
+}
+
+// Lines of nothing but empty fields: a line of N ";" is read field by field
+// and never turned into a list of N fields. tests/hostile/measure.sh shows
+// the peak memory of each case; the goal is at most four times the longest
+// line, however many cores read.
+const std::size_t FuenfzigMB = std::size_t(50) << 20;
+
+// Writes the parts in order, a part (text, n) as n times text, a megabyte at
+// a time: the file is never held in memory, so the peak memory of a case is
+// the reader's.
+void SchreibeTeile(const std::string &pfad, const std::vector<std::pair<std::string, std::size_t>> &teile)
+{
+    std::ofstream f(pfad, std::ios::binary);
+    for (const auto &[text, n] : teile) {
+        if (n == 1) {
+            f << text;
+            continue;
+        }
+        std::string block;
+        while (block.size() < (std::size_t(1) << 20))
+            block += text;
+        const std::size_t proBlock = block.size() / text.size();
+        for (std::size_t k = 0; k < n; k += proBlock)
+            f.write(block.data(), static_cast<std::streamsize>(std::min(proBlock, n - k) * text.size()));
+    }
+    ASSERT_TRUE(f.good());
+}
+
+TEST(HostileLog, HeaderOfEmptyFields)
+{
+    TTempOrdner tmp;
+    SchreibeTeile(tmp / "h.txt", {{"BBr Date", 1}, {";", FuenfzigMB}, {"\r\n" + Zeile(0), 1}});
+    try {
+        ReadVOKLog(tmp / "h.txt", nullptr, nullptr);
+        ADD_FAILURE() << "read";
+    } catch (const rtl::ERangeError &e) {
+        EXPECT_EQ(e.Message().rfind("The header names more than 128 channels\r\n", 0), 0u);
+        EXPECT_LT(e.Message().size(), 5000u) << "the line is quoted cut";
+    }
+}
+
+// A row whose text is fifty megabytes of empty fields has no text; after it
+// the reading goes on.
+TEST(HostileLog, RowOfEmptyFields)
+{
+    TTempOrdner tmp;
+    SchreibeTeile(tmp / "r.txt", {{Kopf + Zeile(0) + "01.02.2024 10:00:01,000;1,0;2,0;", 1}, {";", FuenfzigMB}, {"\r\n" + Zeile(2), 1}});
+    const auto doc = ReadVOKLog(tmp / "r.txt", nullptr, nullptr);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->Zeilen(), 3);
+    EXPECT_TRUE(doc->Kommentare.empty());
+    EXPECT_FALSE(doc->TeilweiseGelesen());
+}
+
+// Two such rows fall to two pieces when the file is read side by side: it is
+// read in one piece instead, so that no two of them are held at once.
+TEST(HostileLog, TwoRowsOfEmptyFields)
+{
+    TTempOrdner tmp;
+    SchreibeTeile(tmp / "zwei.txt", {{std::string(Kopf) + "01.02.2024 10:00:00,000;1,0;2,0;", 1}, {";", FuenfzigMB},
+                                     {"\r\n01.02.2024 10:00:01,000;1,0;2,0;", 1}, {";", FuenfzigMB}, {"\r\n" + Zeile(2), 1}});
+    for (const unsigned stuecke : {1u, 2u, 4u}) {
+        SCOPED_TRACE(stuecke);
+        const auto doc = ReadVOKLog(tmp / "zwei.txt", nullptr, nullptr, stuecke);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->Zeilen(), 3);
+        EXPECT_TRUE(doc->Kommentare.empty());
+    }
 }
 
 // Ranges and channel numbers beyond every count are ignored; a number
@@ -257,6 +333,37 @@ TEST(HostileMultipoint, AMillionFields)
     MPLeseDatei(tmp / "b.4PM", sets);
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0]->Punkt(3), 1.5);
+}
+
+TEST(HostileMultipoint, HeaderOfEmptyFields)
+{
+    TTempOrdner tmp;
+    TMPDataSets sets;
+    SchreibeTeile(tmp / "h.4PM", {{"BB Date", 1}, {";", std::size_t(15) << 20}, {"\r\n1;2;3;4\r\n", 1}});
+    try {
+        MPLeseDatei(tmp / "h.4PM", sets);
+        ADD_FAILURE() << "read";
+    } catch (const rtl::EInOutError &e) {
+        EXPECT_EQ(e.Message().rfind("The header names more than 128 channels", 0), 0u);
+    }
+    EXPECT_TRUE(sets.empty());
+}
+
+TEST(HostileMultipoint, ValueLineOfEmptyFields)
+{
+    TTempOrdner tmp;
+    TMPDataSets sets;
+    std::vector<std::pair<std::string, std::size_t>> teile = {{"BB Date;X;Y;User\r\n", 1}};
+    for (int k = 0; k < 4; ++k) {
+        teile.emplace_back("1;2;" + std::to_string(k) + ",5;7", 1);
+        teile.emplace_back(";", std::size_t(15) << 20);
+        teile.emplace_back("\r\n", 1);
+    }
+    SchreibeTeile(tmp / "v.4PM", teile);
+    MPLeseDatei(tmp / "v.4PM", sets);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0]->Punkt(3), 3.5);
+    EXPECT_EQ(sets[1]->Punkt(3), 7);
 }
 
 // ---- XML -------------------------------------------------------------------------------

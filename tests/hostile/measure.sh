@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs each hostile-file case on its own and prints its wall time and peak
 # memory (resident set), for the figures these files must stay within.
+# The cases "...OfEmptyFields" are lines of nothing but ";" (50 MB in a log,
+# 15 MB in a multipoint file): their peak memory stays within four times the
+# longest line, on any number of cores.
 #   tests/hostile/measure.sh [build/tests/hostile/hostile_test]
 set -euo pipefail
 exe=${1:-build/tests/hostile/hostile_test}

@@ -160,9 +160,19 @@ TEST(ReadVOKLog, HeaderFailures)
         viele += ";N" + std::to_string(i);
     viele += ";User";
     const std::string m = Fehler<rtl::ERangeError>(viele + "\r\n" + Zeile(0, "1;"));
+    EXPECT_EQ(m.rfind("The header names more than 128 channels\r\n", 0), 0u) << m;
     EXPECT_NE(m.find("\r\n" + viele), std::string::npos) << m;
     EXPECT_EQ(m.find("01.02.2024"), std::string::npos);
-    EXPECT_NE(Fehler<rtl::ERangeError>("Er;Date\r\n").find("\r\nEr;Date"), std::string::npos);
+    const std::string zwei = Fehler<rtl::ERangeError>("Er;Date\r\n");
+    EXPECT_NE(zwei.find("\r\nEr;Date"), std::string::npos);
+    EXPECT_EQ(zwei.rfind("The header names no channels", 0), 0u) << zwei;
+    // "User" beyond the channels the window holds, or a million empty
+    // fields without it: the same message (and the fields beyond are never
+    // kept, see SplitFields).
+    for (const std::string &kopf : {"E Date" + std::string(130, ';') + "User", "E Date" + std::string(1000000, ';')}) {
+        const std::string k = Fehler<rtl::ERangeError>(kopf + "\r\n" + Zeile(0, "1;"));
+        EXPECT_EQ(k.rfind("The header names more than 128 channels\r\n", 0), 0u) << k.substr(0, 100);
+    }
 
     // 128 channels still fit.
     std::string genug = "E Date";
@@ -292,32 +302,37 @@ TEST(ReadVOKLog, ConversionErrorsCarryRowAndLine)
     }
 }
 
-TEST(ReadVOKLog, SilentStops)
+// Where the reading rules end a log, the rows before stay, and the document
+// records the line and the reason when more than blank lines follow.
+TEST(ReadVOKLog, StopsAreRecordedWithLineAndReason)
 {
     struct Fall {
         const char *name;
         std::string stopper;
+        TLeseStoppGrund grund;
     };
     const Fall faelle[] = {
-        {"empty line", ""},
-        {"one character", "x"},
-        {"unknown trailer", "#X1 2"},
-        {"no comma", "01.02.2024 10:00:09.0;1.5;2;"},
-        {"not starting with a digit", "x1.02.2024 10:00:09,0;1;2;"},
-        {"starting with a blank", " 01.02.2024 10:00:09,0;1;2;"},
-        {"starting with a minus", "-1.02.2024 10:00:09,0;1;2;"},
-        {"two minus signs", "--;1,0;2;"},
-        {"starting with a plus", "+1.02.2024 10:00:09,0;1;2;"},
-        {"starting with a point", ".1.02.2024 10:00:09,0;1;2;"},
-        {"starting with a quote", "\"01.02.2024\" 10:00:09,0;1;2;"},
-        {"starting with a NUL", std::string("\0" "1.02.2024 10:00:09,0;1;2;", 26)},
-        {"starting with a slash", "/1.02.2024 10:00:09,0;1;2;"},
-        {"too few fields", "01.02.2024 10:00:09,0;1"},
-        {"20 minutes before the first row", "01.02.2024 09:40:00,0;1;2;"},
-        {"more than 1000 days after", "01.02.2027 10:00:00,0;1;2;"},
+        {"empty line", "", lsg_leerzeile},
+        {"blanks only", " \t ", lsg_leerzeile},
+        {"one character", "x", lsg_einzeichen},
+        {"unknown trailer", "#X1 2", lsg_raute},
+        {"no comma", "01.02.2024 10:00:09.0;1.5;2;", lsg_keinkomma},
+        {"not starting with a digit", "x1.02.2024 10:00:09,0;1;2;", lsg_keineziffer},
+        {"starting with a blank", " 01.02.2024 10:00:09,0;1;2;", lsg_keineziffer},
+        {"starting with a minus", "-1.02.2024 10:00:09,0;1;2;", lsg_keineziffer},
+        {"two minus signs", "--;1,0;2;", lsg_keineziffer},
+        {"starting with a plus", "+1.02.2024 10:00:09,0;1;2;", lsg_keineziffer},
+        {"starting with a point", ".1.02.2024 10:00:09,0;1;2;", lsg_keineziffer},
+        {"starting with a quote", "\"01.02.2024\" 10:00:09,0;1;2;", lsg_keineziffer},
+        {"starting with a NUL", std::string("\0" "1.02.2024 10:00:09,0;1;2;", 26), lsg_keineziffer},
+        {"starting with a slash", "/1.02.2024 10:00:09,0;1;2;", lsg_keineziffer},
+        {"too few fields", "01.02.2024 10:00:09,0;1", lsg_zuwenigfelder},
+        {"20 minutes before the first row", "01.02.2024 09:40:00,0;1;2;", lsg_zeitfenster},
+        {"more than 1000 days after", "01.02.2027 10:00:00,0;1;2;", lsg_zeitfenster},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
+        // the header is line 1, the stopper line 4, three lines follow it
         auto g = Lies(std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "3;4;") + f.stopper + "\r\n" + Zeile(2, "5;6;") +
                       "#TLater\r\n#R0 1\r\n");
         ASSERT_TRUE(g->doc);
@@ -325,12 +340,83 @@ TEST(ReadVOKLog, SilentStops)
         EXPECT_EQ(g->doc->Kanaele[1]->Anz(), 2);
         EXPECT_EQ(g->doc->Ueberschrift, "");
         EXPECT_EQ(g->doc->BisIdx, 1);
+        ASSERT_TRUE(g->doc->TeilweiseGelesen());
+        EXPECT_EQ(g->doc->LeseStopp->Zeile, 4);
+        EXPECT_EQ(g->doc->LeseStopp->Grund, f.grund);
+        EXPECT_EQ(g->doc->LeseStopp->ZeilenDanach, 3);
+        EXPECT_EQ(g->doc->LeseStopp->Datei, g->tmp / "log.txt");
+        EXPECT_FALSE(g->doc->Geaendert);
     }
     // A file whose data lines all use decimal points: channels but no rows.
     auto g = Lies(std::string(Kopf2) + "01.02.2024 10:00:00.000;1.5;2.5;\r\n");
     EXPECT_EQ(g->doc->Kanaele.size(), 2u);
     EXPECT_EQ(g->doc->Zeilen(), 0);
     EXPECT_EQ(g->doc->BisIdx, -1);
+    ASSERT_TRUE(g->doc->LeseStopp);
+    EXPECT_EQ(g->doc->LeseStopp->Zeile, 2);
+    EXPECT_EQ(g->doc->LeseStopp->ZeilenDanach, 0);
+}
+
+// Blank lines at the very end stop nothing worth a word; anything else after
+// the stop does, down to one character, and the lines after the stop are
+// counted with or without a last line end.
+TEST(ReadVOKLog, WhatFollowsTheStopDecidesWhetherItCounts)
+{
+    const std::string anfang = std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "3;4;");
+    struct Fall {
+        const char *name;
+        std::string rest;
+        std::int64_t zeile, danach; // zeile 0: no stop kept
+    };
+    const Fall faelle[] = {
+        {"nothing after the rows", "", 0, 0},
+        {"one blank line", "\r\n", 0, 0},
+        {"blank lines of blanks, tabs and NULs", "\r\n   \r\n\t\n" + std::string(3, '\0') + "\r\n\r\n", 0, 0},
+        {"a last line of blanks without a line end", "\r\n  ", 0, 0},
+        {"a row after a blank line", "\r\n" + Zeile(2, "5;6;"), 4, 1},
+        {"a title after blank lines", "\r\n\r\n#Tt", 4, 2},
+        {"a comment row after it", "\n01.02.2024 10:00:02,0;1;2;c4869\n", 4, 1},
+        {"a last row with too few fields", "01.02.2024 10:00:02,0;1", 4, 0},
+        {"a last row with too few fields and a line end", "01.02.2024 10:00:02,0;1\r\n", 4, 0},
+        {"one character at the end", "\r\n\r\nx", 4, 2},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto g = Lies(anfang + f.rest);
+        ASSERT_TRUE(g->doc);
+        EXPECT_EQ(g->doc->Zeilen(), 2);
+        if (f.zeile == 0) {
+            EXPECT_FALSE(g->doc->TeilweiseGelesen());
+            continue;
+        }
+        ASSERT_TRUE(g->doc->LeseStopp);
+        EXPECT_EQ(g->doc->LeseStopp->Zeile, f.zeile);
+        EXPECT_EQ(g->doc->LeseStopp->ZeilenDanach, f.danach);
+    }
+}
+
+// The message and the tool's reason come from the translation table; the
+// places of the message are filled in every language.
+TEST(ReadVOKLog, StopTextsInEveryLanguage)
+{
+    const TLeseStopp stopp{17, lsg_zuwenigfelder, 182, "/x/log.txt"};
+    const TLanguage vorher = Language;
+    for (const TLanguage l : {l_de, l_en, l_fr, l_es}) {
+        Language = l;
+        const std::string m = LeseStoppText(wTeilweiseGelesenMeldung, stopp);
+        EXPECT_NE(m.find("/x/log.txt"), std::string::npos) << m;
+        EXPECT_NE(m.find(" 17"), std::string::npos) << m;
+        EXPECT_NE(m.find(" 182 "), std::string::npos) << m;
+        EXPECT_NE(m.find(LeseStoppGrundText(lsg_zuwenigfelder)), std::string::npos) << m;
+        EXPECT_EQ(m.find('%'), std::string::npos) << m;
+        const std::string frage = LeseStoppText(wTeilgelesenUeberschreiben, stopp);
+        EXPECT_EQ(frage.find('%'), std::string::npos) << frage;
+        EXPECT_NE(frage.find(" 182 "), std::string::npos) << frage;
+    }
+    Language = l_en;
+    EXPECT_EQ(LeseStoppText(wTeilweiseGelesenMeldung, stopp),
+              "\"/x/log.txt\" read up to line 17: a row with too few fields; the 182 lines after it are not shown.");
+    Language = vorher;
 }
 
 TEST(ReadVOKLog, Trailers)
@@ -626,6 +712,22 @@ TEST(ReadVOKLog, DamagedFiles)
     ASSERT_EQ(g->doc->Kommentare.size(), 1u);
     EXPECT_EQ(g->doc->Kommentare[0].Text, lang);
 
+    // A row text of fields and a megabyte of empty fields between them:
+    // read field by field, the blanks between kept, those after cut; the
+    // same in pieces (where a line this long makes the reading one piece).
+    const std::string leer(std::size_t(1) << 20, ';');
+    TTempOrdner tmp;
+    dztest::WriteFile(tmp / "leer.txt", std::string(Kopf2) + Zeile(0, "1;2;" + leer) + Zeile(1, "3;4;x" + leer + "y" + leer) +
+                                            Zeile(2, "5;6;" + leer + "#+c41" + leer + "#+z") + Zeile(3, "7;8;" + leer + "#x"));
+    for (const unsigned stuecke : {1u, 3u}) {
+        const auto d = ReadVOKLog(tmp / "leer.txt", nullptr, nullptr, stuecke);
+        ASSERT_EQ(d->Zeilen(), 4);
+        ASSERT_EQ(d->Kommentare.size(), 1u);
+        EXPECT_EQ(d->Kommentare[0].Position, 1);
+        EXPECT_EQ(d->Kommentare[0].Text, "x" + std::string(leer.size(), ' ') + "y");
+        EXPECT_FALSE(d->TeilweiseGelesen());
+    }
+
     // Cut in the middle of a line: the last piece is a line of its own.
     auto c = Lies(std::string(Kopf2) + Zeile(0, "1;2;") + "01.02.2024 10:00:01,0;3;4");
     ASSERT_EQ(c->doc->Zeilen(), 2);
@@ -808,6 +910,9 @@ std::string Ergebnis(const std::filesystem::path &datei, unsigned stuecke)
             s += "comment " + std::to_string(c.Position) + " " + c.Text + "\n";
         for (const auto &a : d->AudioLinks)
             s += "audio " + std::to_string(a.Zeile) + " " + a.Name + "\n";
+        if (const auto &st = d->LeseStopp)
+            s += "stopped " + std::to_string(st->Zeile) + " " + std::to_string(st->Grund) + " " +
+                 std::to_string(st->ZeilenDanach) + "\n";
     } catch (const rtl::EConvertError &e) {
         s += "EConvertError " + e.Message();
     } catch (const rtl::ERangeError &e) {

@@ -106,7 +106,7 @@ TEST_F(KivoMP, OpenFileFillsTheWindow)
 TEST_F(KivoMP, FailedReadKeepsTheDatasetsMadeSoFarAndRebuilds)
 {
     const std::string path = tempFile("late.4PM", "BEU Date;a;b;c;User\nd t;1;2;3;\nd t;1;\n");
-    EXPECT_THROW(form->OpenFile(path), rtl::ERangeError);
+    EXPECT_THROW(form->OpenFile(path), rtl::EInOutError);
     EXPECT_EQ(form->DataSets.size(), 3u);
     EXPECT_EQ(form->einzgrkopieren->actions().size(), 3);
     EXPECT_TRUE(form->AHFEinheit->isVisible());
@@ -128,8 +128,8 @@ TEST(OpenMultipointFile, NewWindowEachTimeAndNoneLeftAfterAFailure)
         std::string name, content, message, ort;
     } cases[] = {
         {"empty.4PM", "", "Bad Header ", ", line 1"},
-        {"nopoints.6PM", "BE Date;a;b;User\n", "not enought points", ""},
-        {"eleven.9PM", "B Date;a;User\n" + elf, "to many points", ", line 12"},
+        {"nopoints.6PM", "BE Date;a;b;User\n", "Not enough points: the file has no value line after its header", ""},
+        {"eleven.9PM", "B Date;a;User\n" + elf, "Too many points: more than 10 value lines", ", line 12"},
     };
     for (const auto &c : cases) {
         const std::string pfad = tempFile(c.name, c.content);

@@ -328,6 +328,14 @@ TEST(MPLeseDatei, BadInput)
             h += ";c" + std::to_string(i);
         return h + ";User\n";
     };
+    auto utf16le = [](const std::string &text) {
+        std::string r;
+        for (const char c : text) {
+            r += c;
+            r += '\0';
+        }
+        return r;
+    };
     std::string megaValue = "d t";
     while (megaValue.size() < (1u << 20))
         megaValue += ";1,5";
@@ -339,15 +347,18 @@ TEST(MPLeseDatei, BadInput)
         {"empty.4PM", "", "Bad Header "},
         {"onefield.4PM", "BE\n1;2;3;4\n", "Bad Header BE"},
         {"twofields.4PM", "BE Date\n", "Bad Header BE Date"},
-        {"headeronly.4PM", "BE Date;a;b;User\n", "not enought points"},
-        {"headernolf.4PM", "BE Date;a;b;User", "not enought points"},
-        {"eleven.9PM", "BE Date;a;b;User\n" + valueLines(11, 2), "to many points"},
-        {"fewfields.4PM", "BE Date;a;b;User\nd t;1\n", "List index (3) out of bounds"},
-        {"emptyline.4PM", "BE Date;a;b;User\nd t;1;2;\n\n", "List index (2) out of bounds"},
+        {"headeronly.4PM", "BE Date;a;b;User\n", "Not enough points"},
+        {"headernolf.4PM", "BE Date;a;b;User", "Not enough points"},
+        {"eleven.9PM", "BE Date;a;b;User\n" + valueLines(11, 2), "Too many points"},
+        {"fewfields.4PM", "BE Date;a;b;User\nd t;1\n", "Too few fields: the line has 3, the 2 channels of the header need 4"},
+        {"emptyline.4PM", "BE Date;a;b;User\nd t;1;2;\n\n", "An empty line where the values of a point belong"},
         {"png.4PM", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Bad Header \x89PNG"},
         {"mega.4PM", megaHeader, "Bad Header xxxxx"},
-        {"megafields.4PM", megaFields + "\n" + megaValue + "\n", "Too many channels"},
-        {"129.4PM", header(129) + valueLines(4, 129), "Too many channels"},
+        {"megafields.4PM", megaFields + "\n" + megaValue + "\n", "The header names more than 128 channels"},
+        {"129.4PM", header(129) + valueLines(4, 129), "The header names more than 128 channels"},
+        {"utf16le.4PM", utf16le("BE Date;a;b;User\n" + valueLines(4, 2)), "This is not a multipoint file: its text is UTF-16"},
+        {"utf16bom.4PM", "\xFF\xFE" + utf16le("BE Date;a;b;User\n" + valueLines(4, 2)), "This is not a multipoint file"},
+        {"utf16be.4PM", std::string(1, '\0') + utf16le("BE Date;a;b;User\n"), "This is not a multipoint file"},
     };
     for (const auto &c : cases) {
         const std::string pfad = tempFile(c.name, c.content);
@@ -384,7 +395,7 @@ TEST(MPLeseDatei, BadInput)
 TEST(MPLeseDatei, DatasetsMadeBeforeAFailureStay)
 {
     TMPDataSets d;
-    EXPECT_THROW(MPLeseDatei(tempFile("late.4PM", "BE Date;a;b;User\nd t;1;2;\nd t;3\n"), d), rtl::ERangeError);
+    EXPECT_THROW(MPLeseDatei(tempFile("late.4PM", "BE Date;a;b;User\nd t;1;2;\nd t;3\n"), d), rtl::EInOutError);
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]->Punkt(0), 1);
     EXPECT_EQ(d[1]->Punkt(0), 2);

@@ -69,3 +69,48 @@ TEST(SplitFields, ViewsIntoLineAndScratch)
     EXPECT_EQ(f[2], "e");
     EXPECT_EQ(f[2].data(), line.data() + line.size() - 1);
 }
+
+// A line of a million empty fields is counted, but only the fields asked for
+// are kept: the list never holds more than those. The cursor hands out the
+// same fields as the list.
+TEST(SplitFields, KeepsOnlyTheFieldsAskedFor)
+{
+    struct Fall {
+        std::string line;
+        std::size_t max, anzahl;
+        V erste;
+    };
+    const Fall faelle[] = {
+        {std::string(1000000, ';'), 3, 1000001, V{"", "", ""}},
+        {"a;b" + std::string(999999, ';'), 2, 1000001, V{"a", "b"}},
+        {"BE Date;" + std::string(999998, ';') + "User", 131, 1000001, V(131)},
+        {"a;b", 10, 2, V{"a", "b"}},
+        {"", 5, 0, V{}},
+        {"a;\"b\"\"c\";d", 2, 3, V{"a", "b\"c"}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.line.substr(0, 20));
+        std::vector<std::string_view> felder;
+        std::string scratch;
+        EXPECT_EQ(SplitFields(f.line, ';', felder, scratch, f.max), f.anzahl);
+        EXPECT_LE(felder.capacity(), 2 * f.max);
+        const V erste(felder.begin(), felder.end());
+        if (f.erste.size() == 131) {
+            ASSERT_EQ(erste.size(), 131u);
+            EXPECT_EQ(erste[0], "BE");
+            EXPECT_EQ(erste[1], "Date");
+        } else {
+            EXPECT_EQ(erste, f.erste);
+        }
+    }
+    for (const std::string line : {"  a ; b;;\"c;d\" e;", "\"x\"\"y\";", ";", " ", "a"}) {
+        std::string scratch;
+        TFieldCursor c(line, ';', scratch);
+        V gelesen;
+        std::string_view f;
+        while (c.Next(f))
+            gelesen.emplace_back(f);
+        EXPECT_FALSE(c.Next(f)) << "stays at the end";
+        EXPECT_EQ(gelesen, SplitFields(line, ';')) << line;
+    }
+}

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -73,6 +75,43 @@ TEST_F(FileUtilsDir, FilesAndFolders)
     EXPECT_EQ(FileSize(f), 5);
     EXPECT_EQ(FileSize(dir + "/missing"), -1);
     EXPECT_FALSE(FileExists(dir + "/missing"));
+}
+
+// Only a regular file is opened for reading; a named pipe without a writer,
+// a device or a folder is refused at once with a message naming it, where
+// opening it the usual way would wait for a writer or read without end.
+TEST_F(FileUtilsDir, OpenForReadingTakesRegularFilesOnly)
+{
+    const std::string f = dir + "/f.txt", fifo = dir + "/fifo", link = dir + "/link";
+    dztest::WriteFile(f, "abc");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(f.c_str(), link.c_str()), 0);
+    for (const std::string &gut : {f, link}) {
+        const int fd = OpenForReading(gut);
+        char buf[8];
+        EXPECT_EQ(::read(fd, buf, sizeof buf), 3) << gut;
+        ::close(fd);
+        EXPECT_EQ(ReadFileBytes(gut), "abc");
+    }
+    struct Fall {
+        std::string pfad;
+        std::string meldung;
+    };
+    const Fall faelle[] = {
+        {fifo, "Unable to open file \"" + fifo + "\": not a regular file"},
+        {"/dev/zero", "Unable to open file \"/dev/zero\": not a regular file"},
+        {dir, "Unable to open file \"" + dir + "\": " + std::strerror(EISDIR)},
+        {dir + "/missing", "Unable to open file \"" + dir + "/missing\": " + std::strerror(ENOENT)},
+    };
+    for (const Fall &x : faelle) {
+        try {
+            ::close(OpenForReading(x.pfad));
+            ADD_FAILURE() << x.pfad;
+        } catch (const EFOpenError &e) {
+            EXPECT_EQ(e.Message(), x.meldung);
+        }
+        EXPECT_THROW(ReadFileBytes(x.pfad), EFOpenError) << x.pfad;
+    }
 }
 
 TEST(FileUtils, GuidsAreUpperCaseVersion4AndDistinct)

@@ -1237,7 +1237,7 @@ TEST_F(ToolTest, BadMultipointFilesGetTheReadersMessages)
     } faelle[] = {
         {"kopf.4PM", "Bad Header E Date"},
         {"leer.4PM", "not enought points"},
-        {"viele.6PM", "to many points"},
+        {"viele.6PM", "Too many points"},
         {"kurz.4PM", "kurz.4PM\", line 2"},
         {"fehlt.4PM", "fehlt.4PM"},
         {"log.txt", "log.txt: not a multipoint file"},
@@ -1275,6 +1275,12 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
     Datei("viele.4PM", viele);
     Datei("v.VKL", MusterLog);
     fs::create_directory(Dir / "ordner");
+    // Files that are no regular files: refused at once, never waited for.
+    ASSERT_EQ(::mkfifo((Dir / "fifo.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((Dir / "fifo.VOK").c_str(), 0600), 0);
+    Datei("teil.txt", "EEr Date;\"X\";\"Y\";User\r\n01.02.2024 10:00:00,0;1,0;2,0;\r\n"
+                      "01.02.2024 10:00:01,0;1,0;2,0;\r\n01.02.2024 10:00:02,0;1,0\r\n"
+                      "01.02.2024 10:00:03,0;1,0;2,0;c4869\r\n#TTitle\r\n");
     Datei("walk.txt", SpaziergangLog());
     Datei("walk.gpx", Spaziergang);
     Datei("eins.gpx", "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2024-03-01T08:00:00Z</time></trkpt>"
@@ -1326,8 +1332,17 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
         {{"csv", "fehlt.txt", "-"}, "fehlt.txt", "-"},
         {{"kml", "walk.txt", "eins.gpx", "-"}, "fewer than two fixes", "-"},
         {{"kml", "kopf.txt", "walk.gpx", "-"}, "no rows", "-"},
-        {{"csv", "viele.4PM", "-"}, "to many points", "-"},
-        {{"csv", "viele.4PM", "m.csv"}, "to many points", "m.csv"},
+        {{"csv", "viele.4PM", "-"}, "Too many points", "-"},
+        {{"csv", "viele.4PM", "m.csv"}, "Too many points", "m.csv"},
+        {{"info", "fifo.txt"}, "fifo.txt\": not a regular file", nullptr},
+        {{"stats", "/dev/zero"}, "not a regular file", nullptr},
+        {{"csv", "fifo.txt", "f.csv"}, "not a regular file", "f.csv"},
+        {{"config", "fifo.VOK", "--time", "2024-01-01 00:00:00"}, "fifo.VOK\": not a regular file", nullptr},
+        {{"config", "/dev/zero", "--time", "2024-01-01 00:00:00"}, "/dev/zero\": not a regular file", nullptr},
+        {{"config", "/dev/urandom", "--time", "2024-01-01 00:00:00"}, "not a regular file", nullptr},
+        {{"kml", "walk.txt", "fifo.txt", "k.kml"}, "not a regular file", "k.kml"},
+        {{"resave", "teil.txt", "t.txt"}, "teil.txt: read only up to line 4: a row with too few fields; the 2 lines", "t.txt"},
+        {{"resave", "teil.txt", "teil.txt"}, "line 4", nullptr},
     };
     for (const Fall &f : faelle) {
         const auto vorher = Dateien();
@@ -1346,6 +1361,50 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
         // Nothing written, no temporary file left.
         EXPECT_EQ(Dateien(), vorher) << wie;
     }
+    EXPECT_NE(dztest::ReadFile(Dir / "teil.txt").find("#TTitle"), std::string::npos) << "the rest is still there";
+}
+
+// A log whose reading stopped before the end of its file says where and why;
+// a copy of it is written only when asked for.
+TEST_F(ToolTest, PartlyReadLogs)
+{
+    const std::string teil = "EEr Date;\"X\";\"Y\";User\r\n01.02.2024 10:00:00,0;1,0;2,0;\r\n\r\n"
+                             "01.02.2024 10:00:02,0;2,0;2,0;c4869\r\n#TTitle\r\n";
+    Datei("teil.txt", teil);
+    Datei("ganz.txt", "EEr Date;\"X\";\"Y\";User\r\n01.02.2024 10:00:00,0;1,0;2,0;\r\n\r\n\r\n");
+    const TLauf r = Run({"info", "teil.txt"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_EQ(r.Out.substr(r.Out.find("rows:")), "rows: 1\n"
+                                                 "first: 2024-02-01T10:00:00.000\n"
+                                                 "last: 2024-02-01T10:00:00.000\n"
+                                                 "mode: rms\n"
+                                                 "range: 0:0\n"
+                                                 "title: \n"
+                                                 "comments: 0\n"
+                                                 "audio_links: 0\n"
+                                                 "error_rows: 0\n"
+                                                 "stopped: line 3: a blank line\n");
+    const TLauf j = Run({"info", "teil.txt", "--json"});
+    ASSERT_EQ(j.Rc, 0);
+    EXPECT_TRUE(GueltigesJson(j.Out)) << j.Out;
+    EXPECT_NE(j.Out.find(",\"stopped\":{\"line\":3,\"reason\":\"a blank line\",\"lines_after\":2}}"), std::string::npos)
+        << j.Out;
+    // Blank lines at the end stop nothing worth a word.
+    EXPECT_EQ(Run({"info", "ganz.txt"}).Out.find("stopped"), std::string::npos);
+    EXPECT_NE(Run({"info", "ganz.txt", "--json"}).Out.find(",\"stopped\":null}"), std::string::npos);
+
+    // resave: refused, naming the line, over the log itself too; --partial
+    // writes the rows read.
+    const TLauf nein = Run({"resave", "teil.txt", "teil.txt"});
+    EXPECT_EQ(nein.Rc, 1);
+    EXPECT_NE(nein.Err.find("line 3: a blank line; the 2 lines after it would be lost"), std::string::npos) << nein.Err;
+    EXPECT_EQ(dztest::ReadFile(Dir / "teil.txt"), teil);
+    const TLauf ja = Run({"resave", "teil.txt", "kopie.txt", "--partial"});
+    ASSERT_EQ(ja.Rc, 0) << ja.Err;
+    const TLauf k = Run({"info", "kopie.txt"});
+    EXPECT_NE(k.Out.find("rows: 1\n"), std::string::npos) << k.Out;
+    EXPECT_EQ(k.Out.find("stopped"), std::string::npos) << k.Out;
+    EXPECT_EQ(Run({"resave", "ganz.txt", "ganz2.txt"}).Rc, 0);
 }
 
 TEST_F(ToolTest, AReadErrorIsAFileError)

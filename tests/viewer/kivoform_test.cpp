@@ -191,6 +191,82 @@ TEST_F(Viewer, SaveAsWritesAndReadsBack)
     EXPECT_FALSE(fs::exists(dir / "neu.vkl"));
 }
 
+namespace {
+std::string Inhalt(const std::string &pfad)
+{
+    std::ifstream f(pfad, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+} // namespace
+
+// A log read only partly: the rows read are shown, one message says where
+// and why the reading stopped, the caption says so, and a save over its own
+// file asks first (Save As being the default answer).
+TEST_F(Viewer, PartlyReadLogSaysSoAndAsksBeforeASaveOverItsFile)
+{
+    // row 100 (line 102) has too few fields; after it a row, a comment and a title
+    const std::string quelle = Log("teil.txt", 2, 100, "01.02.2024 11:00:00,0;1,0\r\n01.02.2024 11:00:01,0;1,0;2,0;hi\r\n#TT\r\n");
+    const std::string vorher = Inhalt(quelle);
+    const TLanguage sprache = Language;
+    Language = l_en;
+    form->Oeffnen(quelle);
+    EXPECT_EQ(form->Doc.Log().Zeilen(), 100);
+    ASSERT_EQ(fragen->meldungen.size(), 1u);
+    EXPECT_EQ(fragen->meldungen[0], "\"" + quelle + "\" read up to line 102: a row with too few fields; the 2 lines after it are not shown.");
+    EXPECT_EQ(Titel(), "VOK: " + quelle + " (partly read)");
+    EXPECT_TRUE(form->Doc.Log().TeilweiseGelesen());
+
+    // Save: cancelled at the question, nothing written.
+    fragen->teilAntwort = ta_abbrechen;
+    EXPECT_FALSE(form->A_SaveExecute());
+    ASSERT_EQ(fragen->teilFragen.size(), 1u);
+    EXPECT_NE(fragen->teilFragen[0].find("line 102"), std::string::npos) << fragen->teilFragen[0];
+    EXPECT_NE(fragen->teilFragen[0].find("2 lines"), std::string::npos) << fragen->teilFragen[0];
+    EXPECT_EQ(Inhalt(quelle), vorher);
+
+    // Save As with the file itself picked: asked too; cancelled there,
+    // nothing is written.
+    fragen->datei = quelle;
+    EXPECT_FALSE(form->A_SaveAsExecute());
+    EXPECT_EQ(fragen->teilFragen.size(), 2u);
+    EXPECT_EQ(Inhalt(quelle), vorher);
+    const int gefragt = int(fragen->teilFragen.size());
+
+    // Save, answered with Save As: the log goes to another file, the source
+    // keeps its rest, and the log now counts as whole.
+    fragen->teilAntwort = ta_speichernUnter;
+    const std::string ziel = (dir / "kopie.txt").string();
+    fragen->datei = ziel;
+    EXPECT_TRUE(form->A_SaveExecute());
+    EXPECT_EQ(int(fragen->teilFragen.size()), gefragt + 1);
+    EXPECT_EQ(Inhalt(quelle), vorher);
+    EXPECT_EQ(form->Doc.Log().DateiName, ziel);
+    EXPECT_FALSE(form->Doc.Log().TeilweiseGelesen());
+    EXPECT_EQ(Titel(), "VOK: " + ziel);
+    ASSERT_EQ(ReadVOKLog(ziel, nullptr, {})->Zeilen(), 100);
+    // Further saves ask nothing.
+    EXPECT_TRUE(form->A_SaveExecute());
+    EXPECT_EQ(int(fragen->teilFragen.size()), gefragt + 1);
+
+    // Opened again and saved over its file on purpose: the rest is gone.
+    form->Oeffnen(quelle);
+    EXPECT_TRUE(form->Doc.Log().TeilweiseGelesen());
+    fragen->teilAntwort = ta_ueberschreiben;
+    EXPECT_TRUE(form->A_SaveExecute());
+    EXPECT_EQ(Inhalt(quelle).find("#TT"), std::string::npos);
+    EXPECT_FALSE(form->Doc.Log().TeilweiseGelesen());
+    Language = sprache;
+}
+
+// A log that ends in blank lines is read whole: no message, no mark.
+TEST_F(Viewer, BlankLinesAtTheEndAreNoPartRead)
+{
+    form->Oeffnen(Log("leer.txt", 2, 10, "\r\n\r\n  \r\n"));
+    EXPECT_TRUE(fragen->meldungen.empty());
+    EXPECT_FALSE(form->Doc.Log().TeilweiseGelesen());
+    EXPECT_EQ(Titel().find('('), std::string::npos) << Titel();
+}
+
 TEST_F(Viewer, OpenCommandAsksBeforeReplacingAChangedLog)
 {
     form->Oeffnen(Log("a.txt", 2, 100));

@@ -43,6 +43,14 @@ struct TAntworten : TViewerFragen {
         return true;
     }
     void Meldung(QWidget *, const std::string &t) override { meldungen.push_back(t); }
+    // the question before a save over a file read only partly
+    TTeilAntwort teilAntwort = ta_abbrechen;
+    std::vector<std::string> teilFragen;
+    TTeilAntwort TeilgelesenSpeichern(QWidget *, const std::string &t) override
+    {
+        teilFragen.push_back(t);
+        return teilAntwort;
+    }
     bool DateiOeffnen(QWidget *, const std::string &, const std::string &, std::string &d) override
     {
         if (datei.empty())
