@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wWerteAnpassen == WordCount - 1, "one row per key");
+static_assert(wUhrKorrigieren == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -345,6 +345,15 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wZuletztGeoeffnet                      */ "Zuletzt geöffnet", "Open recent", "Ouvrir un fichier récent", "Abrir reciente", "it",
     /* wListeLeeren                           */ "Liste leeren", "Clear list", "Effacer la liste", "Borrar la lista", "it",
     /* wWerteAnpassen                         */ "An Werte anpassen", "Fit values", "Ajuster aux valeurs", "Ajustar a los valores", "it",
+    /* wRueckgaengigBefehl                    */ "Rückgängig: %0", "Undo %0", "Annuler : %0", "Deshacer %0", "it",
+    /* wWiederherstellenBefehl                */ "Wiederherstellen: %0", "Redo %0", "Rétablir : %0", "Rehacer %0", "it",
+    /* wKommentarLoeschen                     */ "Kommentar löschen", "Delete comment", "Effacer le commentaire", "Borrar comentario", "it",
+    /* wSchwelleVerschieben                   */ "Schwelle verschieben", "Move threshold", "Déplacer le seuil", "Mover umbral", "it",
+    /* wKanaeleSummierenBefehl                */ "Kanäle summieren", "Sum channels", "Additionner les canaux", "Sumar canales", "it",
+    /* wTeslaGaussBefehl                      */ "nT/mG umrechnen", "Convert nT/mG", "Convertir nT/mG", "Convertir nT/mG", "it",
+    /* wHFKanalBefehl                         */ "HF-Kanal berechnen", "Compute HF channel", "Calculer le canal HF", "Calcular canal HF", "it",
+    /* wMVmKanalBefehl                        */ "In mV/m umrechnen", "Convert to mV/m", "Convertir en mV/m", "Convertir a mV/m", "it",
+    /* wUhrKorrigieren                        */ "Uhrzeit korrigieren", "Correct clock", "Corriger l'horloge", "Corregir reloj", "it",
 };
 
 namespace {

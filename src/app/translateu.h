@@ -70,9 +70,12 @@ enum TWord : std::uint16_t {
     wRueckgaengig, wWiederherstellen, wHoechstensKanaele, // 316
     wGraphExportieren, wDrucken, wBildgroesse, wBreite, wHoehe, wBildformate, // 319
     wAlleDateien, wZuletztGeoeffnet, wListeLeeren, wWerteAnpassen, // 325
+    // the Undo/Redo entries ("%0": the command) and the names of the commands they take back
+    wRueckgaengigBefehl, wWiederherstellenBefehl, wKommentarLoeschen, wSchwelleVerschieben, // 329
+    wKanaeleSummierenBefehl, wTeslaGaussBefehl, wHFKanalBefehl, wMVmKanalBefehl, wUhrKorrigieren, // 333
 };
 
-inline constexpr std::size_t WordCount = 329;
+inline constexpr std::size_t WordCount = 338;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is
