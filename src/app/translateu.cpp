@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wTeilgelesenUeberschreiben == WordCount - 1, "one row per key");
+static_assert(wUhrKorrigieren == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -356,6 +356,15 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wTeilweiseGelesenMeldung               */ "„%0“ nur bis Zeile %1 gelesen: %2; die %3 Zeilen danach werden nicht angezeigt.", "\"%0\" read up to line %1: %2; the %3 lines after it are not shown.", "« %0 » lu jusqu'à la ligne %1 : %2 ; les %3 lignes suivantes ne sont pas affichées.", "«%0» leído hasta la línea %1: %2; las %3 líneas siguientes no se muestran.", "it",
     /* wTeilweiseGelesen                      */ "teilweise gelesen", "partly read", "lu en partie", "leído en parte", "it",
     /* wTeilgelesenUeberschreiben             */ "Dieses Log wurde nur bis Zeile %1 von „%0“ gelesen. Speichern über die Datei löscht die %3 Zeilen danach. Lieber unter einem anderen Namen speichern?", "This log was read only up to line %1 of \"%0\". Saving over that file deletes the %3 lines after it. Save it under another name instead?", "Ce journal n'a été lu que jusqu'à la ligne %1 de « %0 ». L'enregistrer sur ce fichier supprime les %3 lignes suivantes. L'enregistrer plutôt sous un autre nom ?", "Este registro solo se leyó hasta la línea %1 de «%0». Guardarlo sobre ese archivo borra las %3 líneas siguientes. ¿Guardarlo mejor con otro nombre?", "it",
+    /* wRueckgaengigBefehl                    */ "Rückgängig: %0", "Undo %0", "Annuler : %0", "Deshacer %0", "it",
+    /* wWiederherstellenBefehl                */ "Wiederherstellen: %0", "Redo %0", "Rétablir : %0", "Rehacer %0", "it",
+    /* wKommentarLoeschen                     */ "Kommentar löschen", "Delete comment", "Effacer le commentaire", "Borrar comentario", "it",
+    /* wSchwelleVerschieben                   */ "Schwelle verschieben", "Move threshold", "Déplacer le seuil", "Mover umbral", "it",
+    /* wKanaeleSummierenBefehl                */ "Kanäle summieren", "Sum channels", "Additionner les canaux", "Sumar canales", "it",
+    /* wTeslaGaussBefehl                      */ "nT/mG umrechnen", "Convert nT/mG", "Convertir nT/mG", "Convertir nT/mG", "it",
+    /* wHFKanalBefehl                         */ "HF-Kanal berechnen", "Compute HF channel", "Calculer le canal HF", "Calcular canal HF", "it",
+    /* wMVmKanalBefehl                        */ "In mV/m umrechnen", "Convert to mV/m", "Convertir en mV/m", "Convertir a mV/m", "it",
+    /* wUhrKorrigieren                        */ "Uhrzeit korrigieren", "Correct clock", "Corriger l'horloge", "Corregir reloj", "it",
 };
 
 namespace {

@@ -72,9 +72,12 @@ enum TWord : std::uint16_t {
     wAlleDateien, wZuletztGeoeffnet, wListeLeeren, wWerteAnpassen, // 325
     wlsLeerzeile, wlsEinZeichen, wlsRaute, wlsKeineZiffer, wlsKeinKomma, wlsZuWenigFelder, // 329
     wlsZeitfenster, wlsZuLang, wTeilweiseGelesenMeldung, wTeilweiseGelesen, wTeilgelesenUeberschreiben, // 335
+    // the Undo/Redo entries ("%0": the command) and the names of the commands they take back
+    wRueckgaengigBefehl, wWiederherstellenBefehl, wKommentarLoeschen, wSchwelleVerschieben, // 340
+    wKanaeleSummierenBefehl, wTeslaGaussBefehl, wHFKanalBefehl, wMVmKanalBefehl, wUhrKorrigieren, // 344
 };
 
-inline constexpr std::size_t WordCount = 340;
+inline constexpr std::size_t WordCount = 349;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -5,6 +5,8 @@
 #include "viewer/viewerdoc.h"
 
 #include <QEvent>
+#include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -145,15 +147,65 @@ void TChannelTree::Aufbauen()
     scrollToTop();
 }
 
+void TChannelTree::Abgleichen()
+{
+    const std::vector<viewer::TBaumKnoten> baum = viewer::KanalBaum(Doc.Log());
+    // the nodes in the order Aufbauen makes them: channel nodes depth first
+    std::vector<QTreeWidgetItem *> items;
+    for (QTreeWidgetItemIterator i(this); *i; ++i)
+        if (!IstStatistik(*i))
+            items.push_back(*i);
+    bool gleich = items.size() == baum.size();
+    for (std::size_t i = 0; gleich && i < baum.size(); ++i) {
+        QTreeWidgetItem *eltern = items[i]->parent();
+        const QTreeWidgetItem *soll = baum[i].Eltern < 0 ? nullptr : items[std::size_t(baum[i].Eltern)];
+        gleich = items[i]->data(0, RolleKanal).toInt() == baum[i].Kanal && eltern == soll;
+    }
+    if (!gleich) {
+        const bool gewaehlt = !selectedItems().isEmpty();
+        Aufbauen();
+        items.clear();
+        for (QTreeWidgetItemIterator i(this); *i; ++i)
+            if (!IstStatistik(*i))
+                items.push_back(*i);
+        if (gewaehlt) {
+            aufbau_ = true;
+            for (QTreeWidgetItem *it : items)
+                if (it->data(0, RolleKanal).toInt() == Doc.Log().AktKanal) {
+                    const QSignalBlocker still(this);
+                    setCurrentItem(it);
+                }
+            aufbau_ = false;
+        }
+    }
+    aufbau_ = true;
+    for (std::size_t i = 0; i < baum.size() && i < items.size(); ++i) {
+        QTreeWidgetItem *it = items[i];
+        const TKanal &k = Doc.Kanal(baum[i].Kanal);
+        const QString name = QString::fromStdString(k.Name());
+        if (it->text(0) != name)
+            it->setText(0, name);
+        const QString tip = QString::fromStdString(k.Name() + " [" + k.EinheitName() + "]");
+        if (it->toolTip(0) != tip)
+            it->setToolTip(0, tip);
+        if (it->isExpanded() != baum[i].Offen)
+            it->setExpanded(baum[i].Offen);
+    }
+    aufbau_ = false;
+    viewport()->update();
+}
+
 void TChannelTree::expandiert(QTreeWidgetItem *it, bool offen)
 {
     if (aufbau_)
         return;
     const int k = Kanal(it);
-    if (offen)
-        setCurrentItem(it);
+    // the document first: the selection that follows shows the tree anew
+    // from the document, which then has the node expanded as the user left it
     if (k >= 0 && OnKanalOffen)
         OnKanalOffen(k, offen);
+    if (offen)
+        setCurrentItem(it);
 }
 
 void TChannelTree::auswahlGeaendert()

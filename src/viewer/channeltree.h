@@ -24,6 +24,13 @@ public:
     // ToChannelTree: builds the nodes anew from the document (expanded as
     // viewer::KanalBaum says) and scrolls to the top. No callback fires.
     void Aufbauen();
+    // Brings the tree in step with the document: built anew when its nodes
+    // (channels and where they hang) differ from viewer::KanalBaum, else
+    // kept (with its scroll position and selection); every node then gets
+    // its channel's name and expanded state, and the rows are repainted. No
+    // callback fires. A selected node whose tree is built anew is selected
+    // again at the document's selected channel.
+    void Abgleichen();
 
     // The channel of a channel node or of a statistics node; -1 for none and
     // for an index that is no longer a channel of the log.

@@ -1,7 +1,7 @@
 // The viewer window's editing commands: comments and the title, channel
 // editing, the time range and the clock correction, undo and redo. Each
-// asks through the dialog interface, calls one operation of the document
-// and brings the widgets in step.
+// asks through the dialog interface and calls one operation of the
+// document; the window follows the document (DokumentZeigen).
 #include "viewer/kivoform.h"
 
 #include "app/translateu.h"
@@ -47,15 +47,11 @@ void TKIVOForm::createEditActions()
     QAction *erste = M_Edit->actions().isEmpty() ? nullptr : M_Edit->actions().first();
     M_Edit->insertActions(erste, {A_Undo, A_Redo});
     M_Edit->insertSeparator(erste);
-    Doc.OnHistorie = [this] {
-        A_Undo->setEnabled(Doc.KannUndo());
-        A_Redo->setEnabled(Doc.KannRedo());
-        setWindowModified(Doc.Log().Geaendert); // the caption's "[*]"
-    };
-
-    K_loesch->setVisible(false); // until the graph's menu names a comment
+    K_loesch->setVisible(false); // until there is a comment to name
     K_loesch->setData(-1);
-    connect(PopupMenuP, &QMenu::aboutToShow, this, [this] { PopupMenuPPopup(); });
+    // A key shown in the graph's menu works while the menu is open, too (the
+    // menu has the keyboard then and takes no letters of its own): see
+    // eventFilter, which sees the application's events.
 
     const std::pair<QAction *, void (TKIVOForm::*)()> befehle[] = {
         {A_Comment, &TKIVOForm::A_CommentExecute},
@@ -92,9 +88,10 @@ void TKIVOForm::A_CommentExecute()
             text += (i ? "\n" : "") + zeilen[i];
         Doc.SetzeKommentar(p, text);
     }
-    RepaintGraph();
 }
 
+// K_loesch names the comment nearest to the pointer (and L deletes it, with
+// the graph's menu open or not); A_Play offers an audio comment there.
 void TKIVOForm::PopupMenuPPopup()
 {
     const int i = Doc.NaechsterKommentar(Doc.Log().ZeigerPos);
@@ -114,24 +111,21 @@ void TKIVOForm::PopupMenuPPopup()
 
 void TKIVOForm::K_loeschClick()
 {
-    Doc.SetzeZeigerPos(K_loesch->data().toInt());
+    const int p = K_loesch->data().toInt();
+    if (p < 0)
+        return;
+    Doc.SetzeZeigerPos(p);
     Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
-    Doc.LoescheKommentar(Doc.Log().ZeigerPos);
-    RepaintGraph();
+    Doc.LoescheKommentar(p);
 }
 
-void TKIVOForm::A_DeleteVisibleCommentsExecute()
-{
-    Doc.LoescheSichtbareKommentare();
-    RepaintGraph();
-}
+void TKIVOForm::A_DeleteVisibleCommentsExecute() { Doc.LoescheSichtbareKommentare(); }
 
 void TKIVOForm::A_UeberschriftExecute()
 {
     std::vector<std::string> zeilen = rtl::CommaTextToList(Doc.Log().Ueberschrift);
     if (Fragen->Mehrzeilig(this, TR(wbittekommentar), zeilen))
         Doc.SetzeUeberschrift(rtl::ListToCommaText(zeilen));
-    RepaintGraph();
 }
 
 // ---- channels ---------------------------------------------------------------------------
@@ -139,10 +133,7 @@ void TKIVOForm::A_UeberschriftExecute()
 void TKIVOForm::A_KanaelesummierenExecute()
 {
     switch (Doc.SummiereKanaele()) {
-    case TViewerDoc::se_summiert:
-        ToChannelTree();
-        RepaintGraph();
-        break;
+    case TViewerDoc::se_summiert: break;
     case TViewerDoc::se_einheiten: Fragen->Meldung(this, TR(wnurgleicheEinheitenaddieren)); break;
     case TViewerDoc::se_keinPlatz: Fragen->Meldung(this, TR(wHoechstensKanaele)); break;
     case TViewerDoc::se_keinKanal: break;
@@ -170,8 +161,6 @@ void TKIVOForm::A_KRenameExecute()
     std::string name = Doc.Kanal(k).Name();
     Fragen->Eingabe(this, TR(wkanalname), TR(wkanalname), name);
     Doc.BenenneKanal(k, name);
-    ToChannelTree();
-    RepaintGraph();
 }
 
 void TKIVOForm::A_KFarbeaendernExecute()
@@ -180,8 +169,8 @@ void TKIVOForm::A_KFarbeaendernExecute()
     if (k < 0 || k >= Doc.KanalZahl())
         return;
     std::uint32_t farbe = Doc.Kanal(k).Farbe;
-    if (Fragen->Farbe(this, farbe) && Doc.SetzeKanalFarbe(k, farbe))
-        RepaintGraph();
+    if (Fragen->Farbe(this, farbe))
+        Doc.SetzeKanalFarbe(k, farbe);
 }
 
 // ---- time ----------------------------------------------------------------------------------
@@ -198,8 +187,6 @@ void TKIVOForm::A_vonbisExecute()
     // a text that is no date and time raises before the view changes
     const rtl::TDateTime tVon = MesToDT(von), tBis = MesToDT(bis);
     Doc.SetzeZeitbereich(tVon, tBis);
-    ScrollbarUpdate();
-    RepaintGraph();
 }
 
 void TKIVOForm::A_SetTimeExecute()
@@ -207,33 +194,15 @@ void TKIVOForm::A_SetTimeExecute()
     const QLocale locale;
     const std::optional<rtl::TDateTime> t = Doc.SetzeZeit(
         [&locale](const std::string &text, rtl::TDateTime &z) { return LiesLokaleZeit(locale, text, z); });
-    if (!t) {
+    // the caption stays the log's: the corrected time shows on the time axis
+    if (!t)
         Fragen->Meldung(this, "Bitte Datum/Uhrzeit im Format " + LokalesZeitFormat(locale) + " eingeben.");
-        return;
-    }
-    setWindowTitle(S2Q(LokaleZeit(locale, *t)));
-    RepaintGraph();
 }
 
 // ---- undo and redo ---------------------------------------------------------------------
 
-// Undo and redo may bring channels back or take them away: the tree is built
-// anew and everything repainted.
-void TKIVOForm::nachUndoRedo()
-{
-    ToChannelTree();
-    ScrollbarUpdate();
-    RepaintGraph();
-}
+// Undo and redo may bring channels back or take them away; the window
+// follows the document as after any other change.
+void TKIVOForm::A_UndoExecute() { Doc.Undo(); }
 
-void TKIVOForm::A_UndoExecute()
-{
-    if (Doc.Undo())
-        nachUndoRedo();
-}
-
-void TKIVOForm::A_RedoExecute()
-{
-    if (Doc.Redo())
-        nachUndoRedo();
-}
+void TKIVOForm::A_RedoExecute() { Doc.Redo(); }

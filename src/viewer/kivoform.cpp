@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QRubberBand>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,6 +61,7 @@ TKIVOForm::TKIVOForm(QWidget *Parent, std::unique_ptr<TViewerFragen> F)
 
 TKIVOForm::~TKIVOForm()
 {
+    Doc.OnAenderung = nullptr; // the widgets go before the document
     if (gViewer == this)
         gViewer = nullptr;
 }
@@ -144,17 +146,10 @@ void TKIVOForm::FormCreate()
     });
 
     // the channel tree: expanding shows a channel, collapsing hides it
-    ChannelTree->OnKanalOffen = [this](int k, bool offen) {
-        if (Doc.ZeigeKanal(k, offen))
-            RepaintGraph();
-    };
-    ChannelTree->OnKanalGewaehlt = [this](int k) {
-        if (Doc.WaehleKanal(k))
-            RepaintGraph();
-    };
+    ChannelTree->OnKanalOffen = [this](int k, bool offen) { Doc.ZeigeKanal(k, offen); };
+    ChannelTree->OnKanalGewaehlt = [this](int k) { Doc.WaehleKanal(k); };
     ChannelTree->OnStatistikKlick = [this](int k) {
-        if (Doc.WaehleKanal(k))
-            RepaintGraph();
+        Doc.WaehleKanal(k);
         if (A_Flankenkrit->isEnabled())
             A_Flankenkrit->trigger();
     };
@@ -164,7 +159,9 @@ void TKIVOForm::FormCreate()
             A_vonbis->trigger();
     };
     qApp->installEventFilter(this);
-    RepaintGraph();
+    // from here on the window follows the document
+    Doc.OnAenderung = [this] { DokumentZeigen(); };
+    DokumentZeigen();
 }
 
 void TKIVOForm::createActions()
@@ -251,15 +248,8 @@ void TKIVOForm::createActions()
     connect(A_CopyAll, &QAction::triggered, this, [this] { A_CopyAllExecute(); });
     connect(A_CopyHisto, &QAction::triggered, this, [this] { A_CopyHistoExecute(); });
     connect(A_CopyHistoDate, &QAction::triggered, this, [this] { A_CopyHistoDateExecute(); });
-    connect(A_schraffierung, &QAction::toggled, this, [this](bool an) {
-        if (Doc.SetzeSchraffierung(an))
-            RepaintGraph();
-    });
-    connect(A_Viewall, &QAction::triggered, this, [this] {
-        Doc.ViewAll();
-        ScrollbarUpdate();
-        RepaintGraph();
-    });
+    connect(A_schraffierung, &QAction::toggled, this, [this](bool an) { Doc.SetzeSchraffierung(an); });
+    connect(A_Viewall, &QAction::triggered, this, [this] { Doc.ViewAll(); });
     connect(A_Zoom_p, &QAction::triggered, this, [this] { RelZoom(0.75); });
     connect(A_Zoom_m, &QAction::triggered, this, [this] { RelZoom(1.5); });
     connect(A_Left, &QAction::triggered, this, [this] { Scroll(-0.3); });
@@ -297,7 +287,6 @@ void TKIVOForm::createMenus()
     M_Kanal = menuBar()->addMenu(S2Q(TR(wKanal)));
     M_Kanal->addActions(
         {A_HFumrechnen, A_Flankenkrit, A_KEinheit, A_TeslaGaus, A_KRename, A_KDelete, A_Kanaelesummieren});
-    connect(M_Kanal, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
     M_Extras = menuBar()->addMenu(S2Q(TR(wExtras)));
     M_Extras->addActions({A_Edge, A_Flankenkrit, A_DeleteVisibleComments, A_KMLerzeugen2, A_GSMeinlesen,
                           A_Wertetabelle});
@@ -396,21 +385,15 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
         Fragen->Meldung(this, LeseStoppText(wTeilweiseGelesenMeldung, *stopp));
 }
 
-void TKIVOForm::neuesDokument(std::unique_ptr<TLogDocument> d)
+void TKIVOForm::neuesDokument(std::unique_ptr<TLogDocument> d, bool Geaendert)
 {
-    Doc.Uebernimm(std::move(d));
     // the labels and strips of the last paint belong to the old log
     LetztesBild.KommentarRechtecke.clear();
     LetztesBild.AudioRechtecke.clear();
     Zeiger = TGraphZeiger{};
-    Zeiger.ZeigerPos = Doc.Log().ZeigerPos;
-    A_Save->setEnabled(true);
-    A_SaveAs->setEnabled(true);
+    Zeiger.ZeigerPos = d ? d->ZeigerPos : -1;
+    Doc.Uebernimm(std::move(d), Geaendert);
     Doc.MakeStats(true, std::max(GraphPaintbox->width(), 1));
-    ToChannelTree();
-    ScrollbarUpdate();
-    RepaintGraph();
-    SetFileName();
 }
 
 TSafeAnswer TKIVOForm::SpeichernFrage() { return Fragen->SpeichernFrage(this); }
@@ -471,7 +454,6 @@ bool TKIVOForm::A_SaveExecute()
     case ta_ueberschreiben: break;
     }
     speichern([this](const TFortschritt &f) { Doc.Speichern(f); });
-    SetFileName();
     return true;
 }
 
@@ -490,7 +472,7 @@ bool TKIVOForm::A_SaveAsExecute()
     }
     SaveDialogFileName = datei;
     speichern([&](const TFortschritt &f) { Doc.SpeichernUnter(datei, f); });
-    SetFileName();
+    ZuletztMerken(datei); // saved under a new name: it is a recent file from now on
     return true;
 }
 
@@ -498,9 +480,49 @@ bool TKIVOForm::A_SaveAsExecute()
 // the file name itself is shown as it is).
 void TKIVOForm::SetFileName()
 {
-    setWindowTitle(S2Q(FensterTitel(Doc.Log())).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
-                   QStringLiteral("[*]"));
+    const QString titel =
+        S2Q(FensterTitel(Doc.Log())).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) + QStringLiteral("[*]");
+    if (windowTitle() != titel)
+        setWindowTitle(titel);
     setWindowModified(Doc.Log().Geaendert);
+}
+
+bool TKIVOForm::KanalGewaehlt() const
+{
+    return Doc.Log().AktKanal >= 0 && Doc.Log().AktKanal < Doc.KanalZahl();
+}
+
+void TKIVOForm::DokumentZeigen()
+{
+    const TLogDocument &log = Doc.Log();
+    ChannelTree->Abgleichen();
+    // the menus: the channel commands for the selected channel, the graph
+    // menu's comment entries for the pointer, the view options, saving
+    PopupMenu2Popup();
+    PopupMenuPPopup();
+    {
+        const QSignalBlocker still1(A_Edge), still2(A_schraffierung);
+        A_Edge->setChecked(Doc.FlankenAnzeige());
+        A_schraffierung->setChecked(Doc.Schraffierung());
+    }
+    A_Flankenkrit->setEnabled(Doc.FlankenAnzeige() && KanalGewaehlt());
+    (log.YManuell >= 1 ? A_SK_Manu : Doc.YAnpassen() ? A_SK_Fit : A_SK_Auto)->setChecked(true);
+    A_Save->setEnabled(!log.DateiName.empty());
+    A_SaveAs->setEnabled(!log.DateiName.empty());
+    A_Undo->setEnabled(Doc.KannUndo());
+    A_Redo->setEnabled(Doc.KannRedo());
+    A_Undo->setText(S2Q(Doc.UndoText()));
+    A_Redo->setText(S2Q(Doc.RedoText()));
+    SetFileName();
+    ScrollbarUpdate();
+    // the pictures: the graph with its legend, the panels with their
+    // figures, the status line (which follows the pointer by its own timer)
+    if (Doc.Generation() != gezeigteGeneration_) {
+        gezeigteGeneration_ = Doc.Generation();
+        ChannelTree->viewport()->update();
+        StatusBox->update();
+        RepaintGraph();
+    }
 }
 
 void TKIVOForm::closeEvent(QCloseEvent *e)
@@ -534,27 +556,39 @@ void TKIVOForm::closeEvent(QCloseEvent *e)
 
 void TKIVOForm::ToChannelTree() { ChannelTree->Aufbauen(); }
 
-void TKIVOForm::Kanal_loeschen(int i)
-{
-    Doc.Kanal_loeschen(i);
-    ToChannelTree();
-    RepaintGraph();
-}
+void TKIVOForm::Kanal_loeschen(int i) { Doc.Kanal_loeschen(i); }
 
+// The channel commands as the selected channel's unit offers them; with no
+// channel selected, as at the start, and the commands that need one are off.
 void TKIVOForm::PopupMenu2Popup()
 {
-    const int k = Doc.Log().AktKanal;
-    if (k < 0 || k >= Doc.KanalZahl())
-        return;
-    const TKanalMenue m = KanalMenueFuer(Doc.Kanal(k).Einheit());
+    const bool gewaehlt = KanalGewaehlt();
+    TKanalMenue m{true, false, false, false, true};
+    if (gewaehlt)
+        m = KanalMenueFuer(Doc.Kanal(Doc.Log().AktKanal).Einheit());
     A_TeslaGaus->setVisible(m.TeslaGausSichtbar);
+    A_TeslaGaus->setText(S2Q(TeslaGausText(m.ZuMG)));
     A_HFumrechnen->setVisible(m.HFumrechnenSichtbar);
     A_KEinheit->setVisible(m.KEinheitSichtbar);
-    ChangeUnitEntry->setEnabled(m.UWzuMVmAktiv);
+    ChangeUnitEntry->setEnabled(gewaehlt && m.UWzuMVmAktiv);
+    for (QAction *a : {A_TeslaGaus, A_HFumrechnen, A_KEinheit, A_KRename, A_KDelete, A_KFarbeaendern})
+        a->setEnabled(gewaehlt);
 }
 
 bool TKIVOForm::eventFilter(QObject *o, QEvent *e)
 {
+    // the graph's menu open: a key that one of its entries shows runs that entry
+    if (o == PopupMenuP && e->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const QKeySequence taste(k->keyCombination());
+        for (QAction *a : PopupMenuP->actions())
+            if (a->isVisible() && a->isEnabled() && !a->shortcut().isEmpty() &&
+                a->shortcut().matches(taste) == QKeySequence::ExactMatch) {
+                PopupMenuP->close();
+                a->trigger();
+                return true;
+            }
+    }
     // key preview: the arrows reach the actions first, then go on to the focused control
     if (e->type() == QEvent::KeyPress) {
         QWidget *w = qobject_cast<QWidget *>(o);
@@ -594,7 +628,6 @@ void TKIVOForm::IdleTimer1Timer()
 
 void TKIVOForm::RepaintGraph_()
 {
-    ScrollbarUpdate();
     const int w = std::max(GraphPaintbox->width(), 1), h = std::max(GraphPaintbox->height(), 1);
     // the bitmap has the screen's pixels: sharp on a high-density screen
     const qreal dpr = GraphPaintbox->devicePixelRatioF();
@@ -645,35 +678,18 @@ void TKIVOForm::GraphScrollbarScroll()
     ScrollToPos(ScrollbarZiel(GraphScrollbar->value(), GraphScrollbar->pageStep()));
 }
 
-void TKIVOForm::ScrollToPos(long long c)
-{
-    if (Doc.ScrollToPos(c))
-        RepaintGraph();
-}
+void TKIVOForm::ScrollToPos(long long c) { Doc.ScrollToPos(c); }
 
-void TKIVOForm::Scroll(double f)
-{
-    if (Doc.Scroll(f))
-        RepaintGraph();
-}
+void TKIVOForm::Scroll(double f) { Doc.Scroll(f); }
 
-void TKIVOForm::RelZoomHere(long long a, double f)
-{
-    if (Doc.RelZoomHere(a, f))
-        RepaintGraph();
-}
+void TKIVOForm::RelZoomHere(long long a, double f) { Doc.RelZoomHere(a, f); }
 
-void TKIVOForm::RelZoom(double f)
-{
-    if (Doc.RelZoom(f))
-        RepaintGraph();
-}
+void TKIVOForm::RelZoom(double f) { Doc.RelZoom(f); }
 
 void TKIVOForm::A_SK_AutoExecute()
 {
     Doc.SetzeYAutomatisch();
-    RepaintGraph();
-    A_SK_Auto->setChecked(true);
+    DokumentZeigen(); // the radio item the user chose shows what is in effect
 }
 
 void TKIVOForm::A_SK_ManuExecute()
@@ -682,8 +698,7 @@ void TKIVOForm::A_SK_ManuExecute()
     // Cancel keeps the pre-filled text, which then becomes the manual top
     Fragen->Eingabe(this, TR(wskalierung), TR(wwertoben), text);
     Doc.SetzeYManuell(rtl::StrToInt(text)); // not a number: the conversion error, nothing changes
-    RepaintGraph();
-    A_SK_Manu->setChecked(true);
+    DokumentZeigen(); // the radio item the user chose shows what is in effect
 }
 
 // ---- value table ---------------------------------------------------------------------
@@ -779,10 +794,8 @@ void TKIVOForm::antwort(const TZeigerAntwort &a)
     } else {
         Kasten->hide();
     }
-    if (a.KastenZoom && Doc.ZoomAufBereich(a.ZoomVon, a.ZoomBis))
-        RepaintGraph();
-    if (a.RangeChanged)
-        RepaintGraph();
+    if (a.KastenZoom)
+        Doc.ZoomAufBereich(a.ZoomVon, a.ZoomBis);
 }
 
 // The pointer machine moved the view: the document takes the new range.

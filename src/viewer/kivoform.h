@@ -2,9 +2,10 @@
 // the left (channeltree.h), the time graph with its scroll bar on the right,
 // a status line at the bottom (statusbox.h); the menus, the two pop-up menus
 // and the actions. The window owns the open log through its document
-// (viewer::TViewerDoc): it gathers input, calls one operation of the
-// document, keeps the widgets in step and asks for a repaint. The rules live
-// in the viewer's model and paint code.
+// (viewer::TViewerDoc): it gathers input and calls one operation of the
+// document; what it shows follows the document in one routine
+// (DokumentZeigen), run after every change the document announces. The
+// rules live in the viewer's model and paint code.
 #pragma once
 
 #include "viewer/graphpaint.h"
@@ -66,6 +67,16 @@ public:
     bool A_SaveExecute();
     bool A_SaveAsExecute();
     TSafeAnswer SpeichernFrage();
+    // The window follows the document: the channel tree, the menus' captions,
+    // check marks and enabled states, the caption, the Undo/Redo entries, the
+    // scroll bar, the status line, the panels and the graph, all from the
+    // document as it is now. Runs after every change the document announces
+    // (commands, undo, redo, saving, a new log, the view); no handler sets
+    // any of these itself.
+    void DokumentZeigen();
+    // Shows a log read elsewhere in place of the open one (see
+    // TViewerDoc::Uebernimm).
+    void neuesDokument(std::unique_ptr<TLogDocument> d, bool Geaendert = false);
     void SetFileName();
     void ToChannelTree();
     void Kanal_loeschen(int i);
@@ -174,8 +185,6 @@ public:
     TWerttabF *WerttabF = nullptr;
     // Time the last repaint took, in milliseconds (for the benchmark and the timer).
     double LetzteRepaintMs = 0;
-    // The direction of A_TeslaGaus: 1 "nT -> mG", 2 "mG -> nT".
-    int TeslaGausTag = 1;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -196,14 +205,13 @@ private:
     // Before a save to Ziel: asks when that would replace the file the log
     // was read from only partly (ta_ueberschreiben when there is nothing to ask).
     TTeilAntwort UeberRestFrage(const std::string &Ziel);
-    void nachUndoRedo();
-    void neuesDokument(std::unique_ptr<TLogDocument> d);
+    bool KanalGewaehlt() const;
     void speichern(const std::function<void(const TFortschritt &)> &Speichern);
     viewer::TZeigerUmgebung umgebung() const;
     void antwort(const viewer::TZeigerAntwort &a);
     void bereichNachZeiger(const viewer::TViewRange &r);
     bool kanalPlatz();
-    void neuerKanal(int k);
     bool scrollbarBusy_ = false;
+    std::uint64_t gezeigteGeneration_ = ~std::uint64_t(0); // the document's generation the graph shows
     bool schwellenZug_ = false; // this drag has set the threshold already
 };

@@ -51,29 +51,19 @@ void TKIVOForm::createKomfort()
 void TKIVOForm::A_SK_FitExecute()
 {
     Doc.SetzeYAnpassen();
-    RepaintGraph();
-    A_SK_Fit->setChecked(true);
+    DokumentZeigen(); // the radio item the user chose shows what is in effect
 }
 
-void TKIVOForm::ZumAnfang()
-{
-    if (Doc.ZumAnfang())
-        RepaintGraph();
-}
+void TKIVOForm::ZumAnfang() { Doc.ZumAnfang(); }
 
-void TKIVOForm::ZumEnde()
-{
-    if (Doc.ZumEnde())
-        RepaintGraph();
-}
+void TKIVOForm::ZumEnde() { Doc.ZumEnde(); }
 
 void TKIVOForm::GraphHorizontalWheel(int Winkel, int Pixel)
 {
     // a touchpad reports pixels: the view follows the fingers; a wheel
     // notch (120 units) moves a tenth of the span
     const double f = Pixel != 0 ? -double(Pixel) / std::max(GraphPaintbox->width(), 1) : -double(Winkel) / 1200.0;
-    if (Doc.Verschiebe(f))
-        RepaintGraph();
+    Doc.Verschiebe(f);
 }
 
 // ---- files in ----------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The viewer window's edge criterion and unit conversion commands: each
 // shows its dialog through the dialog interface, calls one operation of the
-// document and repaints.
+// document; the window follows the document.
 #include "viewer/kivoform.h"
 
 #include "app/translateu.h"
@@ -12,13 +12,7 @@
 
 using namespace viewer;
 
-void TKIVOForm::A_EdgeExecute()
-{
-    const bool an = A_Edge->isChecked();
-    A_Flankenkrit->setEnabled(an);
-    if (Doc.SetzeFlankenAnzeige(an))
-        RepaintGraph();
-}
+void TKIVOForm::A_EdgeExecute() { Doc.SetzeFlankenAnzeige(A_Edge->isChecked()); }
 
 void TKIVOForm::A_FlankenkritExecute()
 {
@@ -43,32 +37,28 @@ void TKIVOForm::A_FlankenkritExecute()
     // the preview: every change shows at once in the graph and the panels
     f.SetOnChange([this, &art](TFlKritForm &d) {
         Doc.KriteriumVorschau(d.GetKanalnummer(), d.ReadAlle(), art(d), d.GetFlankenSchwelle());
-        RepaintGraph();
     });
     bool ok = false;
     try {
         ok = Fragen->Dialog(f);
     } catch (...) {
         Doc.KriteriumVerwerfen();
-        RepaintGraph();
         throw;
     }
     if (ok)
         Doc.SetzeKriterium(f.GetKanalnummer(), f.ReadAlle(), art(f), f.GetFlankenSchwelle());
     else
         Doc.KriteriumVerwerfen();
-    RepaintGraph();
 }
 
+// The direction follows the selected channel's unit: nT -> mG for a channel
+// in nT, mG -> nT for one in mG (the caption says which, KanalMenueFuer).
 void TKIVOForm::A_TeslaGausExecute()
 {
-    if (Doc.Log().AktKanal < 0)
+    const int k = Doc.Log().AktKanal;
+    if (k < 0 || k >= Doc.KanalZahl())
         return;
-    Doc.TeslaGaus(TeslaGausTag == 1);
-    TeslaGausTag = TeslaGausTag == 1 ? 2 : 1;
-    A_TeslaGaus->setText(TeslaGausTag == 1 ? "nT -> mG" : "mG -> nT");
-    ToChannelTree();
-    RepaintGraph();
+    Doc.TeslaGaus(KanalMenueFuer(Doc.Kanal(k).Einheit()).ZuMG);
 }
 
 // Whether a derived channel fits; if not, the user is told and nothing is added.
@@ -80,28 +70,20 @@ bool TKIVOForm::kanalPlatz()
     return false;
 }
 
-void TKIVOForm::neuerKanal(int k)
-{
-    if (k < 0)
-        return;
-    ToChannelTree();
-    RepaintGraph();
-}
-
 void TKIVOForm::A_HFumrechnenExecute()
 {
     if (Doc.Log().AktKanal < 0 || !kanalPlatz())
         return;
     THFEinheitF f(this);
     if (Fragen->Dialog(f))
-        neuerKanal(Doc.HFKanal(f.Faktor()));
+        Doc.HFKanal(f.Faktor());
 }
 
 void TKIVOForm::ChangeUnitExecute()
 {
     if (Doc.Log().AktKanal < 0 || !kanalPlatz())
         return;
-    neuerKanal(Doc.MVmKanal());
+    Doc.MVmKanal();
 }
 
 void TKIVOForm::A_KEinheitExecute()
@@ -117,5 +99,5 @@ void TKIVOForm::A_KEinheitExecute()
     f.SetFormel(EbeneWelleFormel);
     f.SetEinheit("mV/m");
     if (Fragen->Dialog(f))
-        neuerKanal(Doc.FormelKanal(f.GetFormel(), f.GetEinheit()));
+        Doc.FormelKanal(f.GetFormel(), f.GetEinheit());
 }

@@ -79,11 +79,19 @@ void TKanalLoeschen::Ausfuehren(TLogDocument &d)
     FTeile = std::move(teile);
     for (const TTeil &t : FTeile)
         t.Summe->Unterkanaele.erase(t.Summe->Unterkanaele.begin() + std::ptrdiff_t(t.Stelle));
+    // the channel that moves into slot i takes its shown flag and its
+    // selection along; the deleted channel's selection ends
+    const std::size_t letzter = d.Kanaele.size() - 1;
     FSichtbarVorher = d.Sichtbar[i];
     FAktVorher = d.AktKanal;
-    d.Sichtbar[i] = false;
+    d.Sichtbar[i] = d.Sichtbar[letzter] && letzter != i;
+    d.Sichtbar[letzter] = false;
+    if (d.AktKanal == FIndex)
+        d.AktKanal = -1;
+    else if (d.AktKanal == std::int32_t(letzter))
+        d.AktKanal = FIndex;
     FKanal = std::move(d.Kanaele[i]);
-    if (i + 1 < d.Kanaele.size())
+    if (i != letzter)
         d.Kanaele[i] = std::move(d.Kanaele.back());
     d.Kanaele.pop_back();
     if (d.AktKanal >= std::int32_t(d.Kanaele.size()))
@@ -94,6 +102,8 @@ void TKanalLoeschen::Zuruecknehmen(TLogDocument &d)
 {
     const std::size_t i = std::size_t(FIndex);
     if (i < d.Kanaele.size()) {
+        // the moved channel goes back to the end with its shown flag
+        d.Sichtbar[d.Kanaele.size()] = d.Sichtbar[i];
         d.Kanaele.push_back(std::move(d.Kanaele[i]));
         d.Kanaele[i] = std::move(FKanal);
     } else {

@@ -30,11 +30,13 @@ private:
 };
 
 // Removes channel i as TLogDocument::Kanal_loeschen does (the last channel
-// moves into slot i) and keeps it for undo. Summed channels of the log that
-// had it as a part lose it (so no sum refers to a channel outside the log);
-// undo gives it back to them at the same place. A selection beyond the last
-// channel is dropped. An index outside the channels raises rtl::ERangeError
-// and changes nothing.
+// moves into slot i) and keeps it for undo. The moved channel keeps what the
+// view showed of it: its shown flag and, when it was selected, the selection
+// move along with it; a selection of the deleted channel ends. Summed
+// channels of the log that had it as a part lose it (so no sum refers to a
+// channel outside the log); undo gives it back to them at the same place and
+// puts the flags and the selection back. An index outside the channels
+// raises rtl::ERangeError and changes nothing.
 class TKanalLoeschen final : public TUndoSchritt {
 public:
     explicit TKanalLoeschen(std::int32_t i);

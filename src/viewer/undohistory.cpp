@@ -54,11 +54,11 @@ bool TUndoHistory::Redo(TLogDocument &d)
 
 void TUndoHistory::Gespeichert() { FGespeichert = static_cast<std::ptrdiff_t>(FPos); }
 
-void TUndoHistory::Leeren()
+void TUndoHistory::Leeren(bool Gespeichert)
 {
     FSchritte.clear();
     FPos = 0;
-    FGespeichert = 0;
+    FGespeichert = Gespeichert ? 0 : -1;
 }
 
 std::size_t TUndoHistory::Groesse() const

@@ -27,15 +27,17 @@
 //            }));
 //
 //   3. The document's operation (a member of TViewerDoc) hands the step to
-//      TViewerDoc::Aendern, which runs it, records it and marks the log
-//      changed. Undo and redo in the Edit menu then work for it; nothing
-//      else is to be registered. The window calls the operation and, after
-//      Undo/Redo, rebuilds the tree and repaints as after any change.
+//      TViewerDoc::Aendern with the name of its command (a TWord: the Undo
+//      and Redo entries read "Undo <name>"), which runs it, records it and
+//      marks the log changed. Undo and redo in the Edit menu then work for
+//      it; nothing else is to be registered. The window follows the
+//      document after every change, undo and redo alike.
 //
 // The view (visible range, shown channels, pointer) is not part of any step:
 // changing what is shown is not undone.
 #pragma once
 
+#include "app/translateu.h"
 #include "logdata/logdocument.h"
 
 #include <cstddef>
@@ -50,6 +52,8 @@ namespace viewer {
 class TUndoSchritt {
 public:
     virtual ~TUndoSchritt() = default;
+    // The command this step belongs to (set by TViewerDoc::Aendern).
+    TWord Befehl = wRueckgaengig;
     virtual void Ausfuehren(TLogDocument &d) = 0;
     virtual void Zuruecknehmen(TLogDocument &d) = 0;
     // The bytes this step holds (itself and what it owns).
@@ -123,8 +127,13 @@ public:
     void Gespeichert();
     // Whether the log differs from its saved state.
     bool Geaendert() const { return FGespeichert != static_cast<std::ptrdiff_t>(FPos); }
-    // A new log: no steps, its state counts as saved.
-    void Leeren();
+    // A new log: no steps; its state counts as saved, or, without
+    // Gespeichert (a log that came in changed), the saved state is not
+    // reachable.
+    void Leeren(bool Gespeichert = true);
+    // The step that Undo / Redo would run next; null when there is none.
+    const TUndoSchritt *UndoSchritt() const { return KannUndo() ? FSchritte[FPos - 1].get() : nullptr; }
+    const TUndoSchritt *RedoSchritt() const { return KannRedo() ? FSchritte[FPos].get() : nullptr; }
 
     std::size_t Schritte() const { return FSchritte.size(); }
     std::size_t Position() const { return FPos; } // the steps done

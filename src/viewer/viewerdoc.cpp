@@ -31,7 +31,12 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<voi
         if (!ShowEdges && !(k < MaxKanaele && Doc.Sichtbar[k]))
             continue;
         TKanal &K = *Doc.Kanaele[k];
-        K.Intervall = intervall;
+        // the edge rate counts per hour through the interval: figures made
+        // with another one (a sum made before its first range) are stale
+        if (K.Intervall != intervall) {
+            K.Intervall = intervall;
+            K.SetStatsOK(false);
+        }
         K.Params.Spalten = c;
         K.Params.Von = von;
         K.Params.Bis = bis;
@@ -85,14 +90,13 @@ void TViewerDoc::AudioAusLinks()
     }
 }
 
-void TViewerDoc::Uebernimm(std::unique_ptr<TLogDocument> Neu)
+void TViewerDoc::Uebernimm(std::unique_ptr<TLogDocument> Neu, bool Geaendert)
 {
     if (!Neu)
         throw rtl::EAssertionFailed("TViewerDoc: no log");
-    FHistorie.Leeren(); // its steps belong to the old log; they go before it
+    FHistorie.Leeren(!Geaendert); // its steps belong to the old log; they go before it
     FLog = std::move(Neu);
     AudioAusLinks();
-    FLog->Geaendert = false;
     historieGeaendert();
 }
 
@@ -122,6 +126,8 @@ bool TViewerDoc::ZeigeKanal(int k, bool Zeigen)
     bool &s = FLog->Sichtbar[std::size_t(k)];
     const bool geaendert = s != Zeigen;
     s = Zeigen;
+    if (geaendert)
+        gemeldet();
     return geaendert;
 }
 
@@ -130,6 +136,8 @@ bool TViewerDoc::WaehleKanal(int k)
     const int neu = k >= 0 && k < KanalZahl() ? k : -1;
     const bool geaendert = FLog->AktKanal != neu;
     FLog->AktKanal = neu;
+    if (geaendert)
+        gemeldet();
     return geaendert;
 }
 
@@ -138,6 +146,8 @@ bool TViewerDoc::SetzeBereich(int Von, int Bis)
     const bool geaendert = FLog->VonIdx != Von || FLog->BisIdx != Bis;
     FLog->VonIdx = Von;
     FLog->BisIdx = Bis;
+    if (geaendert)
+        gemeldet();
     return geaendert;
 }
 
@@ -228,6 +238,8 @@ bool TViewerDoc::SetzeYManuell(std::int64_t v)
     const bool geaendert = FLog->YManuell != neu || FYAnpassen;
     FLog->YManuell = neu;
     FYAnpassen = false;
+    if (geaendert)
+        gemeldet();
     return geaendert;
 }
 
@@ -237,6 +249,8 @@ bool TViewerDoc::SetzeYAnpassen()
 {
     const bool geaendert = !FYAnpassen;
     FYAnpassen = true;
+    if (geaendert)
+        gemeldet();
     return geaendert;
 }
 
@@ -251,6 +265,8 @@ bool TViewerDoc::SetzeFlankenAnzeige(bool An)
 {
     const bool geaendert = FFlankenAnzeige != An;
     FFlankenAnzeige = An;
+    if (geaendert)
+        gemeldet();
     return geaendert;
 }
 
@@ -258,6 +274,8 @@ bool TViewerDoc::SetzeSchraffierung(bool An)
 {
     const bool geaendert = FSchraffierung != An;
     FSchraffierung = An;
+    if (geaendert)
+        gemeldet();
     return geaendert;
 }
 
@@ -265,6 +283,8 @@ bool TViewerDoc::SetzeZeigerPos(int p)
 {
     const bool geaendert = FLog->ZeigerPos != p;
     FLog->ZeigerPos = p;
+    if (geaendert)
+        gemeldet(true);
     return geaendert;
 }
 
@@ -287,8 +307,9 @@ void TViewerDoc::SichereStatistik(int k)
 // Every change of the log itself passes through here: the step is carried
 // out and recorded, and the log counts as changed exactly when it differs
 // from its saved state. A step that raises leaves everything as it was.
-void TViewerDoc::Aendern(std::unique_ptr<TUndoSchritt> Schritt, bool Anschliessen)
+void TViewerDoc::Aendern(TWord Befehl, std::unique_ptr<TUndoSchritt> Schritt, bool Anschliessen)
 {
+    Schritt->Befehl = Befehl;
     FHistorie.Neu(std::move(Schritt), *FLog, Anschliessen);
     historieGeaendert();
 }
@@ -296,9 +317,34 @@ void TViewerDoc::Aendern(std::unique_ptr<TUndoSchritt> Schritt, bool Anschliesse
 void TViewerDoc::historieGeaendert()
 {
     FLog->Geaendert = FHistorie.Geaendert();
-    if (OnHistorie)
-        OnHistorie();
+    gemeldet();
 }
+
+void TViewerDoc::gemeldet(bool Zeiger)
+{
+    if (!Zeiger)
+        ++FGeneration;
+    if (OnAenderung)
+        OnAenderung();
+}
+
+namespace {
+
+std::string BefehlText(TWord Eintrag, const TUndoSchritt *s)
+{
+    if (!s)
+        return TR(Eintrag == wRueckgaengigBefehl ? wRueckgaengig : wWiederherstellen);
+    std::string t = TR(Eintrag);
+    if (const std::size_t p = t.find("%0"); p != std::string::npos)
+        t.replace(p, 2, TR(s->Befehl));
+    return t;
+}
+
+} // namespace
+
+std::string TViewerDoc::UndoText() const { return BefehlText(wRueckgaengigBefehl, FHistorie.UndoSchritt()); }
+
+std::string TViewerDoc::RedoText() const { return BefehlText(wWiederherstellenBefehl, FHistorie.RedoSchritt()); }
 
 bool TViewerDoc::Undo()
 {
@@ -320,11 +366,11 @@ bool TViewerDoc::SetzeSchwelle(int k, double Schwelle, bool Fortsetzung)
 {
     if (k < 0 || k >= KanalZahl())
         return false;
-    Aendern(std::make_unique<TSchwelleSetzen>(k, Schwelle), Fortsetzung);
+    Aendern(wSchwelleVerschieben, std::make_unique<TSchwelleSetzen>(k, Schwelle), Fortsetzung);
     return true;
 }
 
-void TViewerDoc::Kanal_loeschen(int i) { Aendern(std::make_unique<TKanalLoeschen>(i)); }
+void TViewerDoc::Kanal_loeschen(int i) { Aendern(wKanalLoeschen, std::make_unique<TKanalLoeschen>(i)); }
 
 // -- comments --
 
@@ -353,7 +399,7 @@ bool TViewerDoc::SetzeKommentar(int P, const std::string &Text)
         if (liste[i].Position == P)
             letzter = int(i);
     if (letzter < 0) {
-        Aendern(std::make_unique<TKommentarAnhaengen>(std::move(neu)));
+        Aendern(wKommentar, std::make_unique<TKommentarAnhaengen>(std::move(neu)));
         return true;
     }
     // the editor showed every record of the sample: the last one takes the
@@ -363,7 +409,7 @@ bool TViewerDoc::SetzeKommentar(int P, const std::string &Text)
         if (liste[i].Position == P && int(i) != letzter && !liste[i].Text.empty())
             tausch.push_back({i, TDispKommentar{std::string(), P}});
     tausch.push_back({std::size_t(letzter), std::move(neu)});
-    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    Aendern(wKommentar, std::make_unique<TKommentareTauschen>(std::move(tausch)));
     return true;
 }
 
@@ -391,7 +437,7 @@ bool TViewerDoc::LoescheKommentar(int P)
             tausch.push_back({i, TDispKommentar{std::string(), P}});
     if (tausch.empty())
         return false;
-    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    Aendern(wKommentarLoeschen, std::make_unique<TKommentareTauschen>(std::move(tausch)));
     return true;
 }
 
@@ -404,13 +450,14 @@ bool TViewerDoc::LoescheSichtbareKommentare()
             tausch.push_back({i, TDispKommentar{std::string(), -1}});
     if (tausch.empty())
         return false;
-    Aendern(std::make_unique<TKommentareTauschen>(std::move(tausch)));
+    Aendern(wSichtbareKommentareLoeschen, std::make_unique<TKommentareTauschen>(std::move(tausch)));
     return true;
 }
 
 void TViewerDoc::SetzeUeberschrift(const std::string &Ueberschrift)
 {
-    Aendern(Tausch(Ueberschrift, [](TLogDocument &d, std::string &w) { std::swap(d.Ueberschrift, w); }));
+    Aendern(wUeberschriftsetzen,
+            Tausch(Ueberschrift, [](TLogDocument &d, std::string &w) { std::swap(d.Ueberschrift, w); }));
 }
 
 // -- channels --
@@ -436,9 +483,10 @@ TViewerDoc::TSummenErgebnis TViewerDoc::SummiereKanaele()
     summe->Farbe = FLog->Farbtabelle[std::size_t(KanalZahl())];
     for (TKanal *t : teile)
         summe->AddUnterkanal(t);
+    summe->Intervall = teile.back()->Intervall; // with its parts' range, its figures are those of the view
     summe->Summieren();
     summe->MakeStats();
-    Aendern(std::make_unique<TKanalAnhaengen>(std::move(summe)));
+    Aendern(wKanaeleSummierenBefehl, std::make_unique<TKanalAnhaengen>(std::move(summe)));
     return se_summiert;
 }
 
@@ -446,7 +494,7 @@ bool TViewerDoc::BenenneKanal(int k, const std::string &Name)
 {
     if (k < 0 || k >= KanalZahl())
         return false;
-    Aendern(Tausch(Name, [k](TLogDocument &d, std::string &w) {
+    Aendern(wKanalUmbenennen, Tausch(Name, [k](TLogDocument &d, std::string &w) {
         TKanal &K = *d.Kanaele[std::size_t(k)];
         std::string alt = K.RawName();
         K.SetName(w);
@@ -460,6 +508,7 @@ bool TViewerDoc::SetzeKanalFarbe(int k, std::uint32_t Farbe)
     if (k < 0 || k >= KanalZahl())
         return false;
     FLog->Kanaele[std::size_t(k)]->Farbe = Farbe;
+    gemeldet();
     return true;
 }
 
@@ -486,7 +535,7 @@ std::optional<rtl::TDateTime> TViewerDoc::SetzeZeit(const TDatumLeser &Lesen)
             z += versatz;
         // the step keeps the other axis (not the offset), so undo gives back
         // every time stamp exactly
-        Aendern(Tausch(std::move(neu), [](TLogDocument &d, rtl::TGrossVektor<rtl::TDateTime> &w) {
+        Aendern(wUhrKorrigieren, Tausch(std::move(neu), [](TLogDocument &d, rtl::TGrossVektor<rtl::TDateTime> &w) {
             std::swap(d.Zeiten, w);
             for (auto &K : d.Kanaele)
                 K->SetStatsOK(false); // the edge rates depend on the sampling interval
@@ -536,6 +585,7 @@ void TViewerDoc::KriteriumVorschau(int k, bool Alle, TFlankenSchwellenArt Art, d
     for (const auto &K : FLog->Kanaele)
         FVorschau->push_back(K->Params);
     Kriterium(*FLog, k, Alle, Art, Schwelle);
+    gemeldet();
 }
 
 void TViewerDoc::KriteriumVerwerfen()
@@ -546,6 +596,7 @@ void TViewerDoc::KriteriumVerwerfen()
     for (std::size_t i = 0; i < n; ++i)
         FLog->Kanaele[i]->Params = (*FVorschau)[i];
     FVorschau.reset();
+    gemeldet();
 }
 
 void TViewerDoc::SetzeKriterium(int k, bool Alle, TFlankenSchwellenArt Art, double Schwelle)
@@ -557,7 +608,7 @@ void TViewerDoc::SetzeKriterium(int k, bool Alle, TFlankenSchwellenArt Art, doub
     for (std::size_t i = 0; i < FLog->Kanaele.size(); ++i)
         if (Alle || int(i) == k)
             neu.push_back({i, Art, Schwelle});
-    Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<TKanalKriterium> &w) {
+    Aendern(wFlankenkriteriensetzen, Tausch(std::move(neu), [](TLogDocument &d, std::vector<TKanalKriterium> &w) {
         for (TKanalKriterium &c : w) {
             TKanalStatParams &p = d.Kanaele[c.Kanal]->Params;
             std::swap(p.SchwellenArt, c.Art);
@@ -586,7 +637,7 @@ int TViewerDoc::TeslaGaus(bool ZuMG)
     std::vector<std::size_t> umgerechnet;
     for (const TKanalWerte &w : neu)
         umgerechnet.push_back(w.Kanal);
-    Aendern(Tausch(std::move(neu), [](TLogDocument &d, std::vector<TKanalWerte> &w) {
+    Aendern(wTeslaGaussBefehl, Tausch(std::move(neu), [](TLogDocument &d, std::vector<TKanalWerte> &w) {
         for (TKanalWerte &c : w) {
             TKanal &K = *d.Kanaele[c.Kanal];
             std::swap(K.Messwerte, c.Werte);
@@ -603,7 +654,8 @@ int TViewerDoc::TeslaGaus(bool ZuMG)
     return int(umgerechnet.size());
 }
 
-template <class F> int TViewerDoc::NeuerKanal(const std::string &Name, const std::string &EinheitName, F &&Wert)
+template <class F>
+int TViewerDoc::NeuerKanal(TWord Befehl, const std::string &Name, const std::string &EinheitName, F &&Wert)
 {
     const int quelle = FLog->AktKanal;
     if (quelle < 0 || quelle >= KanalZahl() || !KanalPlatz())
@@ -618,13 +670,13 @@ template <class F> int TViewerDoc::NeuerKanal(const std::string &Name, const std
         K->Messwerte[i] = float(Wert(double(Q.Messwerte[i])));
     K->GueltigFlags = Q.GueltigFlags;
     K->SetStatsOK(false);
-    Aendern(std::make_unique<TKanalAnhaengen>(std::move(K), true));
+    Aendern(Befehl, std::make_unique<TKanalAnhaengen>(std::move(K), true));
     return neu;
 }
 
 int TViewerDoc::HFKanal(double Faktor)
 {
-    return NeuerKanal("HF", Einheit_('P'), [Faktor](double v) { return HFWert(v, Faktor); });
+    return NeuerKanal(wHFKanalBefehl, "HF", Einheit_('P'), [Faktor](double v) { return HFWert(v, Faktor); });
 }
 
 int TViewerDoc::MVmKanal()
@@ -632,7 +684,7 @@ int TViewerDoc::MVmKanal()
     const int k = FLog->AktKanal;
     if (k < 0 || k >= KanalZahl())
         return -1;
-    return NeuerKanal(Kanal(k).Name() + " in mV/m", Einheit_('D'), EbeneWelleMVm);
+    return NeuerKanal(wMVmKanalBefehl, Kanal(k).Name() + " in mV/m", Einheit_('D'), EbeneWelleMVm);
 }
 
 int TViewerDoc::FormelKanal(const TFormel &F, const std::string &EinheitName)
@@ -640,7 +692,7 @@ int TViewerDoc::FormelKanal(const TFormel &F, const std::string &EinheitName)
     const int k = FLog->AktKanal;
     if (k < 0 || k >= KanalZahl())
         return -1;
-    return NeuerKanal(Kanal(k).Name() + " in " + EinheitName, EinheitName, F);
+    return NeuerKanal(wEinheitenUmrechnen, Kanal(k).Name() + " in " + EinheitName, EinheitName, F);
 }
 
 // ---- rules without a document -------------------------------------------------
@@ -702,7 +754,7 @@ void AddChannel(const TLogDocument &Doc, std::vector<TBaumKnoten> &baum, std::ve
 {
     const int knoten = int(baum.size());
     hatKnoten[std::size_t(k)] = true;
-    const bool offen = k == Doc.AktKanal || (std::size_t(k) < MaxKanaele && Doc.Sichtbar[std::size_t(k)]);
+    const bool offen = std::size_t(k) < MaxKanaele && Doc.Sichtbar[std::size_t(k)];
     baum.push_back({k, eltern, offen});
     for (const TKanal *u : Doc.Kanaele[std::size_t(k)]->Unterkanaele) {
         const int ui = KanalIndex(Doc, u);
@@ -731,11 +783,16 @@ TKanalMenue KanalMenueFuer(char u)
     m.HFumrechnenSichtbar = u == 'U' || u == 'u';
     m.KEinheitSichtbar = !m.HFumrechnenSichtbar;
     m.UWzuMVmAktiv = u == 'P';
+    m.ZuMG = u != 'b';
     return m;
 }
 
+std::string TeslaGausText(bool ZuMG) { return ZuMG ? "nT -> mG" : "mG -> nT"; }
+
 std::string FensterTitel(const TLogDocument &Doc)
 {
+    if (Doc.DateiName.empty())
+        return "VIReru";
     std::string s = "VOK: " + Doc.DateiName;
     if (Doc.WertModus == wm_peak)
         s += " (" + TR(wspitzenwert) + ")";

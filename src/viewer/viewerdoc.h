@@ -1,7 +1,8 @@
 // The viewer's document: the open log, its view and every operation on
 // them, without a window. TViewerDoc is the only way to change what the
 // viewer shows: the window reads the log through Log() (const) and changes
-// it through the named operations below, then asks for a repaint.
+// it through the named operations below. Every change is announced
+// (OnAenderung, Generation), and the window shows the document anew from it.
 //
 // Beside it, the rules that need no window: the statistics of the visible
 // range, the channel tree's structure, the nearest row to a time, the
@@ -58,8 +59,10 @@ public:
     // ---- the log as a whole ----
     // Takes a freshly read log (not null) in place of the open one: its audio
     // comments are made from its links (a missing or unreadable file, or a
-    // row outside the log, is left out) and it counts as unchanged.
-    void Uebernimm(std::unique_ptr<TLogDocument> Neu);
+    // row outside the log, is left out) and the history starts empty. The log
+    // counts as unchanged; with Geaendert (a copy of an edited log) it counts
+    // as changed until it is saved.
+    void Uebernimm(std::unique_ptr<TLogDocument> Neu, bool Geaendert = false);
     // Saves under the log's file name (LogSpeichern).
     void Speichern(const TFortschritt &Fortschritt);
     // Saves under a new file name; when saving fails the old name comes back.
@@ -120,11 +123,12 @@ public:
     // These change the log and mark it changed (Geaendert); they all pass
     // through one place (Aendern), which records them for undo.
 
-    // The one place where the log changes: carries out the step, records it
-    // in the history and sets Geaendert (see undohistory.h for how to write
-    // a step). With Anschliessen the step may join the last one (a drag).
-    // A step that raises changes nothing.
-    void Aendern(std::unique_ptr<TUndoSchritt> Schritt, bool Anschliessen = false);
+    // The one place where the log changes: carries out the step of the
+    // command Befehl (its name in the Undo and Redo entries), records it in
+    // the history and sets Geaendert (see undohistory.h for how to write a
+    // step). With Anschliessen the step may join the last one (a drag). A
+    // step that raises changes nothing.
+    void Aendern(TWord Befehl, std::unique_ptr<TUndoSchritt> Schritt, bool Anschliessen = false);
 
     // The edge criterion of channel k becomes the threshold Schwelle
     // (fs_schwelle). False, and nothing changes, for a bad index. With
@@ -241,19 +245,33 @@ public:
     bool Undo();
     bool Redo();
     const TUndoHistory &Historie() const { return FHistorie; }
-    // Called after every change of the history (a new step, undo, redo,
-    // save, a new log), for the state of the Undo and Redo entries.
-    std::function<void()> OnHistorie;
+    // The captions of the Undo and Redo entries: "Undo <command>" with the
+    // name of the step that would be taken back / done again; the plain
+    // word when there is none.
+    std::string UndoText() const;
+    std::string RedoText() const;
+
+    // ---- what the window follows ----
+    // Counts every change of the log or its view (a command, undo, redo, a
+    // save, a new log, the range, the shown and selected channels, colours,
+    // view options, a criterion preview); not the pointer, which changes on
+    // every mouse move and only moves the status line's sample.
+    std::uint64_t Generation() const { return FGeneration; }
+    // Called after every change, the pointer's included, once the document
+    // is consistent again. The window shows the document anew from here.
+    std::function<void()> OnAenderung;
 
 private:
-    template <class F> int NeuerKanal(const std::string &Name, const std::string &EinheitName, F &&Wert);
+    template <class F> int NeuerKanal(TWord Befehl, const std::string &Name, const std::string &EinheitName, F &&Wert);
     template <class F> bool BereichAendern(F &&Aenderung);
     void AudioAusLinks();
     void historieGeaendert();
+    void gemeldet(bool Zeiger = false);
 
     std::unique_ptr<TLogDocument> FLog; // never null
     TWaveFileList FAudio;
     TUndoHistory FHistorie;
+    std::uint64_t FGeneration = 0;
     bool FFlankenAnzeige = false;
     bool FSchraffierung = false;
     bool FYAnpassen = false;
@@ -271,7 +289,7 @@ std::vector<std::string> KommentarZeilen(const std::string &Gespeichert);
 int FindeZeit(std::span<const rtl::TDateTime> Zeiten, rtl::TDateTime t, int first, int last);
 
 // One node of the channel tree: a channel, the node it hangs under (-1 = top
-// level) and whether it starts expanded. Nodes are in insertion order; the
+// level) and whether it is expanded. Nodes are in insertion order; the
 // statistics node of each channel is implied.
 struct TBaumKnoten {
     int Kanal;
@@ -279,8 +297,8 @@ struct TBaumKnoten {
     bool Offen;
 };
 // The tree: channels with more sub-channels first (levels 10 down to 0),
-// each summed channel's sub-channels below it. A node is expanded when its
-// channel is selected or shown.
+// each summed channel's sub-channels below it. A node is expanded exactly
+// when its channel is shown (Sichtbar): the tree and the graph agree.
 std::vector<TBaumKnoten> KanalBaum(const TLogDocument &Doc);
 
 // The index of a channel object in the channel list (the last match), -1 when absent.
@@ -292,16 +310,20 @@ struct TKanalMenue {
     bool HFumrechnenSichtbar; // U and u
     bool KEinheitSichtbar;   // every other unit
     bool UWzuMVmAktiv;       // "µW/m² => mV/m": P
+    bool ZuMG;               // the switch goes nT -> mG (else mG -> nT: b)
 };
 TKanalMenue KanalMenueFuer(char Einheit);
+// The caption of the nT/mG switch for a direction.
+std::string TeslaGausText(bool ZuMG);
 
 // The top of the value axis fitted to a largest magnitude m of the values in
 // view: m with a twentieth of headroom; 0 when there is nothing to fit (m not
 // above 0), and the automatic top then applies.
 double YWerteTop(double m);
 
-// The window caption for a log: "VOK: " and its file name, marked when the
-// log holds peak values and when it was read only partly.
+// The window caption for a log: "VOK: " and its file name, the peak mode
+// noted, marked when the log was read only partly; "VIReru" while no log is
+// open.
 std::string FensterTitel(const TLogDocument &Doc);
 
 } // namespace viewer

@@ -1236,7 +1236,7 @@ TEST_F(ToolTest, BadMultipointFilesGetTheReadersMessages)
         const char *Meldung;
     } faelle[] = {
         {"kopf.4PM", "Bad Header E Date"},
-        {"leer.4PM", "not enought points"},
+        {"leer.4PM", "Not enough points"},
         {"viele.6PM", "Too many points"},
         {"kurz.4PM", "kurz.4PM\", line 2"},
         {"fehlt.4PM", "fehlt.4PM"},

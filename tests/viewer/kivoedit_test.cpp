@@ -293,7 +293,8 @@ TEST_F(Bearbeiten, ClockCorrectionReadsTheFirstLocaleDateComment)
     EXPECT_EQ(fragen->meldungen.size(), 1u);
     EXPECT_EQ(form->Doc.Log().Zeiten[600], rtl::EncodeDateTime(2024, 2, 1, 12, 31, 0, 0));
     EXPECT_NEAR(form->Doc.Log().Zeiten[0] - t0, 2.5 / 24, 1e-9);
-    EXPECT_EQ(form->windowTitle().toStdString(), "01.02.24 12:31:00");
+    // the caption stays the log's, marked changed
+    EXPECT_EQ(Titel(), "VOK: " + (dir / "a.txt").string() + "*");
     form->A_Undo->trigger();
     EXPECT_EQ(form->Doc.Log().Zeiten[0], t0);
     QLocale::setDefault(vorher);

@@ -288,7 +288,8 @@ TEST_F(Viewer, DeletingAChannelMovesTheLastIntoItsPlace)
     ASSERT_EQ(form->Doc.Log().Kanaele.size(), 3u);
     EXPECT_EQ(form->Doc.Kanal(1).Name(), "K3");
     EXPECT_EQ(form->Doc.Kanal(2).Name(), "K2");
-    EXPECT_TRUE(form->Doc.Log().Sichtbar[3]); // flags stay with their indices
+    EXPECT_TRUE(form->Doc.Log().Sichtbar[1]); // K3 keeps its shown flag in its new slot
+    EXPECT_FALSE(form->Doc.Log().Sichtbar[3]); // the freed slot shows nothing
     EXPECT_TRUE(form->Doc.Log().Geaendert);
     EXPECT_EQ(form->ChannelTree->topLevelItemCount(), 3);
 }

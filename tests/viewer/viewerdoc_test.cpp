@@ -153,9 +153,16 @@ TEST(TViewerDoc, OperationsChangeWhatTheySayAndOnlyLogEditsMarkTheLog)
         d->Sichtbar[0] = true;
         d->AktKanal = 0;
         TViewerDoc v(std::move(d));
+        // every change is announced (the window follows it); the pointer
+        // alone leaves the generation, which says "repaint", as it is
+        int meldungen = 0;
+        v.OnAenderung = [&meldungen] { ++meldungen; };
+        const std::uint64_t generation = v.Generation();
         EXPECT_EQ(f.op(v), f.antwort) << f.name;
         EXPECT_EQ(v.Log().Geaendert, f.logGeaendert) << f.name;
         EXPECT_TRUE(f.wirkung(v)) << f.name;
+        EXPECT_EQ(meldungen > 0, f.antwort) << f.name;
+        EXPECT_EQ(v.Generation() != generation, f.antwort && std::string(f.name) != "pointer") << f.name;
     }
 }
 
@@ -452,7 +459,7 @@ TEST(KanalBaum, SummedChannelComesFirstWithItsPartsBelow)
     EXPECT_FALSE(baum[2].Offen);
     EXPECT_EQ(baum[3].Kanal, 2);
     EXPECT_EQ(baum[3].Eltern, -1);
-    EXPECT_TRUE(baum[3].Offen); // selected
+    EXPECT_FALSE(baum[3].Offen); // selected but not shown: the tree shows what the graph shows
     EXPECT_FALSE(baum[0].Offen);
 }
 
@@ -550,6 +557,7 @@ TEST(KanalMenue, FollowsTheUnit)
 TEST(FensterTitel, NamesTheFileAndThePeakMode)
 {
     TLogDocument d;
+    EXPECT_EQ(FensterTitel(d), "VIReru"); // no log yet
     d.DateiName = "/x/log.txt";
     EXPECT_EQ(FensterTitel(d), "VOK: /x/log.txt");
     d.WertModus = wm_peak;
