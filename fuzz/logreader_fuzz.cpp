@@ -1,7 +1,8 @@
 // The whole log reader on any bytes, and the save round trip: a log that
-// reads is saved, read again and saved again; both saved files must be
-// byte-identical, and the saved file must read back with the same rows and
-// channels.
+// reads is saved, read again and saved again. The second reading must mean
+// the same as the first (every channel's samples and validity, every row
+// text and comment as its lines, audio links, criteria, range, title), and
+// both saved files must be byte-identical.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "../tests/common/logvergleich.h"
 #include "fuzzordner.h"
 #include "logdata/logdocument.h"
 #include "logdata/voklogreader.h"
@@ -62,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (!wieder)
         Fehler("a saved log is not taken for a log");
-    if (wieder->Zeilen() != doc->Zeilen() || wieder->Kanaele.size() != doc->Kanaele.size())
-        Fehler("a saved log reads back with other rows or channels");
+    const std::string unterschied = dztest::LogUnterschied(*doc, *wieder);
+    if (!unterschied.empty())
+        Fehler("a saved log reads back with another meaning:", unterschied);
     Speichere(*wieder, b);
     if (ordner.Lies(a) != ordner.Lies(b))
         Fehler("the second save differs from the first");

@@ -24,23 +24,10 @@ void KMLAusLog(TPosDaten &Pos, const TLogDocument &Doc, const TKMLOptionen &Opt)
                      Opt.Skalierung);
     }
     for (const TDispKommentar &k : Doc.Kommentare) {
-        if (k.Text.empty() || k.Position < 0 || k.Position > last)
+        if (k.Geloescht() || k.Position < 0 || k.Position > last)
             continue;
-        Pos.Kommentar(KommentarPinText(k.Text), zeiten[static_cast<std::size_t>(k.Position)], Opt.Zeitverschiebung);
+        Pos.Kommentar(KommentarEinzeilig(k.Zeilen), zeiten[static_cast<std::size_t>(k.Position)], Opt.Zeitverschiebung);
     }
-}
-
-std::string KommentarPinText(const std::string &Gespeichert)
-{
-    if (Gespeichert.empty() || (Gespeichert[0] != 'C' && Gespeichert[0] != 'c'))
-        return Gespeichert;
-    const std::vector<std::string> zeilen = Gespeichert[0] == 'C'
-                                                ? rtl::CommaTextToList(std::string_view(Gespeichert).substr(1))
-                                                : rtl::SplitLines(DecodeComment(Gespeichert));
-    std::string r;
-    for (const std::string &z : zeilen)
-        r += " " + z;
-    return rtl::Trim(r);
 }
 
 double VorgeschlageneVerschiebung(const TPosDaten &Pos, std::span<const rtl::TDateTime> AudioAnfaenge,

@@ -37,11 +37,6 @@ inline constexpr double KMLMaxVerschiebung = 1000000;
 // hold the track already.
 void KMLAusLog(TPosDaten &Pos, const TLogDocument &Doc, const TKMLOptionen &Opt);
 
-// The name of a comment's pin: for the "C" and "c" forms the comment's lines
-// joined by single blanks (leading and trailing blanks removed); any other
-// stored text unchanged.
-std::string KommentarPinText(const std::string &Gespeichert);
-
 // The proposed time shift in seconds. With audio comments and waypoints: the
 // start of the first audio comment minus the time of the first waypoint,
 // exactly. Otherwise from a = ErsteZeit (the log's first sample) minus the

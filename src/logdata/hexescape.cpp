@@ -33,32 +33,65 @@ std::string StrUnescape(std::string_view s)
     return r;
 }
 
-std::string DecodeComment(std::string_view s)
-{
-    if (s.empty())
-        return {};
-    if (s[0] == 'C')
-        return std::string(s.substr(1));
-    if (s[0] == 'c')
-        return StrUnescape(s.substr(1));
-    return std::string(s);
-}
-
 std::string EncodeComment(std::string_view text)
 {
     return "c" + StrEscape(text);
 }
 
-std::string KommentarText(std::string_view s)
+std::vector<std::string> TextZeilen(std::string_view text)
 {
-    if (s.empty() || s[0] != 'C')
-        return DecodeComment(s);
+    std::vector<std::string> zeilen;
+    std::size_t a = 0;
+    for (;;) {
+        const std::size_t e = text.find('\n', a);
+        if (e == std::string_view::npos) {
+            zeilen.emplace_back(text.substr(a));
+            return zeilen;
+        }
+        zeilen.emplace_back(text.substr(a, e - a));
+        a = e + 1;
+    }
+}
+
+std::string KommentarText(const std::vector<std::string> &Zeilen)
+{
     std::string t;
-    const std::vector<std::string> zeilen = rtl::CommaTextToList(s.substr(1));
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    for (std::size_t i = 0; i < Zeilen.size(); ++i) {
         if (i > 0)
             t += '\n';
-        t += zeilen[i];
+        t += Zeilen[i];
     }
     return t;
+}
+
+std::string KommentarEinzeilig(const std::vector<std::string> &Zeilen)
+{
+    std::string t;
+    for (const std::string &z : Zeilen) {
+        t += ' ';
+        t += z;
+    }
+    const std::size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+std::vector<std::string> KommentarZeilen(std::string_view Gespeichert)
+{
+    if (Gespeichert.empty())
+        return {};
+    if (Gespeichert[0] == 'c')
+        return TextZeilen(StrUnescape(Gespeichert.substr(1)));
+    if (Gespeichert[0] != 'C')
+        return TextZeilen(Gespeichert);
+    // A line ends at a line feed whatever form it came in (a log line holds
+    // none, but a text handed over by a program may).
+    std::vector<std::string> zeilen;
+    for (const std::string &z : rtl::CommaTextToList(Gespeichert.substr(1)))
+        for (std::string &t : TextZeilen(z))
+            zeilen.push_back(std::move(t));
+    if (zeilen.empty())
+        zeilen.emplace_back();
+    return zeilen;
 }

@@ -1,22 +1,32 @@
-// Comments of a log: the comment list record and the stored text forms.
+// Comments of a log: the comment list record, the stored text forms and the
+// one decoder that turns a stored text into the comment's lines.
 //
-// A comment's stored text is decided by its first character:
-//   'c'  "c" + two upper-case hex digits per byte of the UTF-8 text (lines
-//        separated by LF); the only form the program writes;
-//   'C'  "C" + the lines as comma text; read and shown, never written;
-//   any other: one line of plain text, shown unchanged.
+// A comment's stored text (in a log row) is decided by its first character:
+//   'c'  "c" + two hex digits per byte of the UTF-8 text (lines separated by
+//        LF);
+//   'C'  "C" + the lines as comma text;
+//   any other: one line of plain text.
+// The reader decodes every comment once, into its lines (KommentarZeilen);
+// everything after it (the writer, the graph's labels, the editor, the value
+// table, the KML pins, the CSV) works with those lines. The writer chooses
+// the plain or the "c" form from the lines (KommentarDateiform).
 // Texts are kept whole: nothing is cut, however long.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One comment of a log's comment list. (Where the graph drew its label is
 // screen data: the painter answers it to the window.)
 struct TDispKommentar {
-    std::string Text;            // the stored form; empty = deleted
+    // The comment's lines; none = deleted. A comment without content (an
+    // empty editor, or "c" in a file) is one empty line.
+    std::vector<std::string> Zeilen;
     std::int32_t Position = -1;  // sample index; -1 = cleared
+
+    bool Geloescht() const { return Zeilen.empty(); }
 };
 
 // Each byte becomes two upper-case hex digits.
@@ -25,11 +35,20 @@ std::string StrEscape(std::string_view s);
 int HexNibble(char ch);
 // Pairs of hex digits to bytes; an odd last character is ignored.
 std::string StrUnescape(std::string_view s);
-// The display text of a stored comment: "" -> ""; "C..." -> the rest (raw
-// comma text); "c..." -> StrUnescape of the rest; anything else unchanged.
-std::string DecodeComment(std::string_view s);
-// The stored form the program writes for a (multi-line) text: "c" + StrEscape(text).
+// "c" + StrEscape(text): the hex form of a text whose lines are separated by LF.
 std::string EncodeComment(std::string_view text);
-// The text a user sees of a stored comment: "C..." gives the lines of its
-// comma text joined by line feeds; anything else DecodeComment.
-std::string KommentarText(std::string_view s);
+
+// The lines of a text: every LF ends a line, nothing else does (so "" is one
+// empty line and "a\n" the lines "a" and "").
+std::vector<std::string> TextZeilen(std::string_view text);
+// The lines joined by LF (the inverse of TextZeilen).
+std::string KommentarText(const std::vector<std::string> &Zeilen);
+// The lines on one line: joined by single blanks, leading and trailing
+// blanks removed (a menu caption, a map pin).
+std::string KommentarEinzeilig(const std::vector<std::string> &Zeilen);
+
+// The one comment decoder: the lines of a stored comment text. "" gives none
+// (no comment); "C" + comma text its items (none: one empty line); "c" + hex
+// digits the decoded text's lines; any other text its lines. Every line ends
+// at a line feed (TextZeilen), so no line holds one.
+std::vector<std::string> KommentarZeilen(std::string_view Gespeichert);

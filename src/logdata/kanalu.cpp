@@ -87,7 +87,7 @@ std::string TKanal::Name() const
 std::string TKanal::AsString() const
 {
     return rtl::ListToCommaText({FName, Name(), std::to_string(static_cast<std::int64_t>(Params.SchwellenArt)),
-                                 rtl::FloatToStrDefault(Params.Schwelle)});
+                                 rtl::FloatToStrExakt(Params.Schwelle)});
 }
 
 void TKanal::SetAsString(const std::string &s)

@@ -101,7 +101,8 @@ public:
     void SetName(const std::string &Name) { FName = Name; }
 
     // The settings line: raw name, display name, ordinal of the criterion
-    // kind, threshold in the default float text form, as comma text.
+    // kind, threshold in the default float text form (17 digits where 15
+    // would not read back as the same number), as comma text.
     std::string AsString() const;
     // Reads the criterion back from such a line (more than three items);
     // a non-integer third item raises rtl::EConvertError and changes nothing.

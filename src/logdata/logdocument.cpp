@@ -25,10 +25,10 @@ std::array<std::uint32_t, MaxKanaele> MakeFarbtabelle(std::uint32_t Seed)
 
 TLogDocument::TLogDocument() : Farbtabelle(MakeFarbtabelle(std::random_device{}())) {}
 
-void TLogDocument::NeuerKommentar(const std::string &Text, std::int32_t Position)
+void TLogDocument::NeuerKommentar(std::string_view Gespeichert, std::int32_t Position)
 {
     TDispKommentar k;
-    k.Text = Text;
+    k.Zeilen = KommentarZeilen(Gespeichert);
     k.Position = Position;
     Kommentare.push_back(std::move(k));
 }
@@ -56,7 +56,7 @@ std::vector<std::string> TLogDocument::Anhaenge() const
         if (!l.Name.empty())
             add(l.Zeile, AnmerkungDateiform("A" + l.Name));
     for (const TDispKommentar &k : Kommentare)
-        add(k.Position, KommentarDateiform(k.Text));
+        add(k.Position, KommentarDateiform(k.Zeilen));
     return a;
 }
 

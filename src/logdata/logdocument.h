@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logdata/hexescape.h"
@@ -94,8 +95,10 @@ public:
 
     std::int32_t Zeilen() const { return static_cast<std::int32_t>(Zeiten.size()); }
 
-    // Appends a comment (label rectangle all -1); the position is not checked.
-    void NeuerKommentar(const std::string &Text, std::int32_t Position);
+    // Appends the comment whose stored text (as a log row holds it) is
+    // Gespeichert, decoded into its lines (KommentarZeilen); "" appends a
+    // deleted record. The position is not checked.
+    void NeuerKommentar(std::string_view Gespeichert, std::int32_t Position);
 
     // Removes channel i: Sichtbar[i] := false, the last channel moves into
     // slot i, Geaendert := true. i outside the channels raises ERangeError.

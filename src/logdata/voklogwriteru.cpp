@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "app/atomicfileu.h"
 #include "logdata/hexescape.h"
@@ -173,14 +174,18 @@ std::string FehlertextDateiform(std::string_view t)
 
 } // namespace
 
-std::string KommentarDateiform(std::string_view Text)
+std::string KommentarDateiform(const std::vector<std::string> &Zeilen)
 {
-    if (Text.empty())
+    if (Zeilen.empty())
         return {};
-    const char c = Text[0];
-    if (c != 'E' && c != 'A' && c != '#' && LiestSichZurueck(Text))
-        return std::string(Text);
-    return EncodeComment(DecodeComment(Text));
+    // One line that the reader takes back as a plain comment, as it is.
+    if (Zeilen.size() == 1 && !Zeilen[0].empty()) {
+        const std::string &z = Zeilen[0];
+        const char c = z[0];
+        if (c != 'E' && c != 'A' && c != '#' && c != 'c' && c != 'C' && LiestSichZurueck(z))
+            return z;
+    }
+    return EncodeComment(KommentarText(Zeilen));
 }
 
 std::string AnmerkungDateiform(std::string_view Text)
@@ -205,6 +210,8 @@ std::size_t FormatLogWert(float v, char *buf)
 {
     static const double scale[4] = {1000, 100, 10, 1};
     const double d = v;
+    if (std::isnan(d))
+        return FormatLogWert(std::numeric_limits<float>::infinity(), buf);
     int decimals;
     if (d < 10)
         decimals = 3;
@@ -218,7 +225,15 @@ std::size_t FormatLogWert(float v, char *buf)
     // here is rounding of the decimal value, halves away from zero.
     const double a = std::fabs(d);
     if (std::isfinite(d) && a < 1e9) {
-        const double scaled = std::round(a * scale[3 - decimals]);
+        double scaled = std::round(a * scale[3 - decimals]);
+        // A value that rounds up to the next pattern's range (9,9996 to
+        // 10,000) is written with that pattern (10,00), as its reading back
+        // is written: a second save gives the same bytes. The next pattern
+        // rounds it to the same border.
+        if (decimals > 0 && !std::signbit(d) && scaled >= 10000) {
+            --decimals;
+            scaled = std::round(a * scale[3 - decimals]);
+        }
         const auto n = static_cast<std::uint64_t>(scaled);
         if (n != 0 || !std::signbit(d)) {
             char *p = buf;
@@ -244,17 +259,12 @@ std::size_t FormatLogWert(float v, char *buf)
             return static_cast<std::size_t>(p - buf);
         }
     }
-    if (!std::isfinite(d)) {
+    if (std::isinf(d)) {
         // No float holds a value beyond the float range; it is written as
         // the whole number 10^39 of its sign, which reads back as the same
-        // infinity (an invalid sample). A NaN is written as 0 (the writer
-        // marks its row invalid).
+        // infinity: an invalid sample.
         static const char eins39[] = "1000000000000000000000000000000000000000";
         char *p = buf;
-        if (std::isnan(d)) {
-            *p++ = '0';
-            return 1;
-        }
         if (d < 0)
             *p++ = '-';
         std::memcpy(p, eins39, sizeof eins39 - 1);
@@ -272,6 +282,12 @@ std::size_t FormatLogWert(float v, char *buf)
     const std::size_t len = s.size() < 63 ? s.size() : 63;
     std::memcpy(buf, s.data(), len);
     return len;
+}
+
+std::size_t FormatUngueltigerWert(float v, char *buf)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    return FormatLogWert(std::signbit(v) && !std::isnan(v) ? -inf : inf, buf);
 }
 
 std::string LogWertText(float v)
@@ -335,24 +351,28 @@ void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<
         char *p = out.Platz(32 + 64 * nk);
         p = PutZeit(p, Zeiten[r]);
         *p++ = ';';
-        bool invalid = false;
-        for (std::size_t c = 0; c < nk; ++c) {
-            const float v = werte[c][r];
-            p += FormatLogWert(v, p);
-            *p++ = ';';
-            // A sample that is not a finite number is invalid whatever its code.
-            invalid |= flags[c][r] != 0 || !std::isfinite(v);
-        }
-        out.Weiter(p);
         const std::string &zt = ZeilenTexte[r];
         const std::string &anh = Anhaenge[r];
-        if (zt.empty() && !invalid && anh.empty()) {
+        // An error row is invalid as a whole and keeps its values; in any
+        // other row an invalid sample (or one that is no finite number) is
+        // written in the form that reads back as exactly that sample invalid.
+        const bool fehlerzeile = !zt.empty();
+        for (std::size_t c = 0; c < nk; ++c) {
+            const float v = werte[c][r];
+            if (!fehlerzeile && (flags[c][r] != 0 || !std::isfinite(v)))
+                p += FormatUngueltigerWert(v, p);
+            else
+                p += FormatLogWert(v, p);
+            *p++ = ';';
+        }
+        out.Weiter(p);
+        if (!fehlerzeile && anh.empty()) {
             char *q = out.Platz(2);
             q[0] = '\r';
             q[1] = '\n';
             out.Weiter(q + 2);
         } else {
-            std::string zeile = zt.empty() ? std::string(invalid ? "E1" : "") : FehlertextDateiform(zt);
+            std::string zeile = fehlerzeile ? FehlertextDateiform(zt) : std::string();
             AnhangAnfuegen(zeile, anh);
             zeile += "\r\n";
             out.Put(zeile);

@@ -16,7 +16,8 @@
 // keeps its content on any error):
 //   header, one line per row ("dd.mm.yyyy hh:nn:ss,zzz;" + values + row text
 //   + annotations), "#C" per channel, "#R" Von Bis, "#T" Titel; CR LF after
-//   every line. A row with an invalid sample and no text gets "E1".
+//   every line. In a row without an error text an invalid sample is written
+//   as FormatUngueltigerWert gives it.
 // Raises rtl::EInOutError "No measurement data to save" (no rows),
 // "Measurement metadata length mismatch" (Anhaenge or ZeilenTexte not one per
 // row) or "Channel length mismatch"; file errors as TAtomicFile raises them.
@@ -32,11 +33,12 @@ void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<
 // The writer puts the row's error text in front of them (in double quotes
 // when it would not read back as it is).
 
-// The stored form of a comment as the log writes it: the stored text itself
-// when it reads back exactly (and is not taken for an error text, an audio
-// link or an ignored text), else "c" + the hex digits of its display text
-// (DecodeComment), which reads back exactly and shows the same text.
-std::string KommentarDateiform(std::string_view Text);
+// The stored form of a comment (its lines) as the log writes it: one line
+// that reads back exactly as a plain comment (not taken for an error text,
+// an audio link, an ignored text or another form) as it is; any other
+// comment as "c" + the hex digits of its lines joined by LF. Either reads
+// back as the same lines. No lines (a deleted comment) give "".
+std::string KommentarDateiform(const std::vector<std::string> &Zeilen);
 // The file form of an annotation that has no hex form (an audio link "A" +
 // name): the text itself when it reads back exactly, else the text in double
 // quotes with inner quotes doubled (a line feed in it becomes a blank).
@@ -46,11 +48,18 @@ std::string AnmerkungDateiform(std::string_view Text);
 void AnhangAnfuegen(std::string &Anhang, std::string_view Dateiform);
 
 // A value as the log writes it: "0.000" below 10 (every negative value),
-// "00.00" below 100, "000.0" below 1000, else "0000", with a decimal comma.
-// An infinity is written as the whole number 10^39 of its sign, which reads
-// back as the same infinity; a NaN as "0". Either makes its row invalid.
+// "00.00" below 100, "000.0" below 1000, else "0000", with a decimal comma;
+// the pattern is that of the value rounded, so that a value that rounds up
+// to 10, 100 or 1000 is written as "10,00", "100,0" or "1000" (as it is
+// written again after reading back). An infinity is written as the whole
+// number 10^39 of its sign, which reads back as the same infinity (an invalid
+// sample); a NaN as the positive one.
 // Writes into buf (at least 64 bytes) and answers the length.
 std::size_t FormatLogWert(float v, char *buf);
+// The form of an invalid sample in a row that is not an error row: 10^39 with
+// the sign of v, which reads back as that sample invalid (and the row's other
+// samples as they are).
+std::size_t FormatUngueltigerWert(float v, char *buf);
 std::string LogWertText(float v);
 
 // A time stamp as the log writes it: "dd.mm.yyyy hh:nn:ss,zzz".

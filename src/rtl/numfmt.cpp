@@ -1,6 +1,7 @@
 #include "rtl/numfmt.h"
 
 #include "rtl/errors.h"
+#include "rtl/numread.h"
 
 #include <charconv>
 #include <cmath>
@@ -537,6 +538,18 @@ std::string FloatToStrDefault(double value)
     if (!std::isfinite(value))
         return std::string(std::isnan(value) || value > 0 ? " " : "") + nonFinite(value);
     std::string s = exponentText(value, 15, 3, '.');
+    if (s[0] != '-')
+        s.insert(s.begin(), ' ');
+    return s;
+}
+
+std::string FloatToStrExakt(double value)
+{
+    std::string s = FloatToStrDefault(value);
+    int fehler = 0;
+    if (!std::isfinite(value) || (ValFloat(s, fehler) == value && fehler == 0))
+        return s;
+    s = exponentText(value, 17, 3, '.');
     if (s[0] != '-')
         s.insert(s.begin(), ' ');
     return s;

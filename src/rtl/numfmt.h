@@ -49,6 +49,10 @@ std::string FormatFloat(const std::string &pattern, double value, char decimalSe
 // 15 significant digits and a three-digit exponent, a blank in front of a
 // non-negative value: 1.5 -> " 1.50000000000000E+000", -2 -> "-2.00000000000000E+000".
 std::string FloatToStrDefault(double value);
+// The same form with 17 significant digits when the 15 of FloatToStrDefault
+// do not read back (ValFloat) as exactly this value: a stored number that
+// reads back unchanged.
+std::string FloatToStrExakt(double value);
 
 // Format-style formatting with indexed arguments:
 //   %[index:][-][width][.precision]type, type one of d u x f e g n s m p %

@@ -58,7 +58,7 @@ std::string Modus(const TLogDocument &d) { return d.WertModus == wm_peak ? "peak
 int AnzahlKommentare(const TLogDocument &d)
 {
     return static_cast<int>(std::count_if(d.Kommentare.begin(), d.Kommentare.end(), [&](const TDispKommentar &k) {
-        return k.Position >= 0 && k.Position < d.Zeilen() && !k.Text.empty();
+        return k.Position >= 0 && k.Position < d.Zeilen() && !k.Geloescht();
     }));
 }
 
@@ -453,12 +453,12 @@ int Csv(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
     // The comment text of every row that has one (several joined by line feeds).
     std::map<std::int32_t, std::string> kommentare;
     for (const TDispKommentar &k : d->Kommentare) {
-        if (k.Position < 0 || k.Position >= d->Zeilen() || k.Text.empty())
+        if (k.Position < 0 || k.Position >= d->Zeilen() || k.Geloescht())
             continue;
         auto [it, neu] = kommentare.try_emplace(k.Position);
         if (!neu)
             it->second += '\n';
-        it->second += KommentarText(k.Text);
+        it->second += KommentarText(k.Zeilen);
     }
 
     try {

@@ -86,23 +86,6 @@ namespace {
 
 bool Gezeigt(const TLogDocument &d, std::size_t k) { return k < MaxKanaele && d.Sichtbar[k]; }
 
-// The lines of a comment label: "C" + comma text, or "c" + hex digits of the
-// text (at most 255 of them); any other kind has no label.
-bool KommentarZeilen(const std::string &text, std::vector<std::string> &zeilen)
-{
-    if (text.empty())
-        return false;
-    if (text[0] == 'C') {
-        zeilen = rtl::CommaTextToList(std::string_view(text).substr(1));
-        return true;
-    }
-    if (text[0] == 'c') {
-        zeilen = rtl::SplitLines(StrUnescape(std::string_view(text).substr(1, 255)));
-        return true;
-    }
-    return false;
-}
-
 // The drawing steps of PaintGraph, in the order they are painted (later ones
 // lie on top). Each leaves the canvas's pen, brush and font as the next step
 // expects them.
@@ -329,9 +312,9 @@ std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C
     std::vector<rtl::TRect> rechtecke(Doc.Kommentare.size(), NichtGezeichnet);
     for (std::size_t i = 0; i < Doc.Kommentare.size(); ++i) {
         const TDispKommentar &k = Doc.Kommentare[i];
-        std::vector<std::string> zeilen;
+        const std::vector<std::string> &zeilen = k.Zeilen;
         const int p = k.Position;
-        if (!(p > von && p < bis) || !KommentarZeilen(k.Text, zeilen))
+        if (!(p > von && p < bis) || k.Geloescht())
             continue;
         const int x = L + RndInt(double(p - von) / double(bis - von) * W);
         int links = x - 4, rechts = x + 4;

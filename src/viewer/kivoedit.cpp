@@ -78,10 +78,7 @@ void TKIVOForm::A_CommentExecute()
     const int p = Doc.Log().ZeigerPos;
     if (p < 0 || p >= Doc.Log().Zeilen())
         return; // no sample under the pointer (no log, or the pointer has not been over the graph)
-    std::vector<std::string> zeilen;
-    for (const std::string &text : Doc.KommentarAn(p).Texte)
-        for (std::string &z : KommentarZeilen(text))
-            zeilen.push_back(std::move(z));
+    std::vector<std::string> zeilen = Doc.KommentarAn(p).Zeilen;
     if (Fragen->Mehrzeilig(this, TR(wbittekommentar), zeilen)) {
         std::string text;
         for (std::size_t i = 0; i < zeilen.size(); ++i)
@@ -104,8 +101,8 @@ void TKIVOForm::PopupMenuPPopup()
     const TDispKommentar &k = Doc.Log().Kommentare[std::size_t(i)];
     K_loesch->setVisible(true);
     K_loesch->setData(k.Position);
-    K_loesch->setText(MenueText(DecodeComment(k.Text) + " " + TR(wloeschen)));
-    A_Play->setVisible(!k.Text.empty() && k.Text[0] == 'A');
+    K_loesch->setText(MenueText(KommentarEinzeilig(k.Zeilen) + " " + TR(wloeschen)));
+    A_Play->setVisible(false); // a comment is never an audio link (those are Doc.Audio())
     A_Play->setData(k.Position);
 }
 

@@ -62,7 +62,7 @@ public:
     explicit TKommentarAnhaengen(TDispKommentar k) : FKommentar(std::move(k)) {}
     void Ausfuehren(TLogDocument &d) override;
     void Zuruecknehmen(TLogDocument &d) override;
-    std::size_t Groesse() const override { return sizeof(*this) + FKommentar.Text.capacity(); }
+    std::size_t Groesse() const override { return sizeof(*this) - sizeof(FKommentar) + UndoGroesse(FKommentar); }
 
 private:
     TDispKommentar FKommentar;

@@ -71,7 +71,13 @@ public:
 // The bytes a value holds, for Groesse().
 template <class T> std::size_t UndoGroesse(const T &) { return sizeof(T); }
 inline std::size_t UndoGroesse(const std::string &s) { return sizeof(s) + s.capacity(); }
-inline std::size_t UndoGroesse(const TDispKommentar &k) { return sizeof(k) + k.Text.capacity(); }
+inline std::size_t UndoGroesse(const TDispKommentar &k)
+{
+    std::size_t n = sizeof(k) + k.Zeilen.capacity() * sizeof(std::string);
+    for (const std::string &z : k.Zeilen)
+        n += z.capacity();
+    return n;
+}
 template <class T> std::size_t UndoGroesse(const std::vector<T> &v)
 {
     std::size_t n = sizeof(v) + (v.capacity() - v.size()) * sizeof(T);

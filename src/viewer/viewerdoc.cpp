@@ -380,7 +380,7 @@ TViewerDoc::TKommentarStelle TViewerDoc::KommentarAn(int P) const
     const auto &liste = FLog->Kommentare;
     for (std::size_t i = 0; i < liste.size(); ++i)
         if (liste[i].Position == P) {
-            s.Texte.push_back(liste[i].Text);
+            s.Zeilen.insert(s.Zeilen.end(), liste[i].Zeilen.begin(), liste[i].Zeilen.end());
             s.Index = int(i);
         }
     return s;
@@ -391,7 +391,7 @@ bool TViewerDoc::SetzeKommentar(int P, const std::string &Text)
     if (P < 0 || P >= FLog->Zeilen())
         return false;
     TDispKommentar neu;
-    neu.Text = EncodeComment(Text);
+    neu.Zeilen = TextZeilen(Text);
     neu.Position = P;
     const auto &liste = FLog->Kommentare;
     int letzter = -1;
@@ -406,8 +406,8 @@ bool TViewerDoc::SetzeKommentar(int P, const std::string &Text)
     // edited text, the others are emptied so that nothing is kept twice
     std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
     for (std::size_t i = 0; i < liste.size(); ++i)
-        if (liste[i].Position == P && int(i) != letzter && !liste[i].Text.empty())
-            tausch.push_back({i, TDispKommentar{std::string(), P}});
+        if (liste[i].Position == P && int(i) != letzter && !liste[i].Geloescht())
+            tausch.push_back({i, TDispKommentar{{}, P}});
     tausch.push_back({std::size_t(letzter), std::move(neu)});
     Aendern(wKommentar, std::make_unique<TKommentareTauschen>(std::move(tausch)));
     return true;
@@ -433,8 +433,8 @@ bool TViewerDoc::LoescheKommentar(int P)
     std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
     const auto &liste = FLog->Kommentare;
     for (std::size_t i = 0; i < liste.size(); ++i)
-        if (liste[i].Position == P && !liste[i].Text.empty())
-            tausch.push_back({i, TDispKommentar{std::string(), P}});
+        if (liste[i].Position == P && !liste[i].Geloescht())
+            tausch.push_back({i, TDispKommentar{{}, P}});
     if (tausch.empty())
         return false;
     Aendern(wKommentarLoeschen, std::make_unique<TKommentareTauschen>(std::move(tausch)));
@@ -447,7 +447,7 @@ bool TViewerDoc::LoescheSichtbareKommentare()
     const auto &liste = FLog->Kommentare;
     for (std::size_t i = 0; i < liste.size(); ++i)
         if (liste[i].Position >= FLog->VonIdx && liste[i].Position <= FLog->BisIdx)
-            tausch.push_back({i, TDispKommentar{std::string(), -1}});
+            tausch.push_back({i, TDispKommentar{{}, -1}});
     if (tausch.empty())
         return false;
     Aendern(wSichtbareKommentareLoeschen, std::make_unique<TKommentareTauschen>(std::move(tausch)));
@@ -524,10 +524,10 @@ bool TViewerDoc::SetzeZeitbereich(rtl::TDateTime Von, rtl::TDateTime Bis)
 std::optional<rtl::TDateTime> TViewerDoc::SetzeZeit(const TDatumLeser &Lesen)
 {
     for (const TDispKommentar &k : FLog->Kommentare) {
-        if (k.Text.empty() || k.Position < 0 || k.Position >= FLog->Zeilen())
+        if (k.Geloescht() || k.Position < 0 || k.Position >= FLog->Zeilen())
             continue;
         rtl::TDateTime t = 0;
-        if (!Lesen(DecodeComment(k.Text), t))
+        if (!Lesen(KommentarEinzeilig(k.Zeilen), t))
             continue;
         const rtl::TDateTime versatz = t - FLog->Zeiten[std::size_t(k.Position)];
         rtl::TGrossVektor<rtl::TDateTime> neu = FLog->Zeiten;
@@ -696,27 +696,6 @@ int TViewerDoc::FormelKanal(const TFormel &F, const std::string &EinheitName)
 }
 
 // ---- rules without a document -------------------------------------------------
-
-std::vector<std::string> KommentarZeilen(const std::string &Gespeichert)
-{
-    if (Gespeichert.empty())
-        return {};
-    if (Gespeichert[0] == 'C')
-        return rtl::CommaTextToList(std::string_view(Gespeichert).substr(1));
-    if (Gespeichert[0] != 'c')
-        return {Gespeichert};
-    std::vector<std::string> zeilen;
-    const std::string text = StrUnescape(std::string_view(Gespeichert).substr(1));
-    std::size_t a = 0;
-    while (true) {
-        const std::size_t e = text.find('\n', a);
-        zeilen.push_back(text.substr(a, e == std::string::npos ? std::string::npos : e - a));
-        if (e == std::string::npos)
-            break;
-        a = e + 1;
-    }
-    return zeilen;
-}
 
 int FindeZeit(std::span<const rtl::TDateTime> Zeiten, rtl::TDateTime t, int first, int last)
 {

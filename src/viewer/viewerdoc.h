@@ -141,16 +141,17 @@ public:
     void Kanal_loeschen(int i);
 
     // -- comments --
-    // The comment at sample P: the texts of every record at P, joined in list
+    // The comment at sample P: the lines of every record at P, joined in list
     // order, and the index of the last of them (-1 when none).
     struct TKommentarStelle {
-        std::vector<std::string> Texte; // the stored texts
+        std::vector<std::string> Zeilen;
         int Index = -1;
     };
     TKommentarStelle KommentarAn(int P) const;
-    // Stores Text (lines separated by LF) as the comment of sample P in the
-    // "c" form: it replaces the last record at P and empties the others there,
-    // or is appended when there is none. An empty text stores "c". False, and
+    // Stores Text (lines separated by LF) as the comment of sample P: it
+    // replaces the last record at P and empties the others there, or is
+    // appended when there is none. An empty text is a comment of one empty
+    // line (not a deletion). False, and
     // nothing changes, when P is not a row of the log.
     bool SetzeKommentar(int P, const std::string &Text);
     // The record whose position is nearest to P (ties to the first in list
@@ -188,7 +189,8 @@ public:
     // The visible range from two times (ZeitBereich); false when the log has
     // no rows or nothing changed.
     bool SetzeZeitbereich(rtl::TDateTime Von, rtl::TDateTime Bis);
-    // Reads a comment's display text as a date and time; false when it does not.
+    // Reads a comment's text (its lines joined by blanks) as a date and time;
+    // false when it does not.
     using TDatumLeser = std::function<bool(const std::string &Text, rtl::TDateTime &T)>;
     // The clock correction: the first comment (list order) with a text that
     // Lesen reads, at a row of the log, is the reference; the whole time axis
@@ -278,11 +280,6 @@ private:
     // The statistics parameters of every channel before a criterion preview.
     std::optional<std::vector<TKanalStatParams>> FVorschau;
 };
-
-// The memo lines of a comment's stored text (the editor's contents): empty
-// gives none; "C" gives the comma-text lines; "c" the decoded text split at
-// LF; any other text is one line.
-std::vector<std::string> KommentarZeilen(const std::string &Gespeichert);
 
 // The row between first and last (inclusive) whose time is nearest to t
 // (ties to the lower row); -1 for a bad range. Zeiten must be ascending.

@@ -16,7 +16,7 @@ namespace {
 
 bool KommentarInSicht(const TLogDocument &Doc, const TDispKommentar &k)
 {
-    return !k.Text.empty() && k.Position >= Doc.VonIdx && k.Position <= Doc.BisIdx;
+    return !k.Geloescht() && k.Position >= Doc.VonIdx && k.Position <= Doc.BisIdx;
 }
 
 // The visible range as times; false when it holds no sample.
@@ -100,7 +100,7 @@ TWertTabelle SchreibeWerte(const TLogDocument &Doc, const TWaveFileList &Audio, 
         if (E.Zeitpunkt == zp_kommentar) {
             for (const TDispKommentar &k : Doc.Kommentare)
                 if (KommentarInSicht(Doc, k))
-                    AddZeit(Doc.Zeiten[std::size_t(k.Position)], DecodeComment(k.Text));
+                    AddZeit(Doc.Zeiten[std::size_t(k.Position)], KommentarEinzeilig(k.Zeilen));
         } else {
             for (const auto &w : Audio) {
                 if (!AudioInSicht(*w, von, bis))

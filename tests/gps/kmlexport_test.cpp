@@ -54,13 +54,8 @@ struct TTestLog {
         Doc.Kanaele.push_back(std::move(k));
         return *Doc.Kanaele.back();
     }
-    void Kommentar(const std::string &Text, std::int32_t Position)
-    {
-        TDispKommentar k;
-        k.Text = Text;
-        k.Position = Position;
-        Doc.Kommentare.push_back(k);
-    }
+    // A comment as a log row stores it ("" a deleted one).
+    void Kommentar(const std::string &Gespeichert, std::int32_t Position) { Doc.NeuerKommentar(Gespeichert, Position); }
 };
 
 // A straight track walked at constant speed: the latitude tells the GPS time.
@@ -417,14 +412,22 @@ TEST(KMLDokument, PinTexts)
         {"Cdoor,open", "door open"},
         {"C\"a b\",c", "a b c"},
         {"C\"  padded \"", "padded"},
-        {EncodeComment("first\nsecond\r\nthird"), "first second third"},
+        {EncodeComment("first\nsecond\nthird"), "first second third"},
         {EncodeComment("one line"), "one line"},
+        {EncodeComment("  padded \n"), "padded"},
         {"plain text, kept", "plain text, kept"},
-        {"  plain  ", "  plain  "},
         {"C", ""},
     };
-    for (const auto &[gespeichert, pin] : faelle)
-        EXPECT_EQ(KommentarPinText(gespeichert), pin) << gespeichert;
+    for (const auto &[gespeichert, pin] : faelle) {
+        TTestLog log(0, {0});
+        log.Kommentar(gespeichert, 0);
+        TPosDaten pos("n");
+        GeraderTrack(pos, 0, 5, 10);
+        KMLAusLog(pos, log.Doc, TKMLOptionen{});
+        const auto pm = Placemarks(pos.KMLText());
+        ASSERT_FALSE(pm.empty()) << gespeichert;
+        EXPECT_EQ(pm.back().Name, pin) << gespeichert;
+    }
 }
 
 // Names and comments that XML cannot hold as they are: the document stays

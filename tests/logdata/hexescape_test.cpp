@@ -2,42 +2,73 @@
 
 #include <gtest/gtest.h>
 
+using TZeilen = std::vector<std::string>;
+
 TEST(HexEscape, StoredForms)
 {
     EXPECT_EQ(EncodeComment("abc"), "c616263");
     EXPECT_EQ(EncodeComment("a\nb"), "c610A62");
     EXPECT_EQ(StrEscape(std::string("\x00\xFF", 2)), "00FF");
-
-    struct Fall {
-        const char *stored;
-        std::string decoded;
-    };
-    const Fall faelle[] = {
-        {"", ""},
-        {"Cfirst,second", "first,second"},
-        {"c41", "A"},
-        {"hello", "hello"},
-        {"c414", "A"},       // an odd last digit is ignored
-        {"c6g", "\x60"},     // an invalid digit counts as 0
-        {"c6a", "\x60"},     // lower-case digits are not hex digits
-        {"c", ""},
-    };
-    for (const Fall &f : faelle)
-        EXPECT_EQ(DecodeComment(f.stored), f.decoded) << f.stored;
+    EXPECT_EQ(StrUnescape("414"), "A");  // an odd last digit is ignored
+    EXPECT_EQ(StrUnescape("6g"), "\x60"); // an invalid digit counts as 0
+    EXPECT_EQ(StrUnescape("6a"), "\x60"); // lower-case digits are not hex digits
 }
 
-TEST(HexEscape, TextAUserSees)
+// The one decoder: every stored form gives the comment's lines; the comma
+// form gives its items, never the raw comma text.
+TEST(HexEscape, KommentarZeilenOfEachStoredForm)
 {
-    const std::pair<const char *, std::string> faelle[] = {
-        {"C\"first line\",\"second, line\"", "first line\nsecond, line"},
-        {"Ca b", "a\nb"},
-        {"C", ""},
-        {"c610A62", "a\nb"},
-        {"plain text", "plain text"},
-        {"", ""},
+    struct Fall {
+        std::string gespeichert;
+        TZeilen zeilen;
     };
-    for (const auto &[stored, text] : faelle)
-        EXPECT_EQ(KommentarText(stored), text) << stored;
+    const Fall faelle[] = {
+        {"", {}}, // no comment
+        {"Cfirst,second", {"first", "second"}},
+        {"C\"first line\",\"second, line\"", {"first line", "second, line"}},
+        {"C\"x;y\",z", {"x;y", "z"}},
+        {"C  1", {"1"}},          // blanks outside quotes separate, a run counts once
+        {"Ca  b", {"a", "b"}},
+        {"C", {""}},              // a comma comment without items: one empty line
+        {"C\"\"", {""}},
+        {"C\"a\nb\",c", {"a", "b", "c"}}, // no line holds a line feed
+        {"c41", {"A"}},
+        {"c414", {"A"}},
+        {"c4a", {"@"}},           // 'a' is no hex digit: 0x40
+        {"c610A62", {"a", "b"}},
+        {"c610A", {"a", ""}},     // every line feed ends a line
+        {"c0A", {"", ""}},
+        {"c610D0A62", {"a\r", "b"}},
+        {"c", {""}},              // a comment without content
+        {"hello", {"hello"}},
+        {"plain text, kept", {"plain text, kept"}},
+        {"two\nlines", {"two", "lines"}},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(KommentarZeilen(f.gespeichert), f.zeilen) << f.gespeichert;
+}
+
+TEST(HexEscape, LinesAsTextAndOnOneLine)
+{
+    struct Fall {
+        TZeilen zeilen;
+        std::string text, einzeilig;
+    };
+    const Fall faelle[] = {
+        {{}, "", ""},
+        {{""}, "", ""},
+        {{"a"}, "a", "a"},
+        {{"door", "open"}, "door\nopen", "door open"},
+        {{"  padded ", ""}, "  padded \n", "padded"},
+        {{"a b", "c"}, "a b\nc", "a b c"},
+    };
+    for (const Fall &f : faelle) {
+        EXPECT_EQ(KommentarText(f.zeilen), f.text);
+        EXPECT_EQ(KommentarEinzeilig(f.zeilen), f.einzeilig) << f.text;
+        if (!f.zeilen.empty()) {
+            EXPECT_EQ(TextZeilen(f.text), f.zeilen) << f.text;
+        }
+    }
 }
 
 TEST(HexEscape, Nibbles)
@@ -56,5 +87,5 @@ TEST(HexEscape, LongTextsAreKeptWhole)
             text += static_cast<char>(b);
     const std::string stored = EncodeComment(text);
     EXPECT_EQ(stored.size(), 1 + 2 * text.size());
-    EXPECT_EQ(DecodeComment(stored), text);
+    EXPECT_EQ(KommentarText(KommentarZeilen(stored)), text);
 }

@@ -254,9 +254,9 @@ TEST(ReadVOKLog, DataLines)
     for (const auto &k : d.Kanaele)
         EXPECT_EQ(k->GueltigFlags, (rtl::TGrossVektor<std::uint8_t>{0, 1, 0, 0, 0}));
     ASSERT_EQ(d.Kommentare.size(), 2u);
-    EXPECT_EQ(d.Kommentare[0].Text, "cA1B2");
+    EXPECT_EQ(d.Kommentare[0].Zeilen, KommentarZeilen("cA1B2"));
     EXPECT_EQ(d.Kommentare[0].Position, 3);
-    EXPECT_EQ(d.Kommentare[1].Text, "hello big world");
+    EXPECT_EQ(d.Kommentare[1].Zeilen, std::vector<std::string>{"hello big world"});
     EXPECT_EQ(d.VonIdx, 0);
     EXPECT_EQ(d.BisIdx, 4);
     EXPECT_EQ(d.DateiName, g->tmp / "log.txt");
@@ -710,7 +710,7 @@ TEST(ReadVOKLog, DamagedFiles)
     auto g = Lies(std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "3;4;" + lang) + Zeile(2, "5;6;"));
     ASSERT_EQ(g->doc->Zeilen(), 3);
     ASSERT_EQ(g->doc->Kommentare.size(), 1u);
-    EXPECT_EQ(g->doc->Kommentare[0].Text, lang);
+    EXPECT_EQ(g->doc->Kommentare[0].Zeilen, std::vector<std::string>{lang});
 
     // A row text of fields and a megabyte of empty fields between them:
     // read field by field, the blanks between kept, those after cut; the
@@ -743,7 +743,7 @@ TEST(ReadVOKLog, DamagedFiles)
     // LF-only endings read like CR LF.
     auto lf = Lies("EEr Date;\"X\";\"Y\";User\n01.02.2024 10:00:00,0;1;2;\n01.02.2024 10:00:01,0;1;2;c41\n");
     EXPECT_EQ(lf->doc->Zeilen(), 2);
-    EXPECT_EQ(lf->doc->Kommentare.at(0).Text, "c41");
+    EXPECT_EQ(lf->doc->Kommentare.at(0).Zeilen, std::vector<std::string>{"A"});
 }
 
 TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
@@ -767,7 +767,7 @@ TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
         x->GueltigFlags.push_back(0);
         y->GueltigFlags.push_back(0);
     }
-    y->GueltigFlags[1] = 1;                  // invalid sample: "E1"
+    y->GueltigFlags[1] = 1;                  // an invalid sample of its own
     d.ZeilenTexte.assign(n, "");
     d.ZeilenTexte[2] = "E2 Sensor";          // error text
     d.ZeilenTexte[3] = "E1";                 // error row with a comment and an audio link
@@ -797,9 +797,10 @@ TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
     EXPECT_EQ(r->Kanaele[0]->Params.SchwellenArt, fs_steigung);
     EXPECT_EQ(r->Kanaele[0]->Params.Schwelle, 0.125);
     EXPECT_EQ(r->Kanaele[1]->Params.Schwelle, -1);
-    const std::vector<std::string> texte = {"", "E1", "E2 Sensor", "E1", "", "", "", "", ""};
+    const std::vector<std::string> texte = {"", "", "E2 Sensor", "E1", "", "", "", "", ""};
     EXPECT_EQ(r->ZeilenTexte, texte);
-    EXPECT_EQ(r->Kanaele[0]->GueltigFlags, (rtl::TGrossVektor<std::uint8_t>{0, 1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(r->Kanaele[0]->GueltigFlags, (rtl::TGrossVektor<std::uint8_t>{0, 0, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(r->Kanaele[1]->GueltigFlags, (rtl::TGrossVektor<std::uint8_t>{0, 1, 1, 1, 0, 0, 0, 0, 0}));
     for (int i = 0; i < n; ++i) {
         EXPECT_NEAR(r->Kanaele[0]->Wert(i), d.Kanaele[0]->Wert(i), 5e-4);
         EXPECT_NEAR(r->Zeiten[static_cast<std::size_t>(i)], d.Zeiten[static_cast<std::size_t>(i)], 1e-9);
@@ -809,11 +810,12 @@ TEST(LogRoundTrip, EveryKindOfRowReadsBackAndWritesTheSameBytes)
     EXPECT_EQ(r->AudioLinks[1].Zeile, 4);
     EXPECT_EQ(r->AudioLinks[2].Name, "b.wav");
     EXPECT_EQ(r->AudioLinks[2].Zeile, 5);
-    std::vector<std::pair<std::string, std::int32_t>> kommentare;
+    std::vector<std::pair<std::vector<std::string>, std::int32_t>> kommentare, erwartet;
     for (const auto &k : r->Kommentare)
-        kommentare.emplace_back(k.Text, k.Position);
-    const std::vector<std::pair<std::string, std::int32_t>> erwartet = {
-        {"c41", 3}, {langerKommentar, 5}, {"c42", 6}, {"c43", 6}, {"Cone,\"two words\"", 7}, {"plain", 8}};
+        kommentare.emplace_back(k.Zeilen, k.Position);
+    for (const auto &k : d.Kommentare)
+        erwartet.emplace_back(k.Zeilen, k.Position);
+    EXPECT_EQ(erwartet[4].first, (std::vector<std::string>{"one", "two words"}));
     EXPECT_EQ(kommentare, erwartet);
     EXPECT_EQ(r->VonIdx, 2);
     EXPECT_EQ(r->BisIdx, 7);
@@ -873,7 +875,7 @@ TEST(LogRoundTrip, OlderFilesKeepTheirMeaning)
     EXPECT_EQ(d->AudioLinks[1].Pfad, tmp / "x.wav");
     EXPECT_EQ(d->ZeilenTexte[4], "E3 a");
     ASSERT_EQ(d->Kommentare.size(), 1u); // row 3 begins with '#': ignored as a whole
-    EXPECT_EQ(d->Kommentare[0].Text, "c41c42");
+    EXPECT_EQ(d->Kommentare[0].Zeilen, std::vector<std::string>{"A\x04"}); // "c4" is no hex pair: 0x04
 }
 
 namespace {
@@ -907,7 +909,7 @@ std::string Ergebnis(const std::filesystem::path &datei, unsigned stuecke)
         for (const auto &k : d->Kanaele)
             s += "channel " + k->AsString() + "\n";
         for (const auto &c : d->Kommentare)
-            s += "comment " + std::to_string(c.Position) + " " + c.Text + "\n";
+            s += "comment " + std::to_string(c.Position) + " " + KommentarText(c.Zeilen) + "\n";
         for (const auto &a : d->AudioLinks)
             s += "audio " + std::to_string(a.Zeile) + " " + a.Name + "\n";
         if (const auto &st = d->LeseStopp)

@@ -9,6 +9,7 @@
 
 #include "logdata/logdocument.h"
 #include "logdata/voklogreader.h"
+#include "common/logvergleich.h"
 #include "logtestutil.h"
 #include "rtl/commatext.h"
 #include "rtl/datetime.h"
@@ -69,7 +70,7 @@ TEST(WriteVOKLog, RowTextsNamesAndPeakMode)
     EXPECT_EQ(text.substr(0, text.find("#C")),
               "Bp Date;\"say \"\"hi\"\"\";User\r\n"
               "01.02.2024 10:00:00,500;1,000;\r\n"
-              "01.02.2024 10:00:01,500;2,000;E1\r\n"          // invalid sample, no text
+              "01.02.2024 10:00:01,500;1" + std::string(39, '0') + ";\r\n" // invalid sample, no text
               "01.02.2024 10:00:02,500;3,000;E7 sensor;#+c41\r\n" // error text kept, annotation after it
               "01.02.2024 10:00:03,500;4,000;Ax.wav;#+c42\r\n");
     EXPECT_NE(text.find("\r\n#R1 3\r\n#TTitel\r\n"), std::string::npos);
@@ -82,8 +83,8 @@ TEST(FormatLogWert, Patterns)
         const char *text;
     };
     const Fall faelle[] = {
-        {0, "0,000"},         {1.23456f, "1,235"},    {9.9996f, "10,000"}, {9.9994f, "9,999"},
-        {10, "10,00"},        {99.996f, "100,00"},    {150, "150,0"},      {999.96f, "1000,0"},
+        {0, "0,000"},         {1.23456f, "1,235"},    {9.9996f, "10,00"},  {9.9994f, "9,999"},
+        {10, "10,00"},        {99.996f, "100,0"},     {150, "150,0"},      {999.96f, "1000"},
         {1000, "1000"},       {1234.5f, "1235"},      {1233.5f, "1234"},   {123456, "123456"},
         {-0.25f, "-0,250"},   {-50, "-50,000"},       {-1234.5678f, "-1234,568"},
         {0.0625f, "0,063"},   {0.0005f, "0,001"},     {5e-5f, "0,000"},
@@ -104,34 +105,103 @@ TEST(FormatLogWert, SameBytesAsThePatternFormatter)
     // Values exactly on a rounding half of each pattern.
     for (float h : {0.0625f, 0.5625f, 10.125f, 99.875f, 100.25f, 999.75f, 1000.5f, 2047.5f})
         werte.push_back(h), werte.push_back(-h);
+    // The pattern is that of the rounded value: one whose digits reach the
+    // next pattern's range takes that pattern.
+    static const char *const patterns[] = {"0.000", "00.00", "000.0", "0000"};
     for (float v : werte) {
         const double d = v;
-        const char *pattern = d < 10 ? "0.000" : d < 100 ? "00.00" : d < 1000 ? "000.0" : "0000";
-        ASSERT_EQ(LogWertText(v), rtl::FormatFloat(pattern, d, ',')) << v;
+        int p = d < 10 ? 0 : d < 100 ? 1 : d < 1000 ? 2 : 3;
+        std::string erwartet = rtl::FormatFloat(patterns[p], d, ',');
+        if (p < 3 && d >= 0 && QuaroToFloat(erwartet) >= (p == 0 ? 10 : p == 1 ? 100 : 1000))
+            erwartet = rtl::FormatFloat(patterns[++p], d, ',');
+        ASSERT_EQ(LogWertText(v), erwartet) << v;
+    }
+}
+
+// Values at every border of the patterns: the first save writes the form
+// that reading back and saving again keeps.
+TEST(FormatLogWert, PatternBordersAreStable)
+{
+    struct Fall {
+        const char *gelesen, *geschrieben;
+    };
+    const Fall faelle[] = {
+        {"9,9994", "9,999"},   {"9,9995", "10,00"},   {"9,9996", "10,00"},  {"9,9997", "10,00"},
+        {"9,9998", "10,00"},   {"9,9999", "10,00"},   {"9,99949", "9,999"}, {"10,004", "10,00"},
+        {"99,994", "99,99"},   {"99,995", "100,0"},   {"99,996", "100,0"},  {"99,999", "100,0"},
+        {"999,94", "999,9"},   {"999,95", "1000"},    {"999,96", "1000"},   {"999,99", "1000"},
+        {"9999,4", "9999"},    {"9999,5", "10000"},   {"9999,6", "10000"},  {"-9,9996", "-10,000"},
+        {"-99,996", "-99,996"}, {"-999,9996", "-1000,000"}, {"0,0005", "0,001"}, {"0,00049", "0,000"},
+    };
+    for (const Fall &f : faelle) {
+        const float v = static_cast<float>(QuaroToFloat(f.gelesen));
+        const std::string eins = LogWertText(v);
+        EXPECT_EQ(eins, f.geschrieben) << f.gelesen;
+        EXPECT_EQ(LogWertText(static_cast<float>(QuaroToFloat(eins))), eins) << f.gelesen;
     }
 }
 
 // No float holds a value beyond the float range: an infinity is written as a
 // number that reads back as the same infinity, never as "+Inf" (which reads
-// as a valid 0); a NaN as 0. Both make their row invalid.
+// as a valid 0); a NaN as the positive one. Either is an invalid sample of
+// its own: the row's other samples stay valid.
 TEST(FormatLogWert, NonFiniteValues)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(LogWertText(inf), "1" + std::string(39, '0'));
-    EXPECT_EQ(LogWertText(-inf), "-1" + std::string(39, '0') + ",000");
-    EXPECT_EQ(LogWertText(std::nanf("")), "0");
+    const std::string e39 = "1" + std::string(39, '0');
+    EXPECT_EQ(LogWertText(inf), e39);
+    EXPECT_EQ(LogWertText(-inf), "-" + e39 + ",000");
+    EXPECT_EQ(LogWertText(std::nanf("")), e39);
     EXPECT_EQ(static_cast<float>(QuaroToFloat(LogWertText(inf))), inf);
     EXPECT_EQ(static_cast<float>(QuaroToFloat(LogWertText(-inf))), -inf);
 
     TTempOrdner tmp;
     std::vector<std::unique_ptr<TKanal>> k;
-    k.push_back(Kanal("X", 'E', {inf, std::nanf(""), 1}));
+    k.push_back(Kanal("X", 'E', {inf, std::nanf(""), 1, -inf}));
+    k.push_back(Kanal("Y", 'E', {5, 6, 7, 8}));
+    k[0]->GueltigFlags[2] = 1; // invalid, with a value
     const rtl::TDateTime s = rtl::OneSecond;
-    WriteVOKLog(tmp / "n.txt", k, {T0, T0 + s, T0 + 2 * s}, {"", "", ""}, {"", "", ""}, false, 0, 2, "", nullptr);
+    WriteVOKLog(tmp / "n.txt", k, {T0, T0 + s, T0 + 2 * s, T0 + 3 * s}, {"", "", "", ""}, {"", "", "", ""}, false, 0,
+                3, "", nullptr);
     const std::string text = dztest::ReadFile(tmp / "n.txt");
-    EXPECT_NE(text.find(";1" + std::string(39, '0') + ";E1\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(",500;0;E1\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(";1,000;\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",500;" + e39 + ";5,000;\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",500;" + e39 + ";6,000;\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",500;" + e39 + ";7,000;\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",500;-" + e39 + ",000;8,000;\r\n"), std::string::npos) << text;
+    auto g = ReadVOKLog(tmp / "n.txt", nullptr, nullptr);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->Zeilen(), 4);
+    for (std::size_t r = 0; r < 4; ++r) {
+        EXPECT_NE(g->Kanaele[0]->GueltigFlags[r], 0) << r;
+        EXPECT_EQ(g->Kanaele[1]->GueltigFlags[r], 0) << r;
+        EXPECT_EQ(g->Kanaele[1]->Messwerte[r], static_cast<float>(5 + r));
+        EXPECT_EQ(g->ZeilenTexte[r], "");
+    }
+}
+
+// One value beyond the float range in a row of valid values: only that
+// sample is invalid, before and after a save.
+TEST(LogSpeichern, AValueOutOfRangeLeavesItsRowValid)
+{
+    TTempOrdner tmp;
+    dztest::WriteFile(tmp / "o.txt", "EEr Date;\"X\";\"Y\";User\r\n"
+                                     "01.01.2024 00:00:00,000;1000000000000000000000000000000000000000;5,000;\r\n"
+                                     "01.01.2024 00:00:01,000;-1e39;-1" + std::string(45, '0') + ",5;\r\n");
+    auto a = ReadVOKLog(tmp / "o.txt", nullptr, nullptr);
+    ASSERT_TRUE(a);
+    for (int runde = 0; runde < 2; ++runde) {
+        ASSERT_EQ(a->Zeilen(), 2);
+        EXPECT_NE(a->Kanaele[0]->GueltigFlags[0], 0);
+        EXPECT_EQ(a->Kanaele[1]->GueltigFlags[0], 0);
+        EXPECT_EQ(a->Kanaele[1]->Messwerte[0], 5.0f);
+        EXPECT_EQ(a->Kanaele[0]->GueltigFlags[1], 0); // "-1e39" reads as -139
+        EXPECT_NE(a->Kanaele[1]->GueltigFlags[1], 0);
+        EXPECT_EQ(a->ZeilenTexte, TZeilenTexte({"", ""}));
+        a->DateiName = tmp / "s.txt";
+        LogSpeichern(*a, nullptr);
+        a = ReadVOKLog(tmp / "s.txt", nullptr, nullptr);
+        ASSERT_TRUE(a);
+    }
 }
 
 TEST(LogZeitText, SameAsTheDateFormatter)
@@ -228,7 +298,7 @@ TEST(LogSpeichern, SaveCommand)
     const std::string text = dztest::ReadFile(tmp / "s.txt");
     EXPECT_NE(text.find(";1,000;E5;#+Aa.wav;#+c41\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(";2,000;\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(";3,000;c44;#+c45\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(";3,000;D;#+c45\r\n"), std::string::npos) << text; // "E" would read as an error text
     EXPECT_EQ(text.find("gone"), std::string::npos);
     EXPECT_EQ(text.find("far"), std::string::npos);
     EXPECT_EQ(text.find("c42"), std::string::npos);
@@ -243,10 +313,11 @@ TEST(LogSpeichern, SaveCommand)
     EXPECT_FALSE(std::filesystem::exists(tmp / "leer.txt"));
 }
 
-// Comments, error texts and audio links that the writer cannot put into the
-// file as they are (the reader would split, join, shorten or reinterpret
-// them) are written in a form that reads back exactly; those that read back
-// exactly as they are stay as they are.
+// Comments are written from their lines: one line that reads back as it is
+// stays plain, every other comment takes the hex form of its lines, whatever
+// form it was read in. Error texts and audio links that the writer cannot put
+// into the file as they are (the reader would split, join, shorten or
+// reinterpret them) are written in a form that reads back exactly.
 TEST(LogSpeichern, RowTextsReadBackExactly)
 {
     TTempOrdner tmp;
@@ -255,17 +326,25 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
         dztest::WriteFile(tmp / n, "RIFF");
 
     struct Fall {
-        std::string gespeichert; // the stored comment text
+        std::string gespeichert; // the comment as a log row holds it
         std::string imDatei;     // how the writer writes it
     };
     const Fall kommentare[] = {
         {"plain", "plain"},
         {"Door open", "Door open"},
         {"Kühlschrank läuft", "Kühlschrank läuft"},
-        {"cx Hallo Welt", "cx Hallo Welt"},
-        {"C\"first line\",\"second, line\"", "C\"first line\",\"second, line\""},
         {"a\"b", "a\"b"},
-        {"c414243", "c414243"},
+        {"c616263", "abc"},
+        {"c414243", EncodeComment("ABC")},           // "ABC" would read as an audio link
+        {"c", "c"},                                  // a comment without content
+        {"C", "c"},
+        {"C  1", "1"},                               // the line "1"
+        {"C\"x;y\",z", EncodeComment("x;y\nz")},     // two lines
+        {"Ca  b", EncodeComment("a\nb")},
+        {"C\"first line\",\"second, line\"", EncodeComment("first line\nsecond, line")},
+        {"cx Hallo Welt", EncodeComment(std::string(6, '\0'))}, // no hex digits: six zero bytes
+        {"c4a", "@"},                                // lower-case 'a' is no hex digit
+        {"c610A", EncodeComment("a\n")},
         {"a ; b", EncodeComment("a ; b")},
         {"a;#+c41", EncodeComment("a;#+c41")},
         {"x  y", EncodeComment("x  y")},
@@ -280,7 +359,8 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
         {"Error?", EncodeComment("Error?")}, // would read as an error text
         {"Audio", EncodeComment("Audio")},   // would read as an audio link
         {"#hash", EncodeComment("#hash")},   // would be ignored
-        {"Ca  b", EncodeComment("a  b")},    // comma form: its display text, in hex
+        {EncodeComment("cafe"), EncodeComment("cafe")}, // would read as the hex form
+        {EncodeComment("Cx"), EncodeComment("Cx")}, // would read as the comma form
     };
     TLogDocument d;
     const std::size_t n = std::size(kommentare) + namen.size() + 4;
@@ -319,8 +399,7 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
     ASSERT_TRUE(g);
     ASSERT_EQ(g->Kommentare.size(), std::size(kommentare) + fehler.size());
     for (std::size_t i = 0; i < std::size(kommentare); ++i) {
-        EXPECT_EQ(g->Kommentare[i].Text, kommentare[i].imDatei);
-        EXPECT_EQ(DecodeComment(g->Kommentare[i].Text), DecodeComment(kommentare[i].gespeichert));
+        EXPECT_EQ(g->Kommentare[i].Zeilen, KommentarZeilen(kommentare[i].gespeichert)) << kommentare[i].gespeichert;
         EXPECT_EQ(g->Kommentare[i].Position, static_cast<std::int32_t>(i));
     }
     ASSERT_EQ(g->AudioLinks.size(), namen.size());
@@ -336,9 +415,13 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
 namespace {
 
 // A random log file as a person or another program might have made it: hostile
-// names, values, row texts (comments, error texts, audio links, several
-// annotations, quotes, semicolons, blanks, control characters, "#+" fields),
-// criteria, ranges and titles, and sometimes a byte order mark.
+// names, values (at every border of the writer's patterns, beyond the float
+// range, denormal, malformed), row texts of every kind (error texts, audio
+// links, ignored "#" texts, comments plain, in the "c" form with odd lengths
+// and lower-case digits and in the "C" form with quotes, semicolons, runs of
+// blanks and control characters, several annotations with "#+"), criteria,
+// ranges and titles anywhere after the header, lines ending in CR LF, LF or
+// either, sometimes a byte order mark, and bytes that are no UTF-8.
 class TLogGenerator {
 public:
     explicit TLogGenerator(std::uint32_t seed) : G(seed) {}
@@ -346,6 +429,7 @@ public:
     std::string Log(const std::vector<std::string> &audioNamen)
     {
         std::string t;
+        FZeilenende = Zahl(0, 2);
         if (Zahl(0, 9) == 0)
             t += "\xEF\xBB\xBF";
         const int n = Zahl(1, 3);
@@ -359,7 +443,8 @@ public:
             t += ";";
             t += Zahl(0, 2) ? Quoted(Text(0, 8)) : Wort();
         }
-        t += Zahl(0, 1) ? ";User\r\n" : ";\r\n";
+        t += Zahl(0, 1) ? ";User" : ";";
+        t += Ende();
         const int zeilen = Zahl(1, 6);
         for (int r = 0; r < zeilen; ++r) {
             char zeit[40];
@@ -369,26 +454,30 @@ public:
             for (int i = 0; i < n; ++i)
                 t += Wert() + ";";
             t += Zeilentext(audioNamen);
-            t += "\r\n";
+            t += Ende();
+            if (Zahl(0, 9) == 0)
+                t += Trailer(n, zeilen);
         }
         for (int i = 0; i < n; ++i)
-            if (Zahl(0, 2) == 0) {
-                static const char *const arten[] = {"0", "1", "2", "3", "7", "256", "-5", "100000"};
-                const std::string name = Text(0, 6);
-                t += "#C" + std::to_string(i) + " " +
-                     rtl::ListToCommaText({name, name, arten[Zahl(0, 7)], rtl::FloatToStrDefault(Zahl(-1000, 1000) / 8.0)}) +
-                     "\r\n";
-            }
+            if (Zahl(0, 2) == 0)
+                t += Kriterium(i);
         if (Zahl(0, 1))
-            t += "#R" + std::string(Zahl(0, 1) ? " " : "") + std::to_string(Zahl(-1, 6)) + " " + std::to_string(Zahl(0, 7)) +
-                 (Zahl(0, 1) ? "  " : "") + "\r\n";
+            t += Trailer(n, zeilen);
         if (Zahl(0, 1))
-            t += "#T" + Text(0, 20) + "\r\n";
+            t += "#T" + Text(0, 20) + Ende();
+        if (Zahl(0, 19) == 0) // a line that ends the reading, and what follows it
+            t += (Zahl(0, 1) ? "#X" : "") + Text(0, 5) + Ende() + "#Tnot read" + Ende();
         return t;
     }
 
 private:
     int Zahl(int a, int b) { return std::uniform_int_distribution<int>(a, b)(G); }
+
+    std::string Ende()
+    {
+        const int art = FZeilenende == 2 ? Zahl(0, 1) : FZeilenende;
+        return art == 0 ? "\r\n" : "\n";
+    }
 
     // Any byte but a line feed; blanks, quotes, semicolons, "#+", commas and
     // UTF-8 often.
@@ -426,40 +515,76 @@ private:
         }
         return r + "\"";
     }
-    // A value field. The writer picks its pattern by the value before
-    // rounding, so a value just below 10, 100 or 1000 is written as 10,000,
-    // which reads back as 10 and is then written as 10,00: the same value,
-    // other bytes. Such values are left out here.
     std::string Wert()
     {
-        switch (Zahl(0, 7)) {
+        switch (Zahl(0, 9)) {
         case 0: return std::to_string(Zahl(-50, 50)) + "," + std::to_string(Zahl(0, 999));
         case 1: return std::to_string(Zahl(0, 9)) + "." + std::to_string(Zahl(0, 9));
         case 2: return "0," + std::string(static_cast<std::size_t>(Zahl(30, 400)), '0') + "7";
-        case 3: return std::string(Zahl(0, 1) ? "-" : "") + "9" + std::string(static_cast<std::size_t>(Zahl(36, 400)), '0');
+        case 3: return std::string(Zahl(0, 1) ? "-" : "") + std::to_string(Zahl(1, 9)) +
+                       std::string(static_cast<std::size_t>(Zahl(36, 400)), '0');
         case 4: {
-            static const char *const schlecht[] = {"", "-", "x3,5y", "1.234,5", "--1", ",5", "5,", "1e5", "12V", "0,0"};
-            return schlecht[Zahl(0, 9)];
+            static const char *const schlecht[] = {"", "-", "x3,5y", "1.234,5", "--1", ",5", "5,", "1e5", "12V", "0,0",
+                                                   "1e39", "-0", "-0,0001", "+5", "\"7\"", "0x10"};
+            return schlecht[Zahl(0, 15)];
         }
         case 5: {
             const float v = static_cast<float>(std::ldexp(Zahl(1, 1 << 20), Zahl(-30, 30)));
-            const double a = v;
-            if ((a >= 9.9995 && a < 10) || (a >= 99.995 && a < 100) || (a >= 999.95 && a < 1000))
-                return "1";
-            return LogWertText(v);
+            return LogWertText(Zahl(0, 1) ? v : -v);
+        }
+        case 6: {
+            // At the borders of the writer's patterns.
+            static const char *const grenzen[] = {
+                "9,9995", "9,9996", "9,9997", "9,9998", "9,9999", "9,99949", "9,9994", "99,995", "99,996", "99,999",
+                "99,9949", "999,95", "999,96", "999,99", "999,949", "9999,5", "9999,4", "9999,9", "0,0005", "0,00049",
+                "99999,5", "16777217", "-9,9996", "-99,995", "-999,95", "-0,0005"};
+            return grenzen[Zahl(0, static_cast<int>(std::size(grenzen)) - 1)];
+        }
+        case 7: {
+            // Beyond the float range, at its end, denormal.
+            static const char *const rand[] = {
+                "340282346638528859811704183484516925440", "340282356779733661637539395458142568448",
+                "340282366920938463463374607431768211456", "-340282366920938463463374607431768211456",
+                "1000000000000000000000000000000000000000", "0,0000000000000000000000000000000000000117549435",
+                "0,00000000000000000000000000000000000001", "0,000000000000000000000000000000000000000000001401298",
+                "0,0000000000000000000000000000000000000000000007", "-0,000000000000000000000000000000000000000001"};
+            return rand[Zahl(0, static_cast<int>(std::size(rand)) - 1)];
         }
         default: return std::to_string(Zahl(0, 2000));
         }
     }
+    std::string HexZiffern()
+    {
+        static const char ziffern[] = "0123456789ABCDEFabcdefg";
+        std::string s;
+        const int k = Zahl(0, 13);
+        for (int i = 0; i < k; ++i)
+            s += ziffern[Zahl(0, 22)];
+        return s;
+    }
+    std::string KommaText()
+    {
+        std::vector<std::string> zeilen(static_cast<std::size_t>(Zahl(0, 3)));
+        for (std::string &z : zeilen)
+            z = Text(0, 5);
+        return "C" + rtl::ListToCommaText(zeilen);
+    }
     std::string Anmerkung(const std::vector<std::string> &audioNamen)
     {
-        switch (Zahl(0, 6)) {
+        const auto audio = [&] {
+            return audioNamen[static_cast<std::size_t>(Zahl(0, static_cast<int>(audioNamen.size()) - 1))];
+        };
+        switch (Zahl(0, 11)) {
         case 0: return "E" + Text(0, 5);
         case 1: return Quoted("E" + Text(0, 5));
-        case 2: return "A" + audioNamen[static_cast<std::size_t>(Zahl(0, static_cast<int>(audioNamen.size()) - 1))];
-        case 3: return Quoted("A" + audioNamen[static_cast<std::size_t>(Zahl(0, static_cast<int>(audioNamen.size()) - 1))]);
+        case 2: return "A" + audio();
+        case 3: return Quoted("A" + audio());
         case 4: return Quoted(Text(1, 10));
         case 5: return "c" + StrEscape(Text(0, 6));
+        case 6: return "c" + HexZiffern();       // odd lengths, lower-case and wrong digits
+        case 7: return Quoted(KommaText());      // "C" with quotes, semicolons, blanks
+        case 8: return "C" + Text(0, 8);          // "C" as it comes
+        case 9: return "#" + Text(0, 5);          // an ignored text
         default: return Text(1, 10);
         }
     }
@@ -469,20 +594,43 @@ private:
         const int k = Zahl(0, 3);
         for (int i = 0; i < k; ++i) {
             if (i > 0)
-                t += Zahl(0, 3) ? ";#+" : (Zahl(0, 1) ? ";" : " ");
+                t += Zahl(0, 3) ? ";#+" : (Zahl(0, 1) ? ";" : (Zahl(0, 1) ? " " : "   "));
             t += Anmerkung(audioNamen);
         }
         return t;
     }
+    std::string Kriterium(int i)
+    {
+        static const char *const arten[] = {"0", "1", "2", "3", "7", "256", "-5", "100000"};
+        static const char *const schwellen[] = {"0.1000000000000000055511151231257827", "1E300", "-0", "3.5",
+                                                "1.7976931348623157E308", "5E-324", "2.2250738585072014E-308",
+                                                "0.30000000000000004", "123456789012345678"};
+        const std::string name = Text(0, 6);
+        const std::string schwelle = Zahl(0, 1) ? rtl::FloatToStrDefault(Zahl(-1000, 1000) / 8.0)
+                                                : schwellen[Zahl(0, static_cast<int>(std::size(schwellen)) - 1)];
+        return "#C" + std::to_string(i) + " " + rtl::ListToCommaText({name, name, arten[Zahl(0, 7)], schwelle}) + Ende();
+    }
+    std::string Trailer(int n, int zeilen)
+    {
+        switch (Zahl(0, 2)) {
+        case 0: return Kriterium(Zahl(0, n));
+        case 1: return "#R" + std::string(Zahl(0, 1) ? " " : "") + std::to_string(Zahl(-1, zeilen)) + " " +
+                       std::to_string(Zahl(0, zeilen + 1)) + (Zahl(0, 1) ? "  " : "") + Ende();
+        default: return "#T" + Text(0, 20) + Ende();
+        }
+    }
 
     std::mt19937 G;
+    int FZeilenende = 0; // 0 CR LF, 1 LF, 2 either, line by line
 };
 
 } // namespace
 
-// Read, save, read, save: the two saved files are the same bytes, and the
-// second reading holds the same texts as the first, for every log.
-TEST(LogSpeichern, ReadSaveReadSaveIsStable)
+// Read, save, read, save, for every log that reads: the second reading means
+// the same as the first (every channel's samples and validity, every row
+// text and comment as its lines, audio links, criteria, range, title), and
+// the two saved files are the same bytes.
+TEST(LogSpeichern, ReadSaveReadSaveKeepsTheMeaning)
 {
     TTempOrdner tmp(SchnellerBasisOrdner());
     const std::vector<std::string> audioNamen = {"a.wav", "b c.wav", "x;y.wav", "q\"z.wav", "two  blanks.wav",
@@ -490,47 +638,60 @@ TEST(LogSpeichern, ReadSaveReadSaveIsStable)
     for (std::size_t i = 0; i + 1 < audioNamen.size(); ++i)
         dztest::WriteFile(tmp / audioNamen[i], "RIFF");
     TLogGenerator gen(20240315);
+    int gelesen = 0;
     for (int fall = 0; fall < 10000; ++fall) {
         const std::string original = gen.Log(audioNamen);
         dztest::WriteFile(tmp / "o.txt", original);
         std::unique_ptr<TLogDocument> a;
-        ASSERT_NO_THROW(a = ReadVOKLog(tmp / "o.txt", nullptr, nullptr)) << fall << "\n" << original;
+        try {
+            a = ReadVOKLog(tmp / "o.txt", nullptr, nullptr);
+        } catch (const rtl::Exception &) {
+            continue; // refused with a message (a "#R" or "#C" line that is no number)
+        }
         ASSERT_TRUE(a) << fall;
         if (a->Zeilen() == 0)
             continue; // nothing to save
+        ++gelesen;
         a->DateiName = tmp / "1.txt";
         LogSpeichern(*a, nullptr);
-        auto b = ReadVOKLog(tmp / "1.txt", nullptr, nullptr);
+        std::unique_ptr<TLogDocument> b;
+        ASSERT_NO_THROW(b = ReadVOKLog(tmp / "1.txt", nullptr, nullptr)) << fall << "\n" << original;
         ASSERT_TRUE(b) << fall;
+        ASSERT_EQ(dztest::LogUnterschied(*a, *b), "") << "log " << fall << ":\n" << original;
         b->DateiName = tmp / "2.txt";
         LogSpeichern(*b, nullptr);
         const std::string eins = dztest::ReadFile(tmp / "1.txt"), zwei = dztest::ReadFile(tmp / "2.txt");
         ASSERT_EQ(eins, zwei) << "log " << fall << ":\n" << original;
+    }
+    EXPECT_GT(gelesen, 5000); // the generator's logs mostly read
+}
 
-        // A row with an invalid sample and no error text is saved with "E1".
-        std::vector<std::string> texte = a->ZeilenTexte;
-        for (std::size_t z = 0; z < texte.size(); ++z)
-            for (const auto &k : a->Kanaele)
-                if (texte[z].empty() && k->GueltigFlags[z] != 0)
-                    texte[z] = "E1";
-        ASSERT_EQ(texte, b->ZeilenTexte) << fall;
-        ASSERT_EQ(a->Ueberschrift, b->Ueberschrift) << fall;
-        ASSERT_EQ(a->Kommentare.size(), b->Kommentare.size()) << fall << "\n" << original;
-        for (std::size_t k = 0; k < a->Kommentare.size(); ++k) {
-            ASSERT_EQ(DecodeComment(a->Kommentare[k].Text), DecodeComment(b->Kommentare[k].Text)) << fall << "\n" << original;
-            ASSERT_EQ(a->Kommentare[k].Position, b->Kommentare[k].Position) << fall;
-        }
-        ASSERT_EQ(a->AudioLinks.size(), b->AudioLinks.size()) << fall << "\n" << original;
-        for (std::size_t k = 0; k < a->AudioLinks.size(); ++k) {
-            ASSERT_EQ(a->AudioLinks[k].Name, b->AudioLinks[k].Name) << fall;
-            ASSERT_EQ(a->AudioLinks[k].Zeile, b->AudioLinks[k].Zeile) << fall;
-        }
-        ASSERT_EQ(a->Kanaele.size(), b->Kanaele.size());
-        for (std::size_t k = 0; k < a->Kanaele.size(); ++k) {
-            ASSERT_EQ(a->Kanaele[k]->RawName(), b->Kanaele[k]->RawName()) << fall;
-            ASSERT_EQ(a->Kanaele[k]->Einheit(), b->Kanaele[k]->Einheit()) << fall;
-            ASSERT_EQ(a->Kanaele[k]->Params.SchwellenArt, b->Kanaele[k]->Params.SchwellenArt) << fall;
-            ASSERT_EQ(a->Kanaele[k]->Params.Schwelle, b->Kanaele[k]->Params.Schwelle) << fall;
-        }
+// The cases that once changed the meaning of a log or the bytes of its second save.
+TEST(LogSpeichern, KnownRoundTripFaults)
+{
+    TTempOrdner tmp;
+    const std::string kopf = "Br Date;\"X\";User\n";
+    const std::string zeile = "01.01.2024 00:00:00,000;";
+    const std::string faelle[] = {
+        kopf + zeile + "9,9996;\n",
+        kopf + zeile + "99,996;\n",
+        kopf + zeile + "999,96;\n",
+        kopf + zeile + "1,000;\"C\"\"x;y\"\",z\"\n",
+        kopf + zeile + "1,000;\"C  1\"\n",
+        kopf + zeile + "1,000;\"Ca  b\"\n",
+        "EEr Date;\"X\";\"Y\";User\r\n" + zeile + "1000000000000000000000000000000000000000;5,000;\r\n",
+    };
+    for (const std::string &f : faelle) {
+        dztest::WriteFile(tmp / "o.txt", f);
+        auto a = ReadVOKLog(tmp / "o.txt", nullptr, nullptr);
+        ASSERT_TRUE(a) << f;
+        a->DateiName = tmp / "1.txt";
+        LogSpeichern(*a, nullptr);
+        auto b = ReadVOKLog(tmp / "1.txt", nullptr, nullptr);
+        ASSERT_TRUE(b) << f;
+        EXPECT_EQ(dztest::LogUnterschied(*a, *b), "") << f;
+        b->DateiName = tmp / "2.txt";
+        LogSpeichern(*b, nullptr);
+        EXPECT_EQ(dztest::ReadFile(tmp / "1.txt"), dztest::ReadFile(tmp / "2.txt")) << f;
     }
 }

@@ -1,5 +1,6 @@
 #include "rtl/errors.h"
 #include "rtl/numfmt.h"
+#include "rtl/numread.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,22 @@ TEST(FloatToStrDefault, StrDefaultForm)
     EXPECT_EQ(FloatToStrDefault(0), " 0.00000000000000E+000");
     EXPECT_EQ(FloatToStrDefault(1.25e-300), " 1.25000000000000E-300");
     EXPECT_EQ(FloatToStrDefault(40000.5), " 4.00005000000000E+004");
+}
+
+// The 15 digits where they read back exactly, else 17: every finite number
+// reads back as itself.
+TEST(FloatToStrExakt, ReadsBackAsTheSameNumber)
+{
+    EXPECT_EQ(FloatToStrExakt(1.5), " 1.50000000000000E+000");
+    EXPECT_EQ(FloatToStrExakt(0.1), " 1.00000000000000E-001");
+    EXPECT_EQ(FloatToStrExakt(0.30000000000000004), " 3.0000000000000004E-001");
+    EXPECT_EQ(FloatToStrExakt(-std::numeric_limits<double>::max()), "-1.7976931348623157E+308");
+    for (double v : {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                     std::numeric_limits<double>::min(), 123456789012345678.0, 1.0 / 3, -2.0 / 3, 1e300, -0.0}) {
+        int fehler = 1;
+        EXPECT_EQ(ValFloat(FloatToStrExakt(v), fehler), v) << v;
+        EXPECT_EQ(fehler, 0) << v;
+    }
 }
 
 TEST(Format, WidthsPrecisionsAndIndexes)

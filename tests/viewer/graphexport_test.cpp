@@ -40,7 +40,7 @@ std::unique_ptr<TLogDocument> Log()
     for (int i = 0; i < zeilen; ++i)
         d->Zeiten.push_back(45000.5 + i / 864000.0);
     d->ZeilenTexte.resize(std::size_t(zeilen));
-    d->Kommentare.push_back({"Cmarker", 1000});
+    d->NeuerKommentar("Cmarker", 1000);
     d->Ueberschrift = "Kitchen";
     d->VonIdx = 0;
     d->BisIdx = zeilen - 1;

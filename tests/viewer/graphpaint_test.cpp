@@ -101,7 +101,7 @@ TEST(PaintGraph, LimitBandsOfTheSelectedUnitOrWhite)
     EXPECT_EQ(Px(img, 401, 500 - 255), gfx::clWhite);
 }
 
-TEST(PaintGraph, CommentsAtTheEndsOfTheViewAreNotDrawn)
+TEST(PaintGraph, CommentLabelsInsideTheView)
 {
     auto d = Doc(1, 1000);
     d->VonIdx = 100;
@@ -109,18 +109,21 @@ TEST(PaintGraph, CommentsAtTheEndsOfTheViewAreNotDrawn)
     d->NeuerKommentar("Cerste,zweite", 100);    // at VonIdx
     d->NeuerKommentar(EncodeComment("Mitte"), 500);
     d->NeuerKommentar("Cam Ende", 900);         // at BisIdx
-    d->NeuerKommentar("plain text", 400);       // a kind without label
+    d->NeuerKommentar("plain text", 400);       // every form has its lines, and a label
     TGraphErgebnis e;
     Malen(*d, {}, &e);
     ASSERT_EQ(e.KommentarRechtecke.size(), 4u);
     EXPECT_EQ(e.KommentarRechtecke[0], NichtGezeichnet);
     EXPECT_EQ(e.KommentarRechtecke[2], NichtGezeichnet);
-    EXPECT_EQ(e.KommentarRechtecke[3], NichtGezeichnet);
     const rtl::TRect r = e.KommentarRechtecke[1];
     EXPECT_EQ(r.Top, 6);
     EXPECT_LT(r.Left, 400); // centred on x = 400
     EXPECT_GT(r.Right, 400);
     EXPECT_EQ(r.Left + r.Right, 800);
+    const rtl::TRect p = e.KommentarRechtecke[3];
+    EXPECT_EQ(p.Top, 6);
+    EXPECT_LE(std::abs(p.Left + p.Right - 600), 1); // centred on x = 300 (an odd text width)
+    EXPECT_EQ(p.Bottom, r.Bottom);    // one line, as "Mitte"
     // a copy lays the labels out as the screen does
     TGraphOptionen kopie;
     kopie.OnScreen = false;

@@ -44,7 +44,7 @@ TEST_F(Bearbeiten, CommentCommandCreatesEditsAndIsUndone)
     EXPECT_EQ(fragen->mehrzeiligTitel, TR(wbittekommentar));
     EXPECT_TRUE(fragen->gezeigt.empty());
     ASSERT_EQ(form->Doc.Log().Kommentare.size(), 1u);
-    EXPECT_EQ(form->Doc.Log().Kommentare[0].Text, EncodeComment("first line\nsecond"));
+    EXPECT_EQ(form->Doc.Log().Kommentare[0].Zeilen, (std::vector<std::string>{"first line", "second"}));
     EXPECT_EQ(form->Doc.Log().Kommentare[0].Position, 100);
     EXPECT_TRUE(form->Doc.Log().Geaendert);
     EXPECT_TRUE(form->A_Undo->isEnabled());
@@ -53,7 +53,7 @@ TEST_F(Bearbeiten, CommentCommandCreatesEditsAndIsUndone)
     fragen->mehrzeilig.reset();
     form->A_Comment->trigger();
     EXPECT_EQ(fragen->gezeigt, (std::vector<std::string>{"first line", "second"}));
-    EXPECT_EQ(form->Doc.Log().Kommentare[0].Text, EncodeComment("first line\nsecond"));
+    EXPECT_EQ(form->Doc.Log().Kommentare[0].Zeilen, (std::vector<std::string>{"first line", "second"}));
 
     // undo and redo from the Edit menu
     form->A_Undo->trigger();
@@ -82,7 +82,7 @@ TEST_F(Bearbeiten, HookStrokeAndLabelClickOpenTheEditor)
     form->GraphPaintBoxMouseUp(Qt::LeftButton, x0 - 24, y0 + 44);
     const int p = form->Doc.Log().ZeigerPos;
     EXPECT_EQ(form->Doc.KommentarAn(p).Index, int(form->Doc.Log().Kommentare.size()) - 1);
-    EXPECT_EQ(form->Doc.Log().Kommentare.back().Text, EncodeComment("hook"));
+    EXPECT_EQ(form->Doc.Log().Kommentare.back().Zeilen, std::vector<std::string>{"hook"});
 
     // a click on the label of the comment read from the file edits that comment
     Zeichnen();
@@ -95,7 +95,7 @@ TEST_F(Bearbeiten, HookStrokeAndLabelClickOpenTheEditor)
     form->GraphPaintBoxMouseUp(Qt::LeftButton, r.Left + 1, r.Top + 1);
     EXPECT_EQ(fragen->gezeigt, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(form->Doc.Log().ZeigerPos, form->Doc.Log().Kommentare[0].Position);
-    EXPECT_EQ(form->Doc.Log().Kommentare[0].Text, EncodeComment("edited"));
+    EXPECT_EQ(form->Doc.Log().Kommentare[0].Zeilen, std::vector<std::string>{"edited"});
     EXPECT_EQ(int(form->Doc.Log().Kommentare.size()), kommentare);
 }
 
@@ -126,8 +126,8 @@ TEST_F(Bearbeiten, GraphMenuNamesTheNearestCommentAndDeletesIt)
 
     form->K_loesch->trigger();
     EXPECT_EQ(form->Doc.Log().ZeigerPos, 500);
-    EXPECT_EQ(form->Doc.Log().Kommentare[1].Text, "");
-    EXPECT_EQ(form->Doc.Log().Kommentare[0].Text, EncodeComment("R&D"));
+    EXPECT_TRUE(form->Doc.Log().Kommentare[1].Geloescht());
+    EXPECT_EQ(form->Doc.Log().Kommentare[0].Zeilen, std::vector<std::string>{"R&D"});
 
     // delete the visible comments: no question, the view's ends included
     form->Doc.SetzeBereich(300, 400);

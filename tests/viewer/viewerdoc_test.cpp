@@ -587,7 +587,8 @@ std::string Fingerabdruck(const TLogDocument &d)
         s += " sum " + std::to_string(summe) + "\n";
     }
     for (const TDispKommentar &k : d.Kommentare)
-        s += "comment " + std::to_string(k.Position) + " " + k.Text + "\n";
+        s += "comment " + std::to_string(k.Position) + " " + std::to_string(k.Zeilen.size()) + " " +
+             KommentarText(k.Zeilen) + "\n";
     s += "times " + std::to_string(d.Zeiten.front()) + " " + std::to_string(d.Zeiten.back()) + "\nshown";
     for (std::size_t k = 0; k < 8; ++k)
         s += d.Sichtbar[k] ? " 1" : " 0";
@@ -608,8 +609,8 @@ std::unique_ptr<TLogDocument> EditDoc()
     d->Sichtbar[0] = d->Sichtbar[1] = true;
     d->AktKanal = 1;
     d->Ueberschrift = "Garden";
-    d->Kommentare = {{"cold", 50}, {"c41", 100}, {"Cfirst,second", 150}, {"x", 200}, {"y", 201},
-                     {"01.02.2030 12:00", 300}};
+    d->Kommentare = {{{"cold"}, 50}, {{"A"}, 100}, {{"first", "second"}, 150}, {{"x"}, 200}, {{"y"}, 201},
+                     {{"01.02.2030 12:00"}, 300}};
     return d;
 }
 
@@ -634,11 +635,11 @@ TEST(TViewerDoc, EveryEditIsUndoneAndRedoneExactly)
         std::function<bool(const TLogDocument &)> wirkung;
     } faelle[] = {
         {"new comment", [](TViewerDoc &v) { EXPECT_TRUE(v.SetzeKommentar(70, "a\nb")); },
-         [](const TLogDocument &d) { return d.Kommentare.size() == 7 && d.Kommentare[6].Text == "c610A62"; }},
+         [](const TLogDocument &d) { return d.Kommentare.size() == 7 && d.Kommentare[6].Zeilen == std::vector<std::string>{"a", "b"}; }},
         {"edited comment", [](TViewerDoc &v) { EXPECT_TRUE(v.SetzeKommentar(150, "abc")); },
-         [](const TLogDocument &d) { return d.Kommentare.size() == 6 && d.Kommentare[2].Text == "c616263"; }},
+         [](const TLogDocument &d) { return d.Kommentare.size() == 6 && d.Kommentare[2].Zeilen == std::vector<std::string>{"abc"}; }},
         {"deleted comment", [](TViewerDoc &v) { EXPECT_TRUE(v.LoescheKommentar(100)); },
-         [](const TLogDocument &d) { return d.Kommentare[1].Text.empty() && d.Kommentare[1].Position == 100; }},
+         [](const TLogDocument &d) { return d.Kommentare[1].Geloescht() && d.Kommentare[1].Position == 100; }},
         {"visible comments deleted", [](TViewerDoc &v) { EXPECT_TRUE(v.LoescheSichtbareKommentare()); },
          [](const TLogDocument &d) { return d.Kommentare[1].Position == -1 && d.Kommentare[4].Position == 201; }},
         {"title", [](TViewerDoc &v) { v.SetzeUeberschrift("Park,\"North side\""); },
@@ -743,23 +744,25 @@ TEST(TViewerDoc, ConversionsFollowTheSavedState)
     fs::remove_all(dir);
 }
 
-TEST(TViewerDoc, CommentsAreEditedInPlaceAndStoredInTheHexForm)
+TEST(TViewerDoc, CommentsAreEditedInPlace)
 {
+    using Z = std::vector<std::string>;
     TViewerDoc v(EditDoc());
     // an edit of an existing comment replaces it: the list does not grow
-    EXPECT_TRUE(v.SetzeKommentar(100, "abc"));
+    EXPECT_TRUE(v.SetzeKommentar(100, "abc\nd"));
     EXPECT_EQ(v.Log().Kommentare.size(), 6u);
-    EXPECT_EQ(v.Log().Kommentare[1].Text, "c616263");
-    // an empty editor stores "c", which is not a deletion
+    EXPECT_EQ(v.Log().Kommentare[1].Zeilen, (Z{"abc", "d"}));
+    // an empty editor stores a comment of one empty line, which is not a deletion
     EXPECT_TRUE(v.SetzeKommentar(200, ""));
-    EXPECT_EQ(v.Log().Kommentare[3].Text, "c");
+    EXPECT_EQ(v.Log().Kommentare[3].Zeilen, Z{""});
+    EXPECT_FALSE(v.Log().Kommentare[3].Geloescht());
     // a deleted comment's record is reused by a new comment at its sample
     EXPECT_TRUE(v.LoescheKommentar(50));
-    EXPECT_EQ(v.Log().Kommentare[0].Text, "");
+    EXPECT_TRUE(v.Log().Kommentare[0].Geloescht());
     EXPECT_FALSE(v.LoescheKommentar(50)); // nothing left to delete there
     EXPECT_TRUE(v.SetzeKommentar(50, "neu"));
     EXPECT_EQ(v.Log().Kommentare.size(), 6u);
-    EXPECT_EQ(v.Log().Kommentare[0].Text, EncodeComment("neu"));
+    EXPECT_EQ(v.Log().Kommentare[0].Zeilen, Z{"neu"});
     // no comment outside the log (no pointer position yet, or no log)
     EXPECT_FALSE(v.SetzeKommentar(-1, "x"));
     EXPECT_FALSE(v.SetzeKommentar(1000, "x"));
@@ -769,40 +772,28 @@ TEST(TViewerDoc, CommentsAreEditedInPlaceAndStoredInTheHexForm)
 TEST(TViewerDoc, SeveralCommentsAtOneSampleAreEditedAsOne)
 {
     auto d = Doc(1, 10);
-    d->Kommentare = {{"c41", 5}, {"other", 6}, {"Cx,y", 5}};
+    using Z = std::vector<std::string>;
+    d->NeuerKommentar("c41", 5);
+    d->NeuerKommentar("other", 6);
+    d->NeuerKommentar("Cx,y", 5);
     TViewerDoc v(std::move(d));
+    // the editor shows the lines of every record at the sample
     const TViewerDoc::TKommentarStelle s = v.KommentarAn(5);
     EXPECT_EQ(s.Index, 2);
-    ASSERT_EQ(s.Texte.size(), 2u);
-    EXPECT_EQ(s.Texte[0], "c41");
+    EXPECT_EQ(s.Zeilen, (Z{"A", "x", "y"}));
     // the edited text goes to the last record; the earlier one is emptied, so
     // that a save does not write the shown text twice
     v.SetzeKommentar(5, "A\nx\ny");
-    EXPECT_EQ(v.Log().Kommentare[0].Text, "");
-    EXPECT_EQ(v.Log().Kommentare[2].Text, EncodeComment("A\nx\ny"));
-    EXPECT_EQ(v.Log().Kommentare[1].Text, "other");
+    EXPECT_TRUE(v.Log().Kommentare[0].Geloescht());
+    EXPECT_EQ(v.Log().Kommentare[2].Zeilen, (Z{"A", "x", "y"}));
+    EXPECT_EQ(v.Log().Kommentare[1].Zeilen, Z{"other"});
     EXPECT_EQ(v.KommentarAn(4).Index, -1);
-}
-
-TEST(KommentarZeilen, TheEditorShowsEachStoredForm)
-{
-    const struct { const char *gespeichert; std::vector<std::string> zeilen; } faelle[] = {
-        {"", {}},
-        {"Cfirst,second", {"first", "second"}},
-        {"C\"a b\",c", {"a b", "c"}},
-        {"c610A62", {"a", "b"}},
-        {"c", {""}},
-        {"c610A", {"a", ""}},
-        {"hello world", {"hello world"}},
-    };
-    for (const auto &f : faelle)
-        EXPECT_EQ(KommentarZeilen(f.gespeichert), f.zeilen) << f.gespeichert;
 }
 
 TEST(TViewerDoc, NearestCommentAndVisibleDeletion)
 {
     auto d = Doc(1, 1000);
-    d->Kommentare = {{"a", 99}, {"b", 100}, {"c", 200}, {"d", 201}, {"", 150}, {"e", 140}, {"f", 160}};
+    d->Kommentare = {{{"a"}, 99}, {{"b"}, 100}, {{"c"}, 200}, {{"d"}, 201}, {{}, 150}, {{"e"}, 140}, {{"f"}, 160}};
     d->VonIdx = 100;
     d->BisIdx = 200;
     TViewerDoc v(std::move(d));
@@ -816,11 +807,11 @@ TEST(TViewerDoc, NearestCommentAndVisibleDeletion)
     EXPECT_TRUE(v.LoescheSichtbareKommentare());
     const auto &k = v.Log().Kommentare;
     EXPECT_EQ(k[0].Position, 99);
-    EXPECT_EQ(k[0].Text, "a");
+    EXPECT_EQ(k[0].Zeilen, std::vector<std::string>{"a"});
     EXPECT_EQ(k[3].Position, 201);
     for (std::size_t i : {1u, 2u, 4u, 5u, 6u}) {
         EXPECT_EQ(k[i].Position, -1) << i;
-        EXPECT_EQ(k[i].Text, "") << i;
+        EXPECT_TRUE(k[i].Geloescht()) << i;
     }
     EXPECT_FALSE(v.LoescheSichtbareKommentare()); // none left in view
     TViewerDoc leer(Doc(1, 10));
@@ -929,11 +920,11 @@ TEST(TViewerDoc, ClockCorrectionMovesTheWholeAxisByTheFirstReadableComment)
     int j, m, tag, h, n, s, z;
     rtl::DecodeDateTime(t1000 + 2.0 / 24, j, m, tag, h, n, s, z);
     std::snprintf(wahr, sizeof wahr, "%02d.%02d.%04d %02d:%02d", tag, m, j, h, n);
-    d->Kommentare = {{"", 3},                    // deleted: passed over
-                     {"no date", 5},
-                     {"01.01.2031 10:00", 5000}, // outside the log
-                     {EncodeComment(wahr), 1000},
-                     {"01.01.2031 10:00", 1500}}; // the second readable one does not count
+    d->Kommentare = {{{}, 3},                      // deleted: passed over
+                     {{"no date"}, 5},
+                     {{"01.01.2031 10:00"}, 5000}, // outside the log
+                     {{wahr}, 1000},
+                     {{"01.01.2031 10:00"}, 1500}}; // the second readable one does not count
     TViewerDoc v(std::move(d));
     const auto gelesen = v.SetzeZeit(LiestDatum);
     ASSERT_TRUE(gelesen);

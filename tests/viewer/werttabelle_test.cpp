@@ -123,7 +123,7 @@ TEST(SchreibeWerte, RowsFromTheCommentsInView)
     l.Doc.NeuerKommentar("first", 2);
     l.Doc.NeuerKommentar("", 8);                      // deleted
     l.Doc.NeuerKommentar("after", 16);
-    l.Doc.NeuerKommentar("last", 15);
+    l.Doc.NeuerKommentar("Clast,\"row 15\"", 15);    // the comma form: its lines
     // The defaults: from 3 s before the comment to 0.1 s before it, kept
     // inside the visible range.
     TWerttabEinstellungen e;
@@ -136,6 +136,7 @@ TEST(SchreibeWerte, RowsFromTheCommentsInView)
     EXPECT_EQ(t.Zeilen[1].From, 2); // before the range: its first sample
     EXPECT_EQ(t.Zeilen[1].To, 2);
     EXPECT_EQ(t.Zeilen[2].From, 12);
+    EXPECT_EQ(t.Zeilen[2].Text, "last row 15");
     EXPECT_EQ(t.Kanaele, (std::vector<int>{0, 1}));
     // Maximum over rows 9..12 of X (= the row number), and the single sample 2.
     EXPECT_DOUBLE_EQ(t.Werte[0][0], 12);
