@@ -724,7 +724,7 @@ TEST(ReadVOKLog, DamagedFiles)
         ASSERT_EQ(d->Zeilen(), 4);
         ASSERT_EQ(d->Kommentare.size(), 1u);
         EXPECT_EQ(d->Kommentare[0].Position, 1);
-        EXPECT_EQ(d->Kommentare[0].Text, "x" + std::string(leer.size(), ' ') + "y");
+        EXPECT_EQ(d->Kommentare[0].Zeilen, std::vector<std::string>{"x" + std::string(leer.size(), ' ') + "y"});
         EXPECT_FALSE(d->TeilweiseGelesen());
     }
 

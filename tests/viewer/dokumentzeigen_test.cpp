@@ -676,7 +676,7 @@ TEST_F(FolgtDemDokument, KeyLDeletesTheNearestComment)
     EXPECT_EQ(form->K_loesch->data().toInt(), 100);
     EXPECT_EQ(form->K_loesch->shortcut(), QKeySequence("L"));
     QTest::keyClick(form->GraphPaintbox, Qt::Key_L);
-    EXPECT_EQ(form->Doc.KommentarAn(100).Texte, std::vector<std::string>{""});
+    EXPECT_TRUE(form->Doc.KommentarAn(100).Zeilen.empty());
 
     ZeigerAuf(290);
     form->PopupMenuP->popup(form->GraphPaintbox->mapToGlobal(QPoint(50, 50)));
@@ -685,7 +685,7 @@ TEST_F(FolgtDemDokument, KeyLDeletesTheNearestComment)
     QTest::keyClick(form->PopupMenuP, Qt::Key_L);
     QApplication::processEvents();
     EXPECT_FALSE(form->PopupMenuP->isVisible());
-    EXPECT_EQ(form->Doc.KommentarAn(300).Texte, std::vector<std::string>{""});
+    EXPECT_TRUE(form->Doc.KommentarAn(300).Zeilen.empty());
     EXPECT_EQ(form->A_Undo->text().toStdString(), "Undo Delete comment");
 }
 
