@@ -95,3 +95,12 @@ std::vector<std::string> KommentarZeilen(std::string_view Gespeichert)
         zeilen.emplace_back();
     return zeilen;
 }
+
+TDispKommentar KommentarAus(std::string_view Gespeichert, std::int32_t Position)
+{
+    TDispKommentar k;
+    k.Zeilen = KommentarZeilen(Gespeichert);
+    k.Position = Position;
+    k.Klartext = !Gespeichert.empty() && Gespeichert[0] != 'c' && Gespeichert[0] != 'C';
+    return k;
+}

@@ -3,13 +3,15 @@
 //
 // A comment's stored text (in a log row) is decided by its first character:
 //   'c'  "c" + two hex digits per byte of the UTF-8 text (lines separated by
-//        LF);
-//   'C'  "C" + the lines as comma text;
-//   any other: one line of plain text.
-// The reader decodes every comment once, into its lines (KommentarZeilen);
-// everything after it (the writer, the graph's labels, the editor, the value
-// table, the KML pins, the CSV) works with those lines. The writer chooses
-// the plain or the "c" form from the lines (KommentarDateiform).
+//        LF): the one form the program writes for a comment;
+//   'C'  "C" + the lines as comma text; read, never written;
+//   any other: one line of plain text. It is a record of its own kind (a
+//        note the meter or another program left in the log): shown in the
+//        value table, the map and the menus, but given no label on the graph,
+//        and written back as it was read.
+// The reader decodes every comment once, into its lines (KommentarZeilen),
+// and notes its kind; everything after it (the writer, the graph's labels,
+// the editor, the value table, the KML pins, the CSV) works with those lines.
 // Texts are kept whole: nothing is cut, however long.
 #pragma once
 
@@ -25,6 +27,10 @@ struct TDispKommentar {
     // empty editor, or "c" in a file) is one empty line.
     std::vector<std::string> Zeilen;
     std::int32_t Position = -1;  // sample index; -1 = cleared
+    // A plain text read from a log (no "c" or "C" form) rather than a
+    // comment: it has no graph label and is written back in its plain form.
+    // Every comment the program makes is a comment (false).
+    bool Klartext = false;
 
     bool Geloescht() const { return Zeilen.empty(); }
 };
@@ -52,3 +58,7 @@ std::string KommentarEinzeilig(const std::vector<std::string> &Zeilen);
 // digits the decoded text's lines; any other text its lines. Every line ends
 // at a line feed (TextZeilen), so no line holds one.
 std::vector<std::string> KommentarZeilen(std::string_view Gespeichert);
+// The record of a stored comment text at Position: its lines
+// (KommentarZeilen), and Klartext when the text is neither "" nor in the "c"
+// or "C" form.
+TDispKommentar KommentarAus(std::string_view Gespeichert, std::int32_t Position);

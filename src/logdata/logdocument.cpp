@@ -27,10 +27,7 @@ TLogDocument::TLogDocument() : Farbtabelle(MakeFarbtabelle(std::random_device{}(
 
 void TLogDocument::NeuerKommentar(std::string_view Gespeichert, std::int32_t Position)
 {
-    TDispKommentar k;
-    k.Zeilen = KommentarZeilen(Gespeichert);
-    k.Position = Position;
-    Kommentare.push_back(std::move(k));
+    Kommentare.push_back(KommentarAus(Gespeichert, Position));
 }
 
 void TLogDocument::Kanal_loeschen(std::int32_t i)
@@ -56,7 +53,7 @@ std::vector<std::string> TLogDocument::Anhaenge() const
         if (!l.Name.empty())
             add(l.Zeile, AnmerkungDateiform("A" + l.Name));
     for (const TDispKommentar &k : Kommentare)
-        add(k.Position, KommentarDateiform(k.Zeilen));
+        add(k.Position, KommentarDateiform(k));
     return a;
 }
 

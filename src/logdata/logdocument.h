@@ -96,8 +96,8 @@ public:
     std::int32_t Zeilen() const { return static_cast<std::int32_t>(Zeiten.size()); }
 
     // Appends the comment whose stored text (as a log row holds it) is
-    // Gespeichert, decoded into its lines (KommentarZeilen); "" appends a
-    // deleted record. The position is not checked.
+    // Gespeichert (KommentarAus: its lines, and whether it is a plain text);
+    // "" appends a deleted record. The position is not checked.
     void NeuerKommentar(std::string_view Gespeichert, std::int32_t Position);
 
     // Removes channel i: Sichtbar[i] := false, the last channel moves into

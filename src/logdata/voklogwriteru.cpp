@@ -174,18 +174,24 @@ std::string FehlertextDateiform(std::string_view t)
 
 } // namespace
 
-std::string KommentarDateiform(const std::vector<std::string> &Zeilen)
+std::string KommentarDateiform(const TDispKommentar &K)
 {
-    if (Zeilen.empty())
+    if (K.Geloescht())
         return {};
-    // One line that the reader takes back as a plain comment, as it is.
-    if (Zeilen.size() == 1 && !Zeilen[0].empty()) {
-        const std::string &z = Zeilen[0];
-        const char c = z[0];
-        if (c != 'E' && c != 'A' && c != '#' && c != 'c' && c != 'C' && LiestSichZurueck(z))
-            return z;
+    // A plain text keeps its kind: as it is when it reads back so, else in
+    // double quotes (one field that the reader takes as the text). Either
+    // needs a text that a log row can hold as a plain text: one line, not
+    // empty, without blanks at its ends and not taken for another form by
+    // its first character.
+    if (K.Klartext && K.Zeilen.size() == 1) {
+        const std::string &z = K.Zeilen[0];
+        if (!z.empty() && !IstBlank(z.front()) && !IstBlank(z.back()) && z.find('\n') == std::string::npos &&
+            std::string_view("EA#cC").find(z.front()) == std::string_view::npos)
+            return LiestSichZurueck(z) ? z : InAnfuehrung(z);
     }
-    return EncodeComment(KommentarText(Zeilen));
+    // Every comment, and a plain text that no row could hold as one (only a
+    // program makes such a record), in the hex form of its lines.
+    return EncodeComment(KommentarText(K.Zeilen));
 }
 
 std::string AnmerkungDateiform(std::string_view Text)

@@ -33,12 +33,15 @@ void WriteVOKLog(const std::string &FileName, const std::vector<std::unique_ptr<
 // The writer puts the row's error text in front of them (in double quotes
 // when it would not read back as it is).
 
-// The stored form of a comment (its lines) as the log writes it: one line
-// that reads back exactly as a plain comment (not taken for an error text,
-// an audio link, an ignored text or another form) as it is; any other
-// comment as "c" + the hex digits of its lines joined by LF. Either reads
-// back as the same lines. No lines (a deleted comment) give "".
-std::string KommentarDateiform(const std::vector<std::string> &Zeilen);
+// The stored form of a comment as the log writes it: a comment in the "c"
+// form of its lines joined by LF; a plain text (Klartext) as it is when it
+// reads back exactly, else in double quotes, inner quotes doubled, which
+// reads back as the same plain text. A plain text that no log row can hold
+// as one (several lines, empty, blanks at its ends, a first character that
+// makes another form: only a program makes such a record) is written in the
+// "c" form of its lines and reads back as a comment. Either reads back as
+// the same lines. A deleted record gives "".
+std::string KommentarDateiform(const TDispKommentar &K);
 // The file form of an annotation that has no hex form (an audio link "A" +
 // name): the text itself when it reads back exactly, else the text in double
 // quotes with inner quotes doubled (a line feed in it becomes a blank).

@@ -305,7 +305,8 @@ void Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int h)
 }
 
 // The label of every comment strictly inside the visible range; answers the
-// box of each record (NichtGezeichnet for those without a label).
+// box of each record (NichtGezeichnet for those without a label). A plain
+// text read from a log is no comment of the graph and gets no label.
 std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C, int L, int W, int G)
 {
     const int von = Doc.VonIdx, bis = Doc.BisIdx;
@@ -314,7 +315,7 @@ std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C
         const TDispKommentar &k = Doc.Kommentare[i];
         const std::vector<std::string> &zeilen = k.Zeilen;
         const int p = k.Position;
-        if (!(p > von && p < bis) || k.Geloescht())
+        if (!(p > von && p < bis) || k.Geloescht() || k.Klartext)
             continue;
         const int x = L + RndInt(double(p - von) / double(bis - von) * W);
         int links = x - 4, rechts = x + 4;

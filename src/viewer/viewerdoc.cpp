@@ -407,7 +407,7 @@ bool TViewerDoc::SetzeKommentar(int P, const std::string &Text)
     std::vector<std::pair<std::size_t, TDispKommentar>> tausch;
     for (std::size_t i = 0; i < liste.size(); ++i)
         if (liste[i].Position == P && int(i) != letzter && !liste[i].Geloescht())
-            tausch.push_back({i, TDispKommentar{{}, P}});
+            tausch.push_back({i, TDispKommentar{{}, P, false}});
     tausch.push_back({std::size_t(letzter), std::move(neu)});
     Aendern(wKommentar, std::make_unique<TKommentareTauschen>(std::move(tausch)));
     return true;
@@ -434,7 +434,7 @@ bool TViewerDoc::LoescheKommentar(int P)
     const auto &liste = FLog->Kommentare;
     for (std::size_t i = 0; i < liste.size(); ++i)
         if (liste[i].Position == P && !liste[i].Geloescht())
-            tausch.push_back({i, TDispKommentar{{}, P}});
+            tausch.push_back({i, TDispKommentar{{}, P, false}});
     if (tausch.empty())
         return false;
     Aendern(wKommentarLoeschen, std::make_unique<TKommentareTauschen>(std::move(tausch)));
@@ -447,7 +447,7 @@ bool TViewerDoc::LoescheSichtbareKommentare()
     const auto &liste = FLog->Kommentare;
     for (std::size_t i = 0; i < liste.size(); ++i)
         if (liste[i].Position >= FLog->VonIdx && liste[i].Position <= FLog->BisIdx)
-            tausch.push_back({i, TDispKommentar{{}, -1}});
+            tausch.push_back({i, TDispKommentar{{}, -1, false}});
     if (tausch.empty())
         return false;
     Aendern(wSichtbareKommentareLoeschen, std::make_unique<TKommentareTauschen>(std::move(tausch)));

@@ -14,8 +14,8 @@ namespace dztest {
 // The first difference in meaning between two readings, "" when there is
 // none: value mode, channels (raw name, unit, edge criterion), rows (time,
 // every sample's validity and its value at the written precision, error
-// text), the comments that are not deleted (position and lines, in list
-// order), the audio links (row, name, path), the visible range and the title.
+// text), the comments that are not deleted (position, lines and kind, in
+// list order), the audio links (row, name, path), the visible range and the title.
 inline std::string LogUnterschied(const TLogDocument &a, const TLogDocument &b)
 {
     auto z = [](std::size_t i) { return std::to_string(i); };
@@ -63,6 +63,9 @@ inline std::string LogUnterschied(const TLogDocument &a, const TLogDocument &b)
         if (m.Position != k.Position || m.Zeilen != k.Zeilen)
             return "comment at row " + z(std::size_t(k.Position)) + ": \"" + KommentarText(k.Zeilen) + "\" / row " +
                    std::to_string(m.Position) + " \"" + KommentarText(m.Zeilen) + "\"";
+        if (m.Klartext != k.Klartext)
+            return "kind of the comment at row " + z(std::size_t(k.Position)) + " \"" + KommentarText(k.Zeilen) +
+                   "\": " + (k.Klartext ? "plain text" : "comment") + " / " + (m.Klartext ? "plain text" : "comment");
     }
     while (j < b.Kommentare.size() && !gilt(b, b.Kommentare[j]))
         ++j;

@@ -21,6 +21,7 @@ TEST(HexEscape, KommentarZeilenOfEachStoredForm)
     struct Fall {
         std::string gespeichert;
         TZeilen zeilen;
+        bool klartext = false; // a plain text rather than a comment
     };
     const Fall faelle[] = {
         {"", {}}, // no comment
@@ -40,12 +41,18 @@ TEST(HexEscape, KommentarZeilenOfEachStoredForm)
         {"c0A", {"", ""}},
         {"c610D0A62", {"a\r", "b"}},
         {"c", {""}},              // a comment without content
-        {"hello", {"hello"}},
-        {"plain text, kept", {"plain text, kept"}},
-        {"two\nlines", {"two", "lines"}},
+        {"hello", {"hello"}, true},
+        {"plain text, kept", {"plain text, kept"}, true},
+        {"two\nlines", {"two", "lines"}, true},
     };
-    for (const Fall &f : faelle)
+    for (const Fall &f : faelle) {
         EXPECT_EQ(KommentarZeilen(f.gespeichert), f.zeilen) << f.gespeichert;
+        // the record: the same lines, and its kind
+        const TDispKommentar k = KommentarAus(f.gespeichert, 3);
+        EXPECT_EQ(k.Zeilen, f.zeilen) << f.gespeichert;
+        EXPECT_EQ(k.Position, 3);
+        EXPECT_EQ(k.Klartext, f.klartext) << f.gespeichert;
+    }
 }
 
 TEST(HexEscape, LinesAsTextAndOnOneLine)

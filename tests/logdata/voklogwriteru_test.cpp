@@ -298,7 +298,7 @@ TEST(LogSpeichern, SaveCommand)
     const std::string text = dztest::ReadFile(tmp / "s.txt");
     EXPECT_NE(text.find(";1,000;E5;#+Aa.wav;#+c41\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(";2,000;\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(";3,000;D;#+c45\r\n"), std::string::npos) << text; // "E" would read as an error text
+    EXPECT_NE(text.find(";3,000;c44;#+c45\r\n"), std::string::npos) << text; // comments in the hex form
     EXPECT_EQ(text.find("gone"), std::string::npos);
     EXPECT_EQ(text.find("far"), std::string::npos);
     EXPECT_EQ(text.find("c42"), std::string::npos);
@@ -313,11 +313,12 @@ TEST(LogSpeichern, SaveCommand)
     EXPECT_FALSE(std::filesystem::exists(tmp / "leer.txt"));
 }
 
-// Comments are written from their lines: one line that reads back as it is
-// stays plain, every other comment takes the hex form of its lines, whatever
-// form it was read in. Error texts and audio links that the writer cannot put
-// into the file as they are (the reader would split, join, shorten or
-// reinterpret them) are written in a form that reads back exactly.
+// Comments are written in the hex form of their lines, whatever form they
+// were read in; a plain text read from a log stays a plain text: as it is
+// when it reads back so, else in double quotes. Error texts and audio links
+// that the writer cannot put into the file as they are (the reader would
+// split, join, shorten or reinterpret them) are written in a form that reads
+// back exactly.
 TEST(LogSpeichern, RowTextsReadBackExactly)
 {
     TTempOrdner tmp;
@@ -328,39 +329,44 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
     struct Fall {
         std::string gespeichert; // the comment as a log row holds it
         std::string imDatei;     // how the writer writes it
+        bool klartext;           // a plain text when read back
     };
     const Fall kommentare[] = {
-        {"plain", "plain"},
-        {"Door open", "Door open"},
-        {"Kühlschrank läuft", "Kühlschrank läuft"},
-        {"a\"b", "a\"b"},
-        {"c616263", "abc"},
-        {"c414243", EncodeComment("ABC")},           // "ABC" would read as an audio link
-        {"c", "c"},                                  // a comment without content
-        {"C", "c"},
-        {"C  1", "1"},                               // the line "1"
-        {"C\"x;y\",z", EncodeComment("x;y\nz")},     // two lines
-        {"Ca  b", EncodeComment("a\nb")},
-        {"C\"first line\",\"second, line\"", EncodeComment("first line\nsecond, line")},
-        {"cx Hallo Welt", EncodeComment(std::string(6, '\0'))}, // no hex digits: six zero bytes
-        {"c4a", "@"},                                // lower-case 'a' is no hex digit
-        {"c610A", EncodeComment("a\n")},
-        {"a ; b", EncodeComment("a ; b")},
-        {"a;#+c41", EncodeComment("a;#+c41")},
-        {"x  y", EncodeComment("x  y")},
-        {"x #+Ay", EncodeComment("x #+Ay")},
-        {"x \"y z\"", EncodeComment("x \"y z\"")},
-        {"\"quoted\"", EncodeComment("\"quoted\"")},
-        {" lead", EncodeComment(" lead")},
-        {"trail ", EncodeComment("trail ")},
-        {"tab\there", EncodeComment("tab\there")},
-        {std::string("nul\0byte", 8), EncodeComment(std::string("nul\0byte", 8))},
-        {"two\nlines", EncodeComment("two\nlines")},
-        {"Error?", EncodeComment("Error?")}, // would read as an error text
-        {"Audio", EncodeComment("Audio")},   // would read as an audio link
-        {"#hash", EncodeComment("#hash")},   // would be ignored
-        {EncodeComment("cafe"), EncodeComment("cafe")}, // would read as the hex form
-        {EncodeComment("Cx"), EncodeComment("Cx")}, // would read as the comma form
+        {"plain", "plain", true},
+        {"Door open", "Door open", true},
+        {"Kühlschrank läuft", "Kühlschrank läuft", true},
+        {"a\"b", "a\"b", true},
+        {"c616263", "c616263", false},                      // a comment stays in the hex form
+        {"c414243", EncodeComment("ABC"), false},
+        {"c", "c", false},                                  // a comment without content
+        {"C", "c", false},
+        {"C  1", EncodeComment("1"), false},                // the line "1"
+        {"C\"x;y\",z", EncodeComment("x;y\nz"), false},     // two lines
+        {"Ca  b", EncodeComment("a\nb"), false},
+        {"C\"first line\",\"second, line\"", EncodeComment("first line\nsecond, line"), false},
+        {"cx Hallo Welt", EncodeComment(std::string(6, '\0')), false}, // no hex digits: six zero bytes
+        {"c4a", "c40", false},                              // lower-case 'a' is no hex digit
+        {"c610A", EncodeComment("a\n"), false},
+        // plain texts that would not read back as they are: in quotes
+        {"a ; b", "\"a ; b\"", true},
+        {"a;#+c41", "\"a;#+c41\"", true},
+        {"x  y", "\"x  y\"", true},
+        {"x #+Ay", "\"x #+Ay\"", true},
+        {"x \"y z\"", "\"x \"\"y z\"\"\"", true},
+        {"\"quoted\"", "\"\"\"quoted\"\"\"", true},
+        {"tab\there", "\"tab\there\"", true},
+        {"with\rcr", "\"with\rcr\"", true},
+        {std::string("nul\0byte", 8), "\"" + std::string("nul\0byte", 8) + "\"", true},
+        // plain texts that no row holds as one (only a program makes them):
+        // the hex form of their lines, read back as a comment
+        {" lead", EncodeComment(" lead"), false},
+        {"trail ", EncodeComment("trail "), false},
+        {"two\nlines", EncodeComment("two\nlines"), false},
+        {"Error?", EncodeComment("Error?"), false}, // would read as an error text
+        {"Audio", EncodeComment("Audio"), false},   // would read as an audio link
+        {"#hash", EncodeComment("#hash"), false},   // would be ignored
+        {EncodeComment("cafe"), EncodeComment("cafe"), false},
+        {EncodeComment("Cx"), EncodeComment("Cx"), false},
     };
     TLogDocument d;
     const std::size_t n = std::size(kommentare) + namen.size() + 4;
@@ -381,6 +387,7 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
         d.ZeilenTexte[r] = t;
         d.Kanaele[0]->GueltigFlags[r] = 1;
         d.NeuerKommentar("a ; b", static_cast<std::int32_t>(r)); // and a further annotation after it
+        d.NeuerKommentar("c41", static_cast<std::int32_t>(r));
         ++r;
     }
     d.VonIdx = 0;
@@ -393,14 +400,21 @@ TEST(LogSpeichern, RowTextsReadBackExactly)
     EXPECT_NE(text.find(";1,000;\"Ax;y.wav\"\r\n"), std::string::npos);
     EXPECT_NE(text.find(";1,000;Aa b.wav\r\n"), std::string::npos);
     for (const auto &[t, form] : fehler)
-        EXPECT_NE(text.find(";1,000;" + form + ";#+" + EncodeComment("a ; b") + "\r\n"), std::string::npos) << t;
+        EXPECT_NE(text.find(";1,000;" + form + ";#+ \"a ; b\";#+c41\r\n"), std::string::npos) << t;
 
     auto g = ReadVOKLog(tmp / "k.txt", nullptr, nullptr);
     ASSERT_TRUE(g);
-    ASSERT_EQ(g->Kommentare.size(), std::size(kommentare) + fehler.size());
+    ASSERT_EQ(g->Kommentare.size(), std::size(kommentare) + 2 * fehler.size());
     for (std::size_t i = 0; i < std::size(kommentare); ++i) {
         EXPECT_EQ(g->Kommentare[i].Zeilen, KommentarZeilen(kommentare[i].gespeichert)) << kommentare[i].gespeichert;
         EXPECT_EQ(g->Kommentare[i].Position, static_cast<std::int32_t>(i));
+        EXPECT_EQ(g->Kommentare[i].Klartext, kommentare[i].klartext) << kommentare[i].gespeichert;
+    }
+    for (std::size_t i = std::size(kommentare); i < g->Kommentare.size(); i += 2) {
+        EXPECT_EQ(g->Kommentare[i].Zeilen, std::vector<std::string>{"a ; b"});
+        EXPECT_TRUE(g->Kommentare[i].Klartext);
+        EXPECT_EQ(g->Kommentare[i + 1].Zeilen, std::vector<std::string>{"A"});
+        EXPECT_FALSE(g->Kommentare[i + 1].Klartext);
     }
     ASSERT_EQ(g->AudioLinks.size(), namen.size());
     for (std::size_t i = 0; i < namen.size(); ++i)

@@ -109,21 +109,32 @@ TEST(PaintGraph, CommentLabelsInsideTheView)
     d->NeuerKommentar("Cerste,zweite", 100);    // at VonIdx
     d->NeuerKommentar(EncodeComment("Mitte"), 500);
     d->NeuerKommentar("Cam Ende", 900);         // at BisIdx
-    d->NeuerKommentar("plain text", 400);       // every form has its lines, and a label
+    d->NeuerKommentar("plain text", 400);       // a plain text from a log: no label
+    d->NeuerKommentar("c4C696E6B73", 300);      // "Links"
     TGraphErgebnis e;
-    Malen(*d, {}, &e);
-    ASSERT_EQ(e.KommentarRechtecke.size(), 4u);
+    const QImage bild = Malen(*d, {}, &e);
+    ASSERT_EQ(e.KommentarRechtecke.size(), 5u);
     EXPECT_EQ(e.KommentarRechtecke[0], NichtGezeichnet);
     EXPECT_EQ(e.KommentarRechtecke[2], NichtGezeichnet);
+    EXPECT_EQ(e.KommentarRechtecke[3], NichtGezeichnet);
     const rtl::TRect r = e.KommentarRechtecke[1];
     EXPECT_EQ(r.Top, 6);
     EXPECT_LT(r.Left, 400); // centred on x = 400
     EXPECT_GT(r.Right, 400);
     EXPECT_EQ(r.Left + r.Right, 800);
-    const rtl::TRect p = e.KommentarRechtecke[3];
+    const rtl::TRect p = e.KommentarRechtecke[4];
     EXPECT_EQ(p.Top, 6);
-    EXPECT_LE(std::abs(p.Left + p.Right - 600), 1); // centred on x = 300 (an odd text width)
+    EXPECT_LE(std::abs(p.Left + p.Right - 400), 1); // centred on x = 200 (maybe an odd text width)
     EXPECT_EQ(p.Bottom, r.Bottom);    // one line, as "Mitte"
+    {
+        // the plain text leaves the picture as it is without it
+        auto o = Doc(1, 1000);
+        o->VonIdx = 100;
+        o->BisIdx = 900;
+        o->Kommentare = d->Kommentare;
+        o->Kommentare[3].Zeilen.clear();
+        EXPECT_EQ(Malen(*o, {}), bild);
+    }
     // a copy lays the labels out as the screen does
     TGraphOptionen kopie;
     kopie.OnScreen = false;

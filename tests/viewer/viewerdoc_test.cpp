@@ -787,7 +787,16 @@ TEST(TViewerDoc, SeveralCommentsAtOneSampleAreEditedAsOne)
     EXPECT_TRUE(v.Log().Kommentare[0].Geloescht());
     EXPECT_EQ(v.Log().Kommentare[2].Zeilen, (Z{"A", "x", "y"}));
     EXPECT_EQ(v.Log().Kommentare[1].Zeilen, Z{"other"});
+    EXPECT_FALSE(v.Log().Kommentare[2].Klartext);
     EXPECT_EQ(v.KommentarAn(4).Index, -1);
+    // a plain text from the log, once edited, is a comment; undo gives back
+    // the plain text
+    EXPECT_TRUE(v.Log().Kommentare[1].Klartext);
+    v.SetzeKommentar(6, "other");
+    EXPECT_EQ(v.Log().Kommentare[1].Zeilen, Z{"other"});
+    EXPECT_FALSE(v.Log().Kommentare[1].Klartext);
+    EXPECT_TRUE(v.Undo());
+    EXPECT_TRUE(v.Log().Kommentare[1].Klartext);
 }
 
 TEST(TViewerDoc, NearestCommentAndVisibleDeletion)
