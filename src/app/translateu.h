@@ -70,9 +70,10 @@ enum TWord : std::uint16_t {
     wRueckgaengig, wWiederherstellen, wHoechstensKanaele, // 316
     wGraphExportieren, wDrucken, wBildgroesse, wBreite, wHoehe, wBildformate, // 319
     wAlleDateien, wZuletztGeoeffnet, wListeLeeren, wWerteAnpassen, // 325
+    wExportieren, wTabelleExportieren, wTabelleUmfang, wSichtbarerBereich, wGanzesLog, // 329
 };
 
-inline constexpr std::size_t WordCount = 329;
+inline constexpr std::size_t WordCount = 334;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is
