@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wUhrKorrigieren == WordCount - 1, "one row per key");
+static_assert(wGanzesLog == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -365,6 +365,11 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wHFKanalBefehl                         */ "HF-Kanal berechnen", "Compute HF channel", "Calculer le canal HF", "Calcular canal HF", "it",
     /* wMVmKanalBefehl                        */ "In mV/m umrechnen", "Convert to mV/m", "Convertir en mV/m", "Convertir a mV/m", "it",
     /* wUhrKorrigieren                        */ "Uhrzeit korrigieren", "Correct clock", "Corriger l'horloge", "Corregir reloj", "it",
+    /* wExportieren                           */ "Exportieren", "Export", "Exporter", "Exportar", "it",
+    /* wTabelleExportieren                    */ "Tabelle (.xlsx)…", "Spreadsheet (.xlsx)…", "Classeur (.xlsx)…", "Hoja de cálculo (.xlsx)…", "it",
+    /* wTabelleUmfang                         */ "Was exportieren?", "What to export", "Que faut-il exporter ?", "Qué exportar", "it",
+    /* wSichtbarerBereich                     */ "Sichtbarer Bereich und angezeigte Kanäle", "Visible range and shown channels", "Plage visible et canaux affichés", "Intervalo visible y canales mostrados", "it",
+    /* wGanzesLog                             */ "Ganzes Log, alle Kanäle", "Whole log, all channels", "Journal entier, tous les canaux", "Registro completo, todos los canales", "it",
 };
 
 namespace {

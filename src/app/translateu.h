@@ -75,9 +75,10 @@ enum TWord : std::uint16_t {
     // the Undo/Redo entries ("%0": the command) and the names of the commands they take back
     wRueckgaengigBefehl, wWiederherstellenBefehl, wKommentarLoeschen, wSchwelleVerschieben, // 340
     wKanaeleSummierenBefehl, wTeslaGaussBefehl, wHFKanalBefehl, wMVmKanalBefehl, wUhrKorrigieren, // 344
+    wExportieren, wTabelleExportieren, wTabelleUmfang, wSichtbarerBereich, wGanzesLog, // 349
 };
 
-inline constexpr std::size_t WordCount = 349;
+inline constexpr std::size_t WordCount = 354;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "logdata/einheiten.h"
 #include "rtl/errors.h"
 #include "rtl/vektorregister.h"
 
@@ -889,5 +890,47 @@ bool MachStatistik(const float *w, const std::uint8_t *g, std::int64_t n, double
     if (!StatistikAnfang(w, g, n, Params, S, Bloecke))
         return false;
     StatistikRest(w, g, n, Intervall, Params, S, Bloecke);
+    return true;
+}
+
+// ---- names, criterion, limit bands -----------------------------------------------
+
+std::string SchwellenArtName(TFlankenSchwellenArt a)
+{
+    switch (a) {
+    case fs_absAnst: return "fs_absAnst";
+    case fs_relAnst: return "fs_relAnst";
+    case fs_steigung: return "fs_steigung";
+    case fs_schwelle: return "fs_schwelle";
+    }
+    return std::to_string(static_cast<std::int64_t>(a));
+}
+
+bool HatKriterium(const TKanalstats &S) { return S.Anzahl > 0 || S.StatParams.Schwelle >= 0; }
+
+double TGrenzwertBaender::Anteil(int b) const
+{
+    if (b < 0 || b > 3 || Gueltige == 0)
+        return 0;
+    return static_cast<double>(Anzahl[std::size_t(b)]) / static_cast<double>(Gueltige);
+}
+
+bool GrenzwertBaender(const float *w, const std::uint8_t *g, std::int64_t n, std::int64_t Von, std::int64_t Bis,
+                      char Einheit, TGrenzwertBaender &B)
+{
+    B = {};
+    if (Von < 0 || Bis < Von || Bis >= n)
+        throw rtl::ERangeError("Range " + std::to_string(Von) + ".." + std::to_string(Bis) + " outside 0.." +
+                               std::to_string(n - 1));
+    const double g1 = Grenzwert(Einheit, 0), g2 = Grenzwert(Einheit, 1), g3 = Grenzwert(Einheit, 2);
+    if (!(g1 > 0 && g2 > 0 && g3 > 0))
+        return false;
+    for (std::int64_t i = Von; i <= Bis; ++i) {
+        if (g[i] != 0 || !std::isfinite(w[i]))
+            continue;
+        const double a = std::fabs(static_cast<double>(w[i]));
+        ++B.Gueltige;
+        ++B.Anzahl[a < g1 ? 0 : a < g2 ? 1 : a < g3 ? 2 : 3];
+    }
     return true;
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Edge criterion kind; the ordinal values are stored in the log. A log may
@@ -97,3 +99,31 @@ bool StatistikAnfang(const float *w, const std::uint8_t *g, std::int64_t n, cons
                      TKanalstats &S, const TStatBloecke *Bloecke = nullptr);
 void StatistikRest(const float *w, const std::uint8_t *g, std::int64_t n, double Intervall, TKanalStatParams &Params,
                    TKanalstats &S, const TStatBloecke *Bloecke = nullptr);
+
+// The name of a criterion kind as the batch tool and the spreadsheet export
+// write it ("fs_absAnst", ...); a kind the program does not know (a
+// hand-edited "#C" line) by its number, as the log stores it.
+std::string SchwellenArtName(TFlankenSchwellenArt a);
+
+// Whether statistics carry an edge criterion: a channel has one once its
+// range holds valid samples (a threshold not chosen yet is then mean plus
+// deviation, negative for a negative signal); without them a negative
+// threshold means none chosen.
+bool HatKriterium(const TKanalstats &S);
+
+// The valid samples of a range by the exposure limit bands of their unit
+// (Grenzwert levels 0, 1, 2 as limits 1, 2, 3): band 0 holds |value| below
+// limit 1, band 1 from limit 1 below limit 2, band 2 from limit 2 below
+// limit 3, band 3 from limit 3 on. A sample is valid as for the statistics
+// (code 0 and finite).
+struct TGrenzwertBaender {
+    std::int64_t Gueltige = 0;               // valid samples of the range
+    std::array<std::int64_t, 4> Anzahl{};    // of them, per band
+    // The share of band b among the valid samples (0..1); 0 without any.
+    double Anteil(int b) const;
+};
+// Counts the samples w[Von..Bis] (validity codes g) of a channel with unit
+// letter Einheit into B. Answers false, with B cleared, when the unit has no
+// limits; a range outside 0..n-1 raises rtl::ERangeError.
+bool GrenzwertBaender(const float *w, const std::uint8_t *g, std::int64_t n, std::int64_t Von, std::int64_t Bis,
+                      char Einheit, TGrenzwertBaender &B);

@@ -11,6 +11,7 @@
 #include "tool/mpcommand.h"
 #include "tool/toolargs.h"
 #include "tool/toolformat.h"
+#include "xlsx/xlsxexport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -227,23 +228,6 @@ int Info(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
 
 // ---- stats ---------------------------------------------------------------------
 
-namespace {
-
-// The kind's name; a kind the program does not know (a hand-edited "#C"
-// line) by its number, as the log stores it.
-std::string KriteriumName(TFlankenSchwellenArt a)
-{
-    switch (a) {
-    case fs_absAnst: return "fs_absAnst";
-    case fs_relAnst: return "fs_relAnst";
-    case fs_steigung: return "fs_steigung";
-    case fs_schwelle: return "fs_schwelle";
-    }
-    return std::to_string(static_cast<int>(a));
-}
-
-} // namespace
-
 std::pair<std::int32_t, std::int32_t> LeseBereich(const std::string &s)
 {
     const std::size_t p = s.find(':');
@@ -254,6 +238,31 @@ std::pair<std::int32_t, std::int32_t> LeseBereich(const std::string &s)
     if (von < 0 || bis < von || bis > INT32_MAX)
         Aufruffehler("--range " + s + ": FIRST must be at least 0 and at most LAST");
     return {static_cast<std::int32_t>(von), static_cast<std::int32_t>(bis)};
+}
+
+std::vector<bool> LeseKanalWahl(const std::string &s, const std::string &Log, const TLogDocument &d)
+{
+    const std::size_t n = d.Kanaele.size();
+    std::vector<bool> wahl(n, false);
+    if (s == "all") {
+        wahl.assign(n, true);
+    } else if (s == "shown") {
+        for (std::size_t k = 0; k < n && k < MaxKanaele; ++k)
+            wahl[k] = d.Sichtbar[k];
+    } else {
+        std::size_t a = 0;
+        while (a <= s.size()) {
+            const std::size_t e = std::min(s.find(',', a), s.size());
+            std::int64_t k = 0;
+            if (!LeseGanzzahl(std::string_view(s).substr(a, e - a), k) || k < 0)
+                Aufruffehler("--channels needs all, shown or channel numbers from 0 separated by commas, not " + s);
+            if (static_cast<std::uint64_t>(k) >= n)
+                Dateifehler(Log + ": --channels " + s + ": the log has no channel " + std::to_string(k));
+            wahl[std::size_t(k)] = true;
+            a = e + 1;
+        }
+    }
+    return wahl;
 }
 
 namespace {
@@ -308,10 +317,7 @@ void StatsBlock(const std::string &Pfad, const TStatsAuftrag &A, std::string &Au
     for (std::size_t i = 0; i < d->Kanaele.size(); ++i) {
         const TKanal &k = *d->Kanaele[i];
         const TKanalstats &s = k.Stats;
-        // A channel has its criterion once it has valid samples (a threshold
-        // not chosen yet is then mean + deviation, negative for a negative
-        // signal); without them a negative threshold means none chosen.
-        const bool kriterium = s.Anzahl > 0 || s.StatParams.Schwelle >= 0;
+        const bool kriterium = HatKriterium(s);
         // -1 is what the statistics hold when no peak followed an edge.
         const bool spitzen = s.FlankenHoehe != -1;
         std::vector<std::size_t> marken;
@@ -332,7 +338,7 @@ void StatsBlock(const std::string &Pfad, const TStatsAuftrag &A, std::string &Au
                    ",\"peak_mean\":" + (spitzen ? JsonZahl(s.FlankenHoehe) : std::string("null"));
             Aus += ",\"criterion\":";
             if (kriterium)
-                Aus += "{\"kind\":" + JsonText(KriteriumName(s.StatParams.SchwellenArt)) +
+                Aus += "{\"kind\":" + JsonText(SchwellenArtName(s.StatParams.SchwellenArt)) +
                        ",\"threshold\":" + JsonZahl(s.StatParams.Schwelle) + "}";
             else
                 Aus += "null";
@@ -355,7 +361,7 @@ void StatsBlock(const std::string &Pfad, const TStatsAuftrag &A, std::string &Au
             Aus += "p95: " + ZahlText(alsFloat(s.Perzentil95)) + "\n";
             Aus += "edges_per_hour: " + ZahlText(s.FlankenRate) + "\n";
             Aus += "peak_mean: " + (spitzen ? ZahlText(s.FlankenHoehe) : std::string("none")) + "\n";
-            Aus += "criterion: " + (kriterium ? KriteriumName(s.StatParams.SchwellenArt) : std::string("none")) + "\n";
+            Aus += "criterion: " + (kriterium ? SchwellenArtName(s.StatParams.SchwellenArt) : std::string("none")) + "\n";
             Aus += "threshold: " + (kriterium ? ZahlText(s.StatParams.Schwelle) : std::string("none")) + "\n";
             if (c > 0) {
                 Aus += "edge_columns:";
@@ -451,15 +457,7 @@ int Csv(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
     const std::size_t zeilen = d->Zeiten.size();
 
     // The comment text of every row that has one (several joined by line feeds).
-    std::map<std::int32_t, std::string> kommentare;
-    for (const TDispKommentar &k : d->Kommentare) {
-        if (k.Position < 0 || k.Position >= d->Zeilen() || k.Geloescht())
-            continue;
-        auto [it, neu] = kommentare.try_emplace(k.Position);
-        if (!neu)
-            it->second += '\n';
-        it->second += KommentarText(k.Zeilen);
-    }
+    const std::map<std::int32_t, std::string> kommentare = xlsx::KommentareJeZeile(*d);
 
     try {
         TZiel f(ziel, Aus);

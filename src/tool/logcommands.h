@@ -48,6 +48,12 @@ int JedeDatei(std::string_view Befehl, const std::vector<std::string> &Pfade, bo
 // both included); anything else ends the command with a usage error.
 std::pair<std::int32_t, std::int32_t> LeseBereich(const std::string &s);
 
+// The channels of the --channels option: "all", "shown" (those the viewer
+// shows when it opens the log) or channel numbers from 0 separated by commas,
+// as info prints them. A malformed list ends the command with a usage error,
+// a number the log lacks with a file error naming Log.
+std::vector<bool> LeseKanalWahl(const std::string &s, const std::string &Log, const TLogDocument &d);
+
 // MakeStats of every channel. The channels share nothing (each computation
 // keeps its work array per thread), so they are computed side by side on the
 // computer's cores; the figures are the same as one after the other. Threads

@@ -56,38 +56,6 @@ viewer::TBildFormat LeseFormat(const std::optional<std::string> &Option, const s
     return *endung;
 }
 
-// The channels to show: every one, those the viewer shows when it opens the
-// log, or a comma list of indices (as info prints them).
-std::vector<bool> LeseKanaele(const std::string &s, const std::string &Log, const TLogDocument &d)
-{
-    const int n = int(d.Kanaele.size());
-    std::vector<bool> zeigen(std::size_t(n), false);
-    if (s == "all") {
-        zeigen.assign(std::size_t(n), true);
-    } else if (s == "shown") {
-        for (int k = 0; k < n && k < int(MaxKanaele); ++k)
-            zeigen[std::size_t(k)] = d.Sichtbar[std::size_t(k)];
-    } else {
-        std::size_t a = 0;
-        while (a <= s.size()) {
-            const std::size_t e = std::min(s.find(',', a), s.size());
-            std::int64_t k = 0;
-            if (!LeseGanzzahl(std::string_view(s).substr(a, e - a), k) || k < 0)
-                Aufruffehler("--channels needs all, shown or channel numbers from 0 separated by commas, not " + s);
-            if (k >= n)
-                Dateifehler(Log + ": --channels " + s + ": the log has no channel " + std::to_string(k));
-            zeigen[std::size_t(k)] = true;
-            a = e + 1;
-        }
-    }
-    // the viewer shows the first MaxKanaele channels only
-    for (int k = int(MaxKanaele); k < n; ++k)
-        if (zeigen[std::size_t(k)])
-            Dateifehler(Log + ": channel " + std::to_string(k) + " cannot be shown (at most " +
-                        std::to_string(MaxKanaele) + " channels)");
-    return zeigen;
-}
-
 // Qt's notes about its surroundings (no runtime folder, a missing font
 // cache) are no message of the command; only its errors reach stderr.
 void QtMeldung(QtMsgType Art, const QMessageLogContext &, const QString &Text)
@@ -139,7 +107,12 @@ int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
                         " lies beyond the last row " + std::to_string(letzte));
         doc.SetzeBereich(bereich->first, bereich->second);
     }
-    const std::vector<bool> zeigen = LeseKanaele(a.Wert("channels").value_or("shown"), log, doc.Log());
+    const std::vector<bool> zeigen = LeseKanalWahl(a.Wert("channels").value_or("shown"), log, doc.Log());
+    // the viewer shows the first MaxKanaele channels only
+    for (std::size_t k = MaxKanaele; k < zeigen.size(); ++k)
+        if (zeigen[k])
+            Dateifehler(log + ": channel " + std::to_string(k) + " cannot be shown (at most " +
+                        std::to_string(MaxKanaele) + " channels)");
     for (std::size_t k = 0; k < zeigen.size() && k < MaxKanaele; ++k)
         doc.ZeigeKanal(int(k), zeigen[k]);
 

@@ -8,6 +8,7 @@
 #include "tool/logcommands.h"
 #include "tool/mpcommand.h"
 #include "tool/toolformat.h"
+#include "tool/xlsxcommand.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,6 +34,8 @@ constexpr const char *AllgemeineHilfe =
     "  resave LOG OUT  reads LOG and writes it back with the log writer\n"
     "  csv LOG OUT     a CSV table of the log (or of a multipoint file) for\n"
     "                  spreadsheets and data tools\n"
+    "  xlsx LOG OUT    a spreadsheet workbook (.xlsx) of the log: data, statistics\n"
+    "                  and a chart\n"
     "  kml LOG GPX OUT a KML map of the log's channels and comments along a GPX track\n"
     "  plot LOG OUT    the graph of a log as the viewer draws it: PNG, SVG or PDF\n"
     "                  (not in a build without Qt)\n"
@@ -41,7 +44,7 @@ constexpr const char *AllgemeineHilfe =
     "  presets         lists the presets of the preset store\n"
     "\n"
     "A folder as LOG of info and stats stands for the logs (*.txt) directly in it.\n"
-    "OUT \"-\" of csv, kml and plot is standard output.\n"
+    "OUT \"-\" of csv, xlsx, kml and plot is standard output.\n"
     "Every command takes --help and --version. SL and a language code as the first\n"
     "two arguments choose the language (de, en, fr, es).\n"
     "Exit status: 0 success, 1 a file is bad or cannot be written, 2 wrong usage.\n";
@@ -99,6 +102,19 @@ constexpr TBefehlInfo Befehle[] = {
      "OUT \"-\" is standard output.\n"
      "  --sep CHAR      field separator (default ','; \"tab\" for a tabulator)\n"
      "  --decimal CHAR  decimal mark of the values (default '.')\n"},
+    {"xlsx", Xlsx,
+     "usage: dozevuz-tool xlsx LOG OUT.xlsx [--range FIRST:LAST] [--channels all|shown|LIST]\n"
+     "Writes a spreadsheet workbook as the viewer's spreadsheet export does: the sheet\n"
+     "\"Data\" (the time as a date-time to the millisecond, one column per channel with\n"
+     "an empty cell for an invalid sample, the row's comments; \"Data 2\", ... beyond\n"
+     "1048575 rows), \"Statistics\" (the figures of stats for the range and the\n"
+     "shares of the samples in the unit's limit bands) and \"Chart\" (the channels\n"
+     "over time, from the first Data sheet). OUT is replaced only when the whole\n"
+     "workbook was written; OUT \"-\" is standard output (not a terminal).\n"
+     "  --range FIRST:LAST  rows FIRST to LAST, counted from 0 (default: every row)\n"
+     "  --channels WHICH    all (default), shown (the channels the viewer shows when\n"
+     "                      it opens the log) or channel numbers from 0 as info\n"
+     "                      prints them, separated by commas (0,2); in the log's order\n"},
     {"kml", Kml,
      "usage: dozevuz-tool kml LOG GPX OUT [--shift SECONDS|auto] [--step 10s|1s|0.1s]\n"
      "                  [--value min|max|avg] [--scale METRES] [--channels all|shown]\n"

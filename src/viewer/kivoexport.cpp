@@ -1,6 +1,7 @@
 // The viewer window's files out: File -> "Export graph…" (PNG, SVG or PDF
-// at a size the user chooses) and File -> "Print…". Both draw through the
-// graph painter's one path (graphexport.h).
+// at a size the user chooses) and File -> "Print…", which draw through the
+// graph painter's one path (graphexport.h), and File -> Export ->
+// "Spreadsheet (.xlsx)…" (xlsx/xlsxexport.h).
 #include "viewer/kivoform.h"
 
 #include "app/busycursor.h"
@@ -9,6 +10,8 @@
 #include "viewer/bildgroesseu.h"
 #include "viewer/graphexport.h"
 #include "viewer/neupaintboxu.h"
+#include "viewer/xlsxumfangu.h"
+#include "xlsx/xlsxexport.h"
 
 #include <QAction>
 #include <QMenu>
@@ -51,6 +54,34 @@ void TKIVOForm::createExportActions()
     };
     connect(A_SaveAs, &QAction::changed, this, zustand);
     zustand();
+
+    // File -> Export -> Spreadsheet (.xlsx)…, after Print…
+    M_Export = new QMenu(S2Q(TR(wExportieren)), this);
+    A_ExportXlsx = M_Export->addAction(S2Q(TR(wTabelleExportieren)));
+    const auto liste = M_Datei->actions();
+    const auto nachDruck = std::find(liste.begin(), liste.end(), A_Print);
+    QAction *davor = nachDruck != liste.end() && nachDruck + 1 != liste.end() ? *(nachDruck + 1) : nullptr;
+    M_Datei->insertMenu(davor, M_Export);
+    connect(A_ExportXlsx, &QAction::triggered, this, [this] { A_ExportXlsxExecute(); });
+    const auto tabelleZustand = [this] { A_ExportXlsx->setEnabled(A_SaveAs->isEnabled()); };
+    connect(A_SaveAs, &QAction::changed, this, tabelleZustand);
+    tabelleZustand();
+}
+
+void TKIVOForm::A_ExportXlsxExecute()
+{
+    const TLogDocument &log = Doc.Log();
+    if (log.Zeilen() == 0)
+        return;
+    std::string datei = VorschlagName(log.DateiName, ".xlsx");
+    if (!Fragen->DateiSpeichern(this, "XLSX (*.xlsx)", "xlsx", datei))
+        return;
+    TXlsxUmfangF umfang(this);
+    if (!Fragen->Dialog(umfang))
+        return;
+    const xlsx::TXlsxAuftrag auftrag = umfang.Ganz() ? xlsx::GanzesLog(log) : xlsx::SichtbarerTeil(log);
+    TBusyCursor warten;
+    xlsx::XlsxExportieren(log, auftrag, datei); // a failure goes on to the error report; the old file stays
 }
 
 void TKIVOForm::A_ExportGraphExecute()

@@ -109,6 +109,10 @@ public:
     void A_PrintExecute();
     QAction *A_ExportGraph = nullptr;
     std::string ExportDialogFileName; // the export dialog's file name
+    // File -> Export -> spreadsheet (.xlsx)
+    void A_ExportXlsxExecute();
+    QMenu *M_Export = nullptr;
+    QAction *A_ExportXlsx = nullptr;
 
     // -- editing commands (kivoedit.cpp) --
     void A_CommentExecute();               // comment at ZeigerPos: create or edit

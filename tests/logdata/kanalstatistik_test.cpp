@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/translateu.h"
 #include "logtestutil.h"
@@ -554,4 +557,55 @@ TEST(MStats, EdgeMarksAndRate)
     s->Intervall = 1.0 / 86400;
     s->MStats();
     EXPECT_GT(s->Stats.FlankenRate, 0);
+}
+
+// ---- limit bands ---------------------------------------------------------------------
+
+// Unit 'B' (nT) has the limits 20, 100, 500. Each limit opens its band;
+// negative values count by their magnitude; invalid samples, NaN and
+// infinities are left out of every band and of the share's base.
+TEST(GrenzwertBaender, SamplesFallIntoTheBandsOfTheirMagnitude)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> w = {0, 19.99f, 20, -20, 99.9f, 100, -499, 500, 1e6f, -1e6f, 7, nan, inf};
+    const std::vector<std::uint8_t> g = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    TGrenzwertBaender b;
+    ASSERT_TRUE(GrenzwertBaender(w.data(), g.data(), std::int64_t(w.size()), 0, std::int64_t(w.size()) - 1, 'B', b));
+    EXPECT_EQ(b.Gueltige, 10);
+    EXPECT_EQ(b.Anzahl, (std::array<std::int64_t, 4>{2, 3, 2, 3}));
+    EXPECT_DOUBLE_EQ(b.Anteil(0), 0.2);
+    EXPECT_DOUBLE_EQ(b.Anteil(3), 0.3);
+
+    // a part of the samples: 20, -20, 99.9, 100
+    ASSERT_TRUE(GrenzwertBaender(w.data(), g.data(), std::int64_t(w.size()), 2, 5, 'B', b));
+    EXPECT_EQ(b.Gueltige, 4);
+    EXPECT_EQ(b.Anzahl, (std::array<std::int64_t, 4>{0, 3, 1, 0}));
+
+    // only invalid samples: no base, every share 0
+    ASSERT_TRUE(GrenzwertBaender(w.data(), g.data(), std::int64_t(w.size()), 10, 12, 'B', b));
+    EXPECT_EQ(b.Gueltige, 0);
+    EXPECT_EQ(b.Anteil(0), 0);
+}
+
+TEST(GrenzwertBaender, UnitsWithoutLimitsAndBadRanges)
+{
+    const std::vector<float> w = {1, 2, 3};
+    const std::vector<std::uint8_t> g = {0, 0, 0};
+    TGrenzwertBaender b;
+    b.Gueltige = 5;
+    for (const char einheit : {'f', '_', 'D'}) // Hz, no unit, mV/m: no limits
+        EXPECT_FALSE(GrenzwertBaender(w.data(), g.data(), 3, 0, 2, einheit, b)) << einheit;
+    EXPECT_EQ(b.Gueltige, 0);
+    EXPECT_TRUE(GrenzwertBaender(w.data(), g.data(), 3, 0, 2, 'm', b));
+    for (const auto &[von, bis] : {std::pair{-1, 1}, {0, 3}, {2, 1}})
+        EXPECT_THROW(GrenzwertBaender(w.data(), g.data(), 3, von, bis, 'B', b), rtl::ERangeError) << von << ":" << bis;
+}
+
+TEST(SchwellenArtName, KnownKindsByNameOthersByNumber)
+{
+    EXPECT_EQ(SchwellenArtName(fs_absAnst), "fs_absAnst");
+    EXPECT_EQ(SchwellenArtName(fs_relAnst), "fs_relAnst");
+    EXPECT_EQ(SchwellenArtName(fs_steigung), "fs_steigung");
+    EXPECT_EQ(SchwellenArtName(fs_schwelle), "fs_schwelle");
+    EXPECT_EQ(SchwellenArtName(TFlankenSchwellenArt(-7)), "-7");
 }

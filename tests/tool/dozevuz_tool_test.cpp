@@ -3,10 +3,12 @@
 // and files are compared.
 #include "common/testfiles.h"
 #include "common/toolrun.h"
+#include "common/xlsxlesen.h"
 #include "app/translateu.h"
 #include "configurator/quarodateu.h"
 #include "gps/kmlexport.h"
 #include "logdata/einheiten.h"
+#include "logdata/kanalu.h"
 #include "logdata/logdocument.h"
 #include "logdata/voklogreader.h"
 #include "multipoint/mpdatasetu.h"
@@ -18,7 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -1343,6 +1347,14 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
         {{"kml", "walk.txt", "fifo.txt", "k.kml"}, "not a regular file", "k.kml"},
         {{"resave", "teil.txt", "t.txt"}, "teil.txt: read only up to line 4: a row with too few fields; the 2 lines", "t.txt"},
         {{"resave", "teil.txt", "teil.txt"}, "line 4", nullptr},
+        {{"xlsx", "kopf.txt", "k.xlsx"}, "no rows", "k.xlsx"},
+        {{"xlsx", "fehlt.txt", "k.xlsx"}, "fehlt.txt", "k.xlsx"},
+        {{"xlsx", "ordner", "k.xlsx"}, "is a directory", "k.xlsx"},
+        {{"xlsx", "m.4PM", "k.xlsx"}, "multipoint", "k.xlsx"},
+        {{"xlsx", "a.txt", "k.xlsx", "--range", "2:5"}, "beyond the last row 4", "k.xlsx"},
+        {{"xlsx", "a.txt", "k.xlsx", "--channels", "0,3"}, "no channel 3", "k.xlsx"},
+        {{"xlsx", "a.txt", "fehlt/k.xlsx"}, "fehlt/k.xlsx", "fehlt"},
+        {{"xlsx", "kopf.txt", "-"}, "no rows", "-"},
     };
     for (const Fall &f : faelle) {
         const auto vorher = Dateien();
@@ -1502,6 +1514,13 @@ TEST_F(ToolTest, WrongUsageShowsTheUsage)
         {"kml", "a.txt", "t.gpx", "o.kml", "--shift", "soon"},
         {"kml", "a.txt", "t.gpx", "o.kml", "--shift", "2000000"},
         {"kml", "a.txt", "t.gpx", "o.kml", "--shift"},
+        {"xlsx", "a.txt"},
+        {"xlsx", "a.txt", "o.csv"},
+        {"xlsx", "a.txt", "o.xlsx", "--range", "3:1"},
+        {"xlsx", "a.txt", "o.xlsx", "--range", "x"},
+        {"xlsx", "a.txt", "o.xlsx", "--channels", "some"},
+        {"xlsx", "a.txt", "o.xlsx", "--channels", "0,,1"},
+        {"xlsx", "a.txt", "o.xlsx", "--all"},
     };
     for (const auto &args : faelle) {
         std::string wie;
@@ -1519,7 +1538,7 @@ TEST_F(ToolTest, WrongUsageShowsTheUsage)
 
 TEST_F(ToolTest, HelpAndVersion)
 {
-    for (const char *cmd : {"info", "stats", "resave", "csv", "kml", "plot", "mp", "config", "presets"}) {
+    for (const char *cmd : {"info", "stats", "resave", "csv", "xlsx", "kml", "plot", "mp", "config", "presets"}) {
         const TLauf h = Run({cmd, "--help"});
         EXPECT_EQ(h.Rc, 0) << cmd;
         EXPECT_EQ(h.Out.rfind(std::string("usage: dozevuz-tool ") + cmd, 0), 0u) << h.Out;
@@ -1551,6 +1570,153 @@ TEST_F(ToolTest, OutputThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(r.Rc, 1) << args[0];
         EXPECT_NE(r.Err.find("cannot write the output"), std::string::npos) << r.Err;
     }
+}
+
+// ---- xlsx ----------------------------------------------------------------------
+
+// The number after "KEY": in a JSON text from position p on (the text up to
+// the next ',' or '}'; "null" stays as it is).
+std::string JsonFeld(const std::string &Json, std::size_t p, const std::string &Key)
+{
+    const std::string k = "\"" + Key + "\":";
+    const std::size_t a = Json.find(k, p);
+    if (a == std::string::npos)
+        return "?";
+    const std::size_t b = a + k.size();
+    return Json.substr(b, Json.find_first_of(",}", b) - b);
+}
+
+// What the workbook's reader gets for a number the library wrote: the
+// library writes 16 significant digits.
+std::string AlsZelle(const std::string &JsonZahl)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%.16G", std::stod(JsonZahl));
+    return std::to_string(std::stod(b));
+}
+
+TEST_F(ToolTest, XlsxStatisticsAreTheFiguresOfStats)
+{
+    const std::string python = dztest::PythonMitOpenpyxl(Dir);
+    if (python.empty())
+        GTEST_SKIP() << dztest::OhneOpenpyxl;
+    Datei("a.txt", MusterLog);
+    Datei("k.txt", KantenLog);
+    struct Fall {
+        const char *Log;
+        std::vector<std::string> StatsBereich, XlsxBereich;
+    } faelle[] = {
+        {"a.txt", {"--all"}, {}},
+        {"a.txt", {"--range", "1:3"}, {"--range", "1:3"}},
+        {"k.txt", {"--all"}, {}},
+        {"k.txt", {"--range", "1:4"}, {"--range", "1:4"}},
+        {"k.txt", {"--range", "2:2"}, {"--range", "2:2"}},
+    };
+    for (const Fall &f : faelle) {
+        const std::string wie = std::string(f.Log) + (f.XlsxBereich.empty() ? "" : " " + f.XlsxBereich[1]);
+        const TLauf st = Run(Verbunden({"stats", f.Log, "--json"}, f.StatsBereich));
+        ASSERT_EQ(st.Rc, 0) << st.Err;
+        const TLauf x = Run(Verbunden({"xlsx", f.Log, "s.xlsx"}, f.XlsxBereich));
+        ASSERT_EQ(x.Rc, 0) << x.Err;
+        EXPECT_EQ(x.Out, "");
+        const dztest::TMappeGelesen m = dztest::LiesMappe(python, Dir / "s.xlsx", Dir);
+        ASSERT_EQ(m.Rc, 0) << m.Fehler;
+        const std::map<std::string, std::string> &z = m.Zellen.at("Statistics");
+        const auto zahl = [&](const std::string &Zelle) {
+            const auto it = z.find(Zelle);
+            if (it == z.end())
+                return std::string("null");
+            EXPECT_EQ(it->second.rfind("n\t", 0), 0u) << Zelle << " " << it->second;
+            return std::to_string(std::stod(it->second.substr(2)));
+        };
+        const auto text = [&](const std::string &Zelle) {
+            const auto it = z.find(Zelle);
+            return it == z.end() ? std::string("null") : "\"" + it->second.substr(2) + "\"";
+        };
+        EXPECT_EQ(zahl("B3"), AlsZelle(JsonFeld(st.Out, 0, "first"))) << wie;
+        EXPECT_EQ(zahl("B4"), AlsZelle(JsonFeld(st.Out, 0, "last"))) << wie;
+        // one row per channel from row 9, as many as stats has
+        int kanal = 0;
+        for (std::size_t p = 0; (p = st.Out.find("{\"index\":", p)) != std::string::npos; ++p, ++kanal) {
+            const std::string r = std::to_string(9 + kanal), w = wie + " channel " + std::to_string(kanal);
+            EXPECT_EQ(zahl("A" + r), AlsZelle(JsonFeld(st.Out, p, "index"))) << w;
+            EXPECT_EQ(text("B" + r), JsonFeld(st.Out, p, "name")) << w;
+            EXPECT_EQ(text("C" + r), JsonFeld(st.Out, p, "unit")) << w;
+            const char *spalten = "DEFGHIJK";
+            const char *felder[] = {"count", "min", "max", "mean", "sd", "p95", "edges_per_hour", "peak_mean"};
+            for (int i = 0; i < 8; ++i) {
+                const std::string j = JsonFeld(st.Out, p, felder[i]);
+                EXPECT_EQ(zahl(spalten[i] + r), j == "null" ? j : AlsZelle(j)) << w << " " << felder[i];
+            }
+            EXPECT_EQ(text("L" + r), JsonFeld(st.Out, p, "kind")) << w;
+            EXPECT_EQ(zahl("M" + r), AlsZelle(JsonFeld(st.Out, p, "threshold"))) << w;
+        }
+        EXPECT_GT(kanal, 0) << wie;
+        EXPECT_EQ(z.count("A" + std::to_string(9 + kanal)), 0u) << wie;
+    }
+}
+
+TEST_F(ToolTest, XlsxChannelsRangeAndStandardOutput)
+{
+    const std::string python = dztest::PythonMitOpenpyxl(Dir);
+    if (python.empty())
+        GTEST_SKIP() << dztest::OhneOpenpyxl;
+    Datei("a.txt", MusterLog);
+    // the file and standard output (into a file here, named so that the reader
+    // takes it) give the same workbook
+    ASSERT_EQ(Run({"xlsx", "a.txt", "f.XLSX", "--channels", "2,0", "--range", "1:3"}).Rc, 0);
+    const TLauf s = Run({"xlsx", "a.txt", "-", "--channels", "2,0", "--range", "1:3"}, (Dir / "stdout.xlsx").string());
+    ASSERT_EQ(s.Rc, 0) << s.Err;
+    EXPECT_FALSE(fs::exists(Dir / "-"));
+    const dztest::TMappeGelesen f = dztest::LiesMappe(python, Dir / "f.XLSX", Dir);
+    const dztest::TMappeGelesen o = dztest::LiesMappe(python, Dir / "stdout.xlsx", Dir);
+    ASSERT_EQ(f.Rc, 0) << f.Fehler;
+    ASSERT_EQ(o.Rc, 0) << o.Fehler;
+    EXPECT_EQ(f.Zellen, o.Zellen);
+    // the channels in the log's order, whatever the order of the list
+    const std::map<std::string, std::string> erwartet = {
+        {"A1", "s\ttime"},
+        {"B1", "s\tX [V/m]"},
+        {"C1", "s\tTotal [mG]"},
+        {"D1", "s\tcomment"},
+        {"A2", "d\t2024-02-01T10:00:00.600\tdd.mm.yyyy hh:mm:ss.000"},
+        {"B2", "n\t2.0"},
+        {"C2", "n\t2.5"},
+        {"D2", "s\tHi\\nThere"},
+        {"A3", "d\t2024-02-01T10:00:00.700\tdd.mm.yyyy hh:mm:ss.000"},
+        {"A4", "d\t2024-02-01T10:00:00.800\tdd.mm.yyyy hh:mm:ss.000"},
+        {"B4", "n\t4.0"},
+        {"C4", "n\t2.5"},
+    };
+    EXPECT_EQ(f.Zellen.at("Data"), erwartet);
+
+    // "shown": the channels the viewer shows when it opens the log
+    ASSERT_EQ(Run({"xlsx", "a.txt", "g.xlsx", "--channels", "shown"}).Rc, 0);
+    const auto d = ReadVOKLog((Dir / "a.txt").string(), nullptr, {});
+    std::vector<std::string> koepfe;
+    for (std::size_t k = 0; k < d->Kanaele.size(); ++k)
+        if (d->Sichtbar[k])
+            koepfe.push_back("s\t" + d->Kanaele[k]->Name() + " [" + d->Kanaele[k]->EinheitName() + "]");
+    const dztest::TMappeGelesen g = dztest::LiesMappe(python, Dir / "g.xlsx", Dir);
+    ASSERT_EQ(g.Rc, 0) << g.Fehler;
+    for (std::size_t s = 0; s < koepfe.size(); ++s)
+        EXPECT_EQ(g.Zellen.at("Data").at(std::string(1, char('B' + s)) + "1"), koepfe[s]);
+    EXPECT_EQ(g.Zellen.at("Data").at(std::string(1, char('B' + koepfe.size())) + "1"), "s\tcomment");
+}
+
+TEST_F(ToolTest, XlsxIsNotWrittenToATerminal)
+{
+    Datei("a.txt", MusterLog);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        GTEST_SKIP() << "no pseudo terminal";
+    const TLauf r = Run({"xlsx", "a.txt", "-"}, ptsname(master));
+    EXPECT_EQ(r.Rc, 1);
+    EXPECT_NE(r.Err.find("standard output is a terminal"), std::string::npos) << r.Err;
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    char c;
+    EXPECT_LE(read(master, &c, 1), 0);
+    close(master);
 }
 
 #ifndef DZ_TOOL_HAS_PLOT

@@ -4,12 +4,15 @@
 
 #include "app/translateu.h"
 #include "common/testfiles.h"
+#include "common/xlsxlesen.h"
 #include "viewer/bildgroesseu.h"
 #include "viewer/neupaintboxu.h"
+#include "viewer/xlsxumfangu.h"
 
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <functional>
@@ -124,4 +127,68 @@ TEST_F(Export, NothingToExportWithoutALog)
     form = std::make_unique<TKIVOForm>(nullptr, std::make_unique<TExportAntworten>());
     EXPECT_FALSE(form->A_ExportGraph->isEnabled());
     EXPECT_FALSE(form->A_Print->isEnabled());
+}
+
+TEST_F(Export, SpreadsheetOfTheVisibleRangeOrTheWholeLog)
+{
+    // File -> Export -> "Spreadsheet (.xlsx)…", after Print…
+    const QList<QAction *> liste = form->M_Datei->actions();
+    const auto druck = std::find(liste.begin(), liste.end(), form->A_Print);
+    ASSERT_NE(druck, liste.end());
+    ASSERT_NE(druck + 1, liste.end());
+    EXPECT_EQ(*(druck + 1), form->M_Export->menuAction());
+    EXPECT_EQ(form->M_Export->title(), "Export");
+    EXPECT_EQ(form->M_Export->actions(), QList<QAction *>{form->A_ExportXlsx});
+    EXPECT_EQ(form->A_ExportXlsx->text(), "Spreadsheet (.xlsx)…");
+    EXPECT_TRUE(form->A_ExportXlsx->isEnabled());
+
+    form->Doc.SetzeBereich(10, 99);
+    form->Doc.ZeigeKanal(1, true);
+    form->Doc.ZeigeKanal(0, false);
+    Zeichnen();
+    const bool geaendert = form->Doc.Log().Geaendert;
+    const std::string python = dztest::PythonMitOpenpyxl(dir);
+    struct Fall {
+        bool Ganz;
+        const char *Datei;
+        int Zeilen;
+        std::vector<std::string> Koepfe; // of the columns after the time
+        const char *ErsteZeit;
+    } faelle[] = {
+        {false, "sicht.xlsx", 90, {"K1 [nT]", "comment"}, "2024-02-01T10:00:01.000"},
+        {true, "ganz.xlsx", 300, {"K0 [nT]", "K1 [nT]", "comment"}, "2024-02-01T10:00:00.000"},
+    };
+    for (const Fall &f : faelle) {
+        antworten->dialog = [&](QDialog &d) {
+            auto &u = dynamic_cast<TXlsxUmfangF &>(d);
+            EXPECT_TRUE(u.SichtbarRadio->isChecked()); // the visible range comes first
+            u.GanzRadio->setChecked(f.Ganz);
+            return true;
+        };
+        fragen->datei = (dir / f.Datei).string();
+        form->A_ExportXlsx->trigger();
+        ASSERT_TRUE(fs::exists(fragen->datei)) << f.Datei;
+        if (python.empty())
+            continue;
+        const dztest::TMappeGelesen m = dztest::LiesMappe(python, fragen->datei, dir);
+        ASSERT_EQ(m.Rc, 0) << m.Fehler;
+        const std::map<std::string, std::string> &z = m.Zellen.at("Data");
+        for (std::size_t s = 0; s < f.Koepfe.size(); ++s)
+            EXPECT_EQ(z.at(std::string(1, char('B' + s)) + "1"), "s\t" + f.Koepfe[s]) << f.Datei;
+        EXPECT_EQ(z.at("A2"), std::string("d\t") + f.ErsteZeit + "\tdd.mm.yyyy hh:mm:ss.000") << f.Datei;
+        EXPECT_EQ(z.count("A" + std::to_string(f.Zeilen + 1)), 1u) << f.Datei;
+        EXPECT_EQ(z.count("A" + std::to_string(f.Zeilen + 2)), 0u) << f.Datei;
+    }
+    // the export changed nothing of the log and its view
+    EXPECT_EQ(form->Doc.Log().VonIdx, 10);
+    EXPECT_EQ(form->Doc.Log().BisIdx, 99);
+    EXPECT_EQ(form->Doc.Log().Geaendert, geaendert);
+
+    // Cancel in the dialog writes nothing
+    antworten->dialog = [](QDialog &) { return false; };
+    fragen->datei = (dir / "nein.xlsx").string();
+    form->A_ExportXlsx->trigger();
+    EXPECT_FALSE(fs::exists(fragen->datei));
+    if (python.empty())
+        GTEST_SKIP() << dztest::OhneOpenpyxl;
 }
