@@ -96,8 +96,8 @@ protected:
         ASSERT_TRUE(Log);
         ASSERT_EQ(Log->Zeilen(), 7);
         // a second comment on a row, as the viewer can make it, and a deleted one
-        Log->Kommentare.push_back({EncodeComment("added"), 1});
-        Log->Kommentare.push_back({"", 3});
+        Log->Kommentare.push_back({{"added"}, 1});
+        Log->Kommentare.push_back({{}, 3});
         Python = dztest::PythonMitOpenpyxl(Dir);
     }
 
