@@ -10,18 +10,22 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/testfiles.h"
 #include "logdata/kanalu.h"
 
 using dztest::TTempOrdner;
 
-// A folder for many small files: memory-backed where the system has one, so
-// that synchronising a written file to the disk costs nothing.
+// A folder for many small files: memory-backed where the system has one that
+// this user may write into, so that synchronising a written file to the disk
+// costs nothing; else the temporary folder.
 inline std::filesystem::path SchnellerBasisOrdner()
 {
     std::error_code ec;
     const std::filesystem::path shm = "/dev/shm";
-    return std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+    const bool nutzbar = std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK | X_OK) == 0;
+    return nutzbar ? shm : std::filesystem::temp_directory_path();
 }
 
 // A channel with the given samples, all valid.
