@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wGanzesLog == WordCount - 1, "one row per key");
+static_assert(wAudioDateienFehlen == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -370,6 +370,11 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wTabelleUmfang                         */ "Was exportieren?", "What to export", "Que faut-il exporter ?", "Qué exportar", "it",
     /* wSichtbarerBereich                     */ "Sichtbarer Bereich und angezeigte Kanäle", "Visible range and shown channels", "Plage visible et canaux affichés", "Intervalo visible y canales mostrados", "it",
     /* wGanzesLog                             */ "Ganzes Log, alle Kanäle", "Whole log, all channels", "Journal entier, tous les canaux", "Registro completo, todos los canales", "it",
+    /* wLeereDatei                            */ "ist leer", "is empty", "est vide", "está vacío", "it",
+    /* wUngueltigesDatum                      */ "das Datum \"%0\" ist kein gültiges Datum", "the date \"%0\" is not a valid date", "la date \"%0\" n'est pas une date valide", "la fecha \"%0\" no es una fecha válida", "it",
+    /* wUngueltigeZeit                        */ "die Uhrzeit \"%0\" ist keine gültige Uhrzeit", "the time \"%0\" is not a valid time", "l'heure \"%0\" n'est pas une heure valide", "la hora \"%0\" no es una hora válida", "it",
+    /* wAudioNichtGefunden                    */ "Datei nicht gefunden: %0", "file not found: %0", "fichier introuvable : %0", "archivo no encontrado: %0", "it",
+    /* wAudioDateienFehlen                    */ "Diese Audiodateien der Kommentare wurden neben dem Log nicht gefunden:", "These audio files of the comments were not found beside the log:", "Ces fichiers audio des commentaires sont introuvables à côté du journal :", "Estos archivos de audio de los comentarios no se encontraron junto al registro:", "it",
 };
 
 namespace {

@@ -114,3 +114,27 @@ rtl::TRect DrawWave(const TWaveFile &w, gfx::TCanvas &Canvas, rtl::TRect R, rtl:
     hot.Left = B.Left;
     return hot;
 }
+
+rtl::TRect DrawMissingWave(gfx::TCanvas &Canvas, int X, int Top, int Bottom)
+{
+    TCanvasState keep{Canvas};
+    const int g = Bottom - Top + 2;
+    const rtl::TRect B{X, Top - 1, X + g, Bottom + 1};
+    Canvas.Brush.Style = gfx::bsSolid;
+    Canvas.Brush.Color = gfx::clBtnFace;
+    Canvas.FillRect(B);
+    const int q = g / 4, p = g / 5, h = g / 2;
+    Canvas.Pen.Style = gfx::psSolid;
+    Canvas.Pen.Width = 1;
+    DrawTriangle(Canvas, B, q, p, h, 0, gfx::clGray);
+    Canvas.Pen.Color = gfx::clRed;
+    Canvas.Pen.Width = 2;
+    Canvas.MoveTo(B.Left + q, B.Top + p);
+    Canvas.LineTo(B.Right - q, B.Bottom - p);
+    Canvas.MoveTo(B.Left + q, B.Bottom - p);
+    Canvas.LineTo(B.Right - q, B.Top + p);
+    Canvas.Pen.Width = 1;
+    rtl::TRect rand = B;
+    Canvas.DrawBevel(rand, true, 1);
+    return B;
+}

@@ -13,3 +13,9 @@
 // canvas's pen, brush and font are as before afterwards.
 rtl::TRect DrawWave(const TWaveFile &w, gfx::TCanvas &Canvas, rtl::TRect R, rtl::TDateTime VonZeit,
                     rtl::TDateTime BisZeit, bool Knopf);
+
+// The mark of an audio comment whose file is missing: the play button, its
+// triangle grey and crossed out in red, with its left edge at X over the
+// strip's height Top..Bottom. Answers its area. The canvas's pen, brush and
+// font are as before afterwards.
+rtl::TRect DrawMissingWave(gfx::TCanvas &Canvas, int X, int Top, int Bottom);

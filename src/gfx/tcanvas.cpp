@@ -120,6 +120,7 @@ void TCanvas::begin(QPaintDevice *device)
         const QPaintEngine *e = painter_->paintEngine();
         const QPaintEngine::Type t = e ? e->type() : QPaintEngine::Raster;
         vector_ = device->devType() == QInternal::Printer || t == QPaintEngine::SVG || t == QPaintEngine::Pdf;
+        svg_ = t == QPaintEngine::SVG;
     }
 }
 
@@ -783,7 +784,18 @@ void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
     flushPath();
     painter_->save();
     painter_->setClipRect(ToQRect(normalized(r)), clipping_ ? Qt::IntersectClip : Qt::ReplaceClip);
-    TextOut(x, y, text);
+    if (svg_) {
+        // The SVG generator writes no clip: the text is cut here instead, to
+        // the characters that end inside the rectangle.
+        QString t = text;
+        const int rechts = normalized(r).Right;
+        while (!t.isEmpty() && x + TextWidth(t) > rechts)
+            t.chop(t.size() >= 2 && t.back().isLowSurrogate() ? 2 : 1);
+        if (!t.isEmpty())
+            TextOut(x, y, t);
+    } else {
+        TextOut(x, y, text);
+    }
     painter_->restore();
 }
 

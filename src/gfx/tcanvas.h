@@ -213,7 +213,9 @@ public:
     void TextOut(int x, int y, std::string_view utf8) { TextOut(x, y, ToQString(utf8)); }
     void TextOut(int x, int y, const char *utf8) { TextOut(x, y, ToQString(utf8)); }
     void TextOut(int x, int y, const std::string &utf8) { TextOut(x, y, ToQString(utf8)); }
-    // Text at (x, y) clipped to `r` (background box clipped too).
+    // Text at (x, y) clipped to `r` (background box clipped too). On an SVG
+    // device, which writes no clip, the text is cut to the characters that
+    // end left of r's right edge.
     void TextRect(const TRect &r, int x, int y, const QString &text);
     void TextRect(const TRect &r, int x, int y, std::string_view utf8) { TextRect(r, x, y, ToQString(utf8)); }
     void TextRect(const TRect &r, int x, int y, const char *utf8) { TextRect(r, x, y, ToQString(utf8)); }
@@ -290,6 +292,7 @@ private:
     QFont qfont_;
     std::unique_ptr<QFontMetrics> metrics_;
     bool vector_ = false;
+    bool svg_ = false; // an SVG generator: it writes no clip paths
     QPainterPath path_; // lines not drawn yet (vector devices)
     TPen pathPen_;
     QPointF pathEnd_;

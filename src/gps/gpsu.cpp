@@ -665,7 +665,9 @@ void TPosDaten::AddKanal(const TKanal &Kanal, std::uint32_t Farbe, std::span<con
             p[len++] = ',';
             len += DtoS(lat, p + len);
             p[len++] = ',';
-            len += DtoS(wert * Skalierung, p + len);
+            // The height is the value's magnitude, as the graph draws it: an
+            // axis channel's negative values would put the wall under ground.
+            len += DtoS(std::fabs(wert) * Skalierung, p + len);
             p[len++] = '\n';
             fuellung += len;
             if (++punkte == KMLPunkteJePlacemark) {

@@ -102,8 +102,8 @@ public:
     // sample closes a step until they catch up). Its point carries the
     // step's minimum or maximum at the moment of that sample, or the mean
     // half a step before the closing sample; the position is the track's at
-    // that moment minus Zeitverschiebung (days), the height the value times
-    // Skalierung (metres per unit).
+    // that moment minus Zeitverschiebung (days), the height the value's
+    // magnitude times Skalierung (metres per unit), as the graph draws it.
     void AddKanal(const TKanal &Kanal, std::uint32_t Farbe, std::span<const rtl::TDateTime> Zeiten,
                   std::int64_t LastIndex, TWertAuswahl WertAuswahl, double Zeitverschiebung,
                   double Zeitschritt, double Skalierung);

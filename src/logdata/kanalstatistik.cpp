@@ -775,6 +775,7 @@ bool StatistikAnfang(const float *w, const std::uint8_t *g, std::int64_t n, cons
     S.MinWert = S.MaxWert = S.Mittelwert = S.SAbweichung = S.Perzentil95 = S.Perzentil95Fehler =
         S.FlankenRate = 0;
     S.FlankenHoehe = -1;
+    S.SpitzenAnzahl = 0;
     S.Histogramm.clear();
     S.Flanken.clear();
 
@@ -881,6 +882,7 @@ void StatistikRest(const float *w, const std::uint8_t *g, std::int64_t n, double
         S.FlankenRate = static_cast<double>(r.e) / (static_cast<double>(bis - von) * Intervall * 24);
     if (r.p >= 1)
         S.FlankenHoehe = r.s / static_cast<double>(r.p);
+    S.SpitzenAnzahl = r.p;
     S.StatParams = Params;
 }
 

@@ -40,7 +40,8 @@ struct TKanalstats {
     double Perzentil95 = 0;                  // nearest rank
     double Perzentil95Fehler = 0;            // always 0
     double FlankenRate = 0;                  // edges per hour
-    double FlankenHoehe = -1;                // mean peak after edges; -1 = none
+    double FlankenHoehe = -1;                // mean peak after edges; -1 when SpitzenAnzahl is 0
+    std::int64_t SpitzenAnzahl = 0;          // the peaks FlankenHoehe is the mean of; 0 = no peak mean
     TKanalStatParams StatParams;             // the parameters of this result
 };
 

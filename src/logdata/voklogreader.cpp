@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <atomic>
 #include <cerrno>
@@ -39,38 +40,49 @@ inline bool IstBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // ---- numbers and times -------------------------------------------------------
 
-[[noreturn]] void KeineZahl(std::string_view s)
-{
-    throw rtl::EConvertError("\"" + std::string(s) + "\" is an invalid integer");
-}
-
-// The digits at 0-based positions [pos, pos + count) of s.
-inline int Ziffern(std::string_view s, std::size_t pos, std::size_t count)
+// The digits at 0-based positions [pos, pos + count) of s into v; false when
+// s is shorter or one of them is no digit.
+inline bool ZiffernDa(std::string_view s, std::size_t pos, std::size_t count, int &v)
 {
     if (s.size() < pos + count)
-        KeineZahl(pos < s.size() ? s.substr(pos) : std::string_view());
-    int v = 0;
+        return false;
+    v = 0;
     for (std::size_t k = pos; k < pos + count; ++k) {
         const unsigned d = static_cast<unsigned char>(s[k]) - '0';
         if (d > 9)
-            KeineZahl(s.substr(pos, count));
+            return false;
         v = v * 10 + static_cast<int>(d);
     }
-    return v;
+    return true;
+}
+
+// "the date "..." is not a valid date" (or the time's), naming the part of
+// the field that is read (ten characters: "dd.mm.yyyy", "hh:nn:ss,z").
+[[noreturn]] void KeinZeitpunkt(TWord Text, std::string_view feld)
+{
+    std::string m = TR(Text);
+    if (const std::size_t p = m.find("%0"); p != std::string::npos)
+        m.replace(p, 2, rtl::EscapeText(feld.substr(0, 10)));
+    throw rtl::EConvertError(m);
 }
 
 double DatumWert(std::string_view d)
 {
-    const int day = Ziffern(d, 0, 2), month = Ziffern(d, 3, 2), year = Ziffern(d, 6, 4);
-    return rtl::EncodeDate(year, month, day);
+    int day = 0, month = 0, year = 0;
+    double r = 0;
+    if (!ZiffernDa(d, 0, 2, day) || !ZiffernDa(d, 3, 2, month) || !ZiffernDa(d, 6, 4, year) ||
+        !rtl::TryEncodeDateTime(year, month, day, 0, 0, 0, 0, r))
+        KeinZeitpunkt(wUngueltigesDatum, d);
+    return r;
 }
 
 double ZeitWert(std::string_view z)
 {
-    const int h = Ziffern(z, 0, 2), m = Ziffern(z, 3, 2), s = Ziffern(z, 6, 2), t = Ziffern(z, 9, 1);
-    if (h < 24 && m < 60 && s < 60)
-        return (h * 3600000.0 + m * 60000.0 + s * 1000.0 + t * 100.0) / rtl::MSecsPerDay;
-    return rtl::EncodeTime(h, m, s, t * 100);
+    int h = 0, m = 0, s = 0, t = 0;
+    if (!ZiffernDa(z, 0, 2, h) || !ZiffernDa(z, 3, 2, m) || !ZiffernDa(z, 6, 2, s) || !ZiffernDa(z, 9, 1, t) ||
+        h >= 24 || m >= 60 || s >= 60)
+        KeinZeitpunkt(wUngueltigeZeit, z);
+    return (h * 3600000.0 + m * 60000.0 + s * 1000.0 + t * 100.0) / rtl::MSecsPerDay;
 }
 
 double Zusammen(double datum, double zeit)
@@ -1326,6 +1338,23 @@ bool IstVKLDatei(const std::string &FileName)
 }
 
 EKeinLog::EKeinLog(const std::string &FileName) : rtl::EInOutError("\"" + FileName + "\" " + TR(wkeinlog)) {}
+
+std::string KeinLogText(const std::string &FileName)
+{
+    // Only the start is looked at: a file with more than line ends in its
+    // first kilobyte is not empty.
+    bool leer = true;
+    if (std::FILE *f = std::fopen(FileName.c_str(), "rb")) {
+        char puffer[1024];
+        const std::size_t n = std::fread(puffer, 1, sizeof puffer, f);
+        std::fclose(f);
+        std::string_view s(puffer, n);
+        if (s.substr(0, 3) == "\xEF\xBB\xBF")
+            s.remove_prefix(3);
+        leer = s.find_first_not_of("\r\n") == std::string_view::npos && n < sizeof puffer;
+    }
+    return "\"" + FileName + "\" " + TR(leer ? wLeereDatei : wkeinlog);
+}
 
 bool IstMehrpunktDatei(const std::string &FileName)
 {

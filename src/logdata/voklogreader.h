@@ -25,6 +25,11 @@ public:
     explicit EKeinLog(const std::string &FileName);
 };
 
+// Why FileName, for which ReadVOKLog answered nullptr, gave no log, naming
+// the file: "\"" + FileName + "\" " + TR(wLeereDatei) when it holds no byte
+// (or only a byte order mark and line ends), else the text of EKeinLog.
+std::string KeinLogText(const std::string &FileName);
+
 // The message of a header with more channels than the viewer's tables hold.
 inline constexpr const char *KanalGrenzeMeldung = "The header names more than 128 channels";
 
@@ -42,7 +47,7 @@ inline constexpr std::size_t MaxLogZeile = std::size_t(64) << 20;
 // Reads a log file.
 //  - ".VKL" names raise rtl::EInOutError(VKLImportMeldung).
 //  - A first line without ";" (an empty file too) answers nullptr: the caller
-//    shows TR(wungueltigedatei) and keeps its log, file name and title (with
+//    shows KeinLogText(FileName) and keeps its log, file name and title (with
 //    its visible range set to 0..0). A UTF-8 byte order mark in front of the
 //    first line is skipped.
 //  - A first line that is not a log header raises EKeinLog.
@@ -82,7 +87,9 @@ std::unique_ptr<TLogDocument> ReadVOKLog(const std::string &FileName, const TLog
 
 // The time of a date field ("dd.mm.yyyy") and a time field ("hh:nn:ss,z..."),
 // to tenths of a second. Non-digits at the positions, a missing tenths
-// character or an impossible date raise rtl::EConvertError.
+// character or an impossible date or time raise rtl::EConvertError with
+// TR(wUngueltigesDatum) or TR(wUngueltigeZeit), the field's first ten
+// characters (escaped) in place of "%0".
 rtl::TDateTime QuaroDate(std::string_view Datum, std::string_view Zeit);
 
 // The value of a value field: ',' -> '.', everything but digits, '-' and

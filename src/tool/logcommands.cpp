@@ -42,11 +42,13 @@ std::unique_ptr<TLogDocument> LeseLog(const std::string &Pfad)
         d = ReadVOKLog(Pfad, nullptr, {});
     } catch (const std::bad_alloc &) {
         Dateifehler(Pfad + ": out of memory");
+    } catch (const EKeinLog &e) {
+        Dateifehler(e.what()); // it names the file
     } catch (const std::exception &e) {
         Dateifehler(Pfad + ": " + e.what());
     }
     if (!d)
-        Dateifehler(Pfad + ": " + TR(wungueltigedatei));
+        Dateifehler(KeinLogText(Pfad));
     if (d->Zeilen() == 0)
         Dateifehler(Pfad + ": the log has no rows");
     return d;
@@ -319,7 +321,7 @@ void StatsBlock(const std::string &Pfad, const TStatsAuftrag &A, std::string &Au
         const TKanalstats &s = k.Stats;
         const bool kriterium = HatKriterium(s);
         // -1 is what the statistics hold when no peak followed an edge.
-        const bool spitzen = s.FlankenHoehe != -1;
+        const bool spitzen = s.SpitzenAnzahl > 0; // a mean of exactly -1 is a mean
         std::vector<std::size_t> marken;
         for (std::size_t m = 0; m < s.Flanken.size(); ++m)
             if (s.Flanken[m])

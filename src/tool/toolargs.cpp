@@ -33,7 +33,18 @@ std::string EineZeile(std::string_view s)
         flach.resize(n);
         flach += "...";
     }
-    return rtl::EscapeText(flach);
+    // Control characters and bytes that are no UTF-8 are escaped; a backslash
+    // stays, so that a message the model has escaped already (a quoted line
+    // of a damaged log) is not escaped twice.
+    std::string sicher;
+    std::size_t ab = 0;
+    for (std::size_t i = flach.find('\\'); i != std::string::npos; i = flach.find('\\', ab)) {
+        sicher += rtl::EscapeText(std::string_view(flach).substr(ab, i - ab));
+        sicher += '\\';
+        ab = i + 1;
+    }
+    sicher += rtl::EscapeText(std::string_view(flach).substr(ab));
+    return sicher;
 }
 
 std::string Meldungszeile(std::string_view Befehl, std::string_view Text)

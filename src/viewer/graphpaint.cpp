@@ -380,6 +380,8 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
         erg.KommentarRechtecke.assign(Doc.Kommentare.size(), NichtGezeichnet);
         if (Audio)
             erg.AudioRechtecke.assign(Audio->size(), NichtGezeichnet);
+        if (Opt.FehlendeAudio)
+            erg.FehlendeAudioRechtecke.assign(Opt.FehlendeAudio->size(), NichtGezeichnet);
         PaintLeer(C, R);
         return erg;
     }
@@ -414,6 +416,17 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
     // 13. audio strips
     if (Audio)
         erg.AudioRechtecke = AudioStreifen(*Audio, C, L, W, G, t0, t1, Opt.OnScreen);
+    if (Opt.FehlendeAudio) {
+        erg.FehlendeAudioRechtecke.assign(Opt.FehlendeAudio->size(), NichtGezeichnet);
+        for (std::size_t i = 0; Opt.OnScreen && i < Opt.FehlendeAudio->size(); ++i) {
+            const int z = (*Opt.FehlendeAudio)[i].Zeile;
+            if (z >= von && z <= bis) {
+                const double t = Doc.Zeiten[std::size_t(z)];
+                const int x = L + (t1 != t0 ? RndInt((t - t0) / (t1 - t0) * W) : 0);
+                erg.FehlendeAudioRechtecke[i] = DrawMissingWave(C, x, G + 50, G + 70);
+            }
+        }
+    }
     return erg;
 }
 
@@ -431,6 +444,7 @@ std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &C, rtl
     opt.ShowEdges = Doc.FlankenAnzeige();
     opt.Schraffierung = Doc.Schraffierung();
     opt.WerteAnpassen = Doc.YAnpassen();
+    opt.FehlendeAudio = &Doc.FehlendeAudio();
     const int W = R.Right - R.Left;
     if (opt.ShowEdges) {
         // the edge strip is painted first, from the edges of the statistics

@@ -12,6 +12,7 @@
 #include <vector>
 
 class TLogDocument;
+struct TAudioLink;
 
 namespace viewer {
 
@@ -25,6 +26,9 @@ struct TGraphOptionen {
     bool ShowEdges = false;     // the edge strip above the curves
     bool Schraffierung = false; // "Background white": no limit bands
     bool WerteAnpassen = false; // the value axis fitted to the values in view
+    // The audio comments whose file is missing (may be null): on screen each
+    // gets a crossed-out play mark at its row.
+    const std::vector<TAudioLink> *FehlendeAudio = nullptr;
 };
 
 // What a paint laid out. A rectangle that was not drawn is NichtGezeichnet
@@ -36,6 +40,8 @@ struct TGraphErgebnis {
     std::vector<rtl::TRect> KommentarRechtecke;
     // The strip with its play button of every audio comment, in list order.
     std::vector<rtl::TRect> AudioRechtecke;
+    // The mark of every missing audio comment, in the order of FehlendeAudio.
+    std::vector<rtl::TRect> FehlendeAudioRechtecke;
 };
 
 // Draws the graph of the log's visible range into R and answers what it laid

@@ -16,6 +16,7 @@
 #include "rtl/fileutils.h"
 #include "rtl/numfmt.h"
 #include "rtl/numread.h"
+#include "rtl/strutils.h"
 #include "viewer/channeltree.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/statusbox.h"
@@ -27,6 +28,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -375,14 +377,20 @@ void TKIVOForm::Oeffnen(const std::string &FileName)
         });
     }
     if (!neu) {
-        Fragen->Meldung(this, DateiFehlerText(FileName, TR(wungueltigedatei)));
+        Fragen->Meldung(this, KeinLogText(FileName));
         return;
     }
     neuesDokument(std::move(neu));
     ZuletztMerken(FileName);
-    // The rows read are shown; what the reading left out is said once.
+    // The rows read are shown; what the reading left out and the audio files
+    // that are missing are said once, in one message.
+    std::string meldung;
     if (const auto &stopp = Doc.Log().LeseStopp)
-        Fragen->Meldung(this, LeseStoppText(wTeilweiseGelesenMeldung, *stopp));
+        meldung = LeseStoppText(wTeilweiseGelesenMeldung, *stopp);
+    if (const std::string fehlend = FehlendeAudioText(Doc.FehlendeAudio()); !fehlend.empty())
+        meldung += (meldung.empty() ? "" : "\n\n") + fehlend;
+    if (!meldung.empty())
+        Fragen->Meldung(this, meldung);
 }
 
 void TKIVOForm::neuesDokument(std::unique_ptr<TLogDocument> d, bool Geaendert)
@@ -390,6 +398,7 @@ void TKIVOForm::neuesDokument(std::unique_ptr<TLogDocument> d, bool Geaendert)
     // the labels and strips of the last paint belong to the old log
     LetztesBild.KommentarRechtecke.clear();
     LetztesBild.AudioRechtecke.clear();
+    LetztesBild.FehlendeAudioRechtecke.clear();
     Zeiger = TGraphZeiger{};
     Zeiger.ZeigerPos = d ? d->ZeigerPos : -1;
     Doc.Uebernimm(std::move(d), Geaendert);
@@ -847,6 +856,19 @@ void TKIVOForm::GraphPaintBoxMouseWheel(int x, int, int delta)
 void TKIVOForm::MouseMoveTimerTimer()
 {
     StatusBox->update();
-    GraphPaintbox->setToolTip(S2Q(TR(wRechtsklickKommentar)));
+    GraphPaintbox->setToolTip(S2Q(GraphTooltip(GraphPaintbox->mapFromGlobal(QCursor::pos()))));
     MouseMoveTimer->stop();
+}
+
+std::string TKIVOForm::GraphTooltip(QPoint p) const
+{
+    const int i = LetzterTreffer(LetztesBild.FehlendeAudioRechtecke, p.x(), p.y());
+    const auto &fehlend = Doc.FehlendeAudio();
+    if (i >= 0 && std::size_t(i) < fehlend.size()) {
+        std::string t = TR(wAudioNichtGefunden);
+        if (const std::size_t s = t.find("%0"); s != std::string::npos)
+            t.replace(s, 2, rtl::EscapeText(fehlend[std::size_t(i)].Name));
+        return t;
+    }
+    return TR(wRechtsklickKommentar);
 }

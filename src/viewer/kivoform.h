@@ -156,6 +156,9 @@ public:
     void GraphPaintBoxMouseWheel(int x, int y, int delta);
     void GraphScrollbarScroll();
     void MouseMoveTimerTimer();
+    // The graph's tooltip at point p of the paint box: "file not found: NAME"
+    // over the mark of a missing audio comment, else the comment hint.
+    std::string GraphTooltip(QPoint p) const;
     void IdleTimer1Timer();
 
     // -- components --

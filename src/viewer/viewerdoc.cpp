@@ -60,6 +60,21 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<voi
         Nebenbei);
 }
 
+std::string FehlendeAudioText(const std::vector<TAudioLink> &Fehlend)
+{
+    if (Fehlend.empty())
+        return {};
+    std::string t = TR(wAudioDateienFehlen);
+    std::vector<std::string_view> gesagt;
+    for (const TAudioLink &l : Fehlend) {
+        if (std::find(gesagt.begin(), gesagt.end(), l.Name) != gesagt.end())
+            continue;
+        gesagt.push_back(l.Name);
+        t += "\n" + rtl::EscapeText(l.Name);
+    }
+    return t;
+}
+
 // ---- TViewerDoc ---------------------------------------------------------------
 
 TViewerDoc::TViewerDoc(std::uint32_t FarbSamen) : FLog(std::make_unique<TLogDocument>())
@@ -77,15 +92,21 @@ TViewerDoc::TViewerDoc(std::unique_ptr<TLogDocument> Log) : FLog(std::move(Log))
 void TViewerDoc::AudioAusLinks()
 {
     FAudio.clear();
+    FFehlend.clear();
     for (const TAudioLink &l : FLog->AudioLinks) {
-        if (l.Zeile < 0 || l.Zeile >= FLog->Zeilen() || l.Pfad.empty())
+        if (l.Zeile < 0 || l.Zeile >= FLog->Zeilen())
             continue;
+        if (l.Pfad.empty()) {
+            FFehlend.push_back(l);
+            continue;
+        }
         try {
             auto w = std::make_unique<TWaveFile>(FLog->Zeiten[std::size_t(l.Zeile)], l.Pfad);
             w->Zeile = l.Zeile;
             FAudio.push_back(std::move(w));
         } catch (const std::exception &) {
             // a file that is not a readable WAV is treated as missing
+            FFehlend.push_back(l);
         }
     }
 }

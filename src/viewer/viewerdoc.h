@@ -38,6 +38,10 @@ TViewRange Bereich(const TLogDocument &Doc);
 // make. Returns when both are done.
 void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<void()> &Nebenbei = {});
 
+// The message about missing audio files on opening a log: TR(wAudioDateienFehlen)
+// and each file name once, one per line, in link order; "" without any.
+std::string FehlendeAudioText(const std::vector<TAudioLink> &Fehlend);
+
 class TViewerDoc {
 public:
     // An empty log; the channels 9..127 get colours drawn with FarbSamen.
@@ -51,6 +55,9 @@ public:
     int KanalZahl() const { return int(FLog->Kanaele.size()); }
     // The audio comments of the log whose files could be read, in link order.
     const TWaveFileList &Audio() const { return FAudio; }
+    // The audio comments on a row of the log whose file was not found beside
+    // it or is no readable WAV, in link order: the graph marks them.
+    const std::vector<TAudioLink> &FehlendeAudio() const { return FFehlend; }
     // View options: the edge strip above the curves, a white background
     // instead of the limit bands.
     bool FlankenAnzeige() const { return FFlankenAnzeige; }
@@ -272,6 +279,7 @@ private:
 
     std::unique_ptr<TLogDocument> FLog; // never null
     TWaveFileList FAudio;
+    std::vector<TAudioLink> FFehlend;
     TUndoHistory FHistorie;
     std::uint64_t FGeneration = 0;
     bool FFlankenAnzeige = false;

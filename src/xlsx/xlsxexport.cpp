@@ -394,7 +394,7 @@ private:
                 Zahl(b, z, 8, KurzWert(float(s.Perzentil95)).Wert);
             }
             Zahl(b, z, 9, s.FlankenRate);
-            if (s.FlankenHoehe != -1)
+            if (s.SpitzenAnzahl > 0)
                 Zahl(b, z, 10, s.FlankenHoehe);
             if (HatKriterium(s)) {
                 Text(b, z, 11, SchwellenArtName(s.StatParams.SchwellenArt));

@@ -553,6 +553,36 @@ TEST(TCanvasTest, TextRectClipsTextAndBoxToItsRectangle)
     EXPECT_EQ(countColour(img, clBlue), 120 * 40);
 }
 
+// The SVG generator writes no clip paths: there the text itself is cut to the
+// characters that end inside the rectangle, and a text that fits stays whole.
+TEST(TCanvasTest, TextRectCutsTheTextItselfInSvg)
+{
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    QSvgGenerator gen;
+    gen.setOutputDevice(&puffer);
+    gen.setSize(QSize(200, 100));
+    gen.setViewBox(QRect(0, 0, 200, 100));
+    int breiteW = 0;
+    {
+        TCanvas c(&gen);
+        c.Font.Height = 16;
+        c.Brush.Style = bsClear;
+        breiteW = c.TextWidth("W");
+        ASSERT_GT(breiteW, 3);
+        c.TextRect(TRect{10, 5, 10 + 3 * breiteW + 1, 30}, 10, 5, "WWWWWWWW");
+        c.TextRect(TRect{10, 40, 190, 60}, 10, 40, "short.wav");
+        c.End();
+    }
+    std::vector<QString> texte;
+    QXmlStreamReader xml(puffer.data());
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            texte.push_back(xml.readElementText().trimmed());
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(texte, (std::vector<QString>{QStringLiteral("WWW"), QStringLiteral("short.wav")}));
+}
+
 TEST(TCanvasTest, HighDensityImagesScaleFillsAndKeepLinesOneDevicePixelThin)
 {
     // A buffer with two pixels per unit, as made for sharp screens.

@@ -307,7 +307,8 @@ TEST(KMLDokument, PointsWhereGetPosByTimeSays)
 }
 
 // Steps whose values are all at or below zero keep their own maximum and
-// its moment (the signed axis channels of a log).
+// its moment (the signed axis channels of a log); the height is the value's
+// magnitude, as the graph draws it, never below the ground.
 TEST(KMLDokument, NegativeValues)
 {
     const rtl::TDateTime t0 = Zeit(2024, 3, 1, 8, 0, 0);
@@ -323,7 +324,7 @@ TEST(KMLDokument, NegativeValues)
         const double sek[2][3] = {{0, 3, 13}, {0, 10, 20}};
         const int w = wa == wa_max ? 0 : 1;
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(p[i].h, werte[w][i], 1e-9) << i;
+            EXPECT_NEAR(p[i].h, std::fabs(werte[w][i]), 1e-9) << i;
             EXPECT_NEAR(SekundenAusLat(p[i].lat), sek[w][i], 1e-6) << i;
         }
     }

@@ -104,6 +104,69 @@ TEST(QuaroDate, PositionsAndErrors)
         EXPECT_THROW(QuaroDate(d, z), rtl::EConvertError) << d << " " << z;
 }
 
+// The message of a date or time that is none names the field and says what
+// it is not, in each language.
+TEST(QuaroDate, MessagesNameTheField)
+{
+    struct Fall {
+        TLanguage Sprache;
+        const char *Datum, *Zeit, *Meldung;
+    };
+    const Fall faelle[] = {
+        {l_en, "31.02.2024", "10:00:00,0", "the date \"31.02.2024\" is not a valid date"},
+        {l_en, "3x.02.2024;1;2", "10:00:00,0", "the date \"3x.02.2024\" is not a valid date"},
+        {l_en, "01.02.2024", "25:00:00,0", "the time \"25:00:00,0\" is not a valid time"},
+        {l_en, "01.02.2024", "10:00:00", "the time \"10:00:00\" is not a valid time"},
+        {l_en, "01.02.\x01\x02", "10:00:00,0", "the date \"01.02.\\x01\\x02\" is not a valid date"},
+        {l_de, "31.02.2024", "10:00:00,0", "das Datum \"31.02.2024\" ist kein gültiges Datum"},
+        {l_de, "01.02.2024", "10:61:00,0", "die Uhrzeit \"10:61:00,0\" ist keine gültige Uhrzeit"},
+        {l_fr, "31.02.2024", "10:00:00,0", "la date \"31.02.2024\" n'est pas une date valide"},
+        {l_es, "31.02.2024", "10:00:00,0", "la fecha \"31.02.2024\" no es una fecha válida"},
+    };
+    const TLanguage vorher = Language;
+    for (const Fall &f : faelle) {
+        Language = f.Sprache;
+        try {
+            QuaroDate(f.Datum, f.Zeit);
+            ADD_FAILURE() << f.Datum << " " << f.Zeit << ": no error";
+        } catch (const rtl::EConvertError &e) {
+            EXPECT_EQ(e.Message(), f.Meldung);
+        }
+    }
+    Language = vorher;
+}
+
+// Why a file gave no log: empty (a byte order mark and line ends count as
+// nothing), or its first line is no header, in each language.
+TEST(KeinLogText, SaysWhy)
+{
+    struct Fall {
+        std::string Inhalt;
+        TLanguage Sprache;
+        const char *Grund;
+    };
+    const Fall faelle[] = {
+        {"", l_en, "is empty"},
+        {"\xEF\xBB\xBF\r\n", l_en, "is empty"},
+        {"\r\n\r\n", l_de, "ist leer"},
+        {"", l_fr, "est vide"},
+        {"", l_es, "está vacío"},
+        {"just a line\r\n", l_en, "is not a log: its first line is not a log header"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), l_en, "is not a log: its first line is not a log header"},
+        {std::string(3000, '\n') + "x", l_en, "is not a log: its first line is not a log header"},
+        {"kein Log\r\n", l_de, "ist keine Logdatei: die erste Zeile ist kein Logkopf"},
+    };
+    const TLanguage vorher = Language;
+    for (const Fall &f : faelle) {
+        TTempOrdner tmp;
+        dztest::WriteFile(tmp / "x.txt", f.Inhalt);
+        ASSERT_EQ(ReadVOKLog(tmp / "x.txt", nullptr, nullptr), nullptr) << f.Grund;
+        Language = f.Sprache;
+        EXPECT_EQ(KeinLogText(tmp / "x.txt"), "\"" + (tmp / "x.txt") + "\" " + f.Grund);
+        Language = vorher;
+    }
+}
+
 TEST(NiceFloat, Decimals)
 {
     EXPECT_EQ(NiceFloat(0.12345), "0.123");

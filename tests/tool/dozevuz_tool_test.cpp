@@ -550,6 +550,25 @@ TEST_F(ToolTest, StatsOfANegativeSignalPrintItsNumbers)
         << j.Out;
 }
 
+// A peak mean of exactly -1 is a figure like any other, not "no peaks".
+TEST_F(ToolTest, APeakMeanOfMinusOneIsPrinted)
+{
+    // X: -5 -1 -4 -1 -5: the default threshold (about -1.37) is crossed twice,
+    // each rise peaking at -1.
+    Datei("m.txt", "Up Date;\"X\";User\r\n"
+                   "01.02.2024 10:00:00,0;-5,000;\r\n"
+                   "01.02.2024 10:00:01,0;-1,000;\r\n"
+                   "01.02.2024 10:00:02,0;-4,000;\r\n"
+                   "01.02.2024 10:00:03,0;-1,000;\r\n"
+                   "01.02.2024 10:00:04,0;-5,000;\r\n");
+    const TLauf r = Run({"stats", "m.txt", "--all"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_EQ(Bloecke(r.Out).at(1).at("peak_mean"), "-1");
+    const TLauf j = Run({"stats", "m.txt", "--all", "--json"});
+    ASSERT_EQ(j.Rc, 0);
+    EXPECT_NE(j.Out.find("\"peak_mean\":-1,"), std::string::npos) << j.Out;
+}
+
 // ---- resave --------------------------------------------------------------------
 
 TEST_F(ToolTest, ResaveWritesTheNormalisedLog)
@@ -982,7 +1001,9 @@ TEST_F(ToolTest, SeveralLogsWithABadOneInTheMiddle)
         EXPECT_EQ(r.Rc, 1) << wie;
         EXPECT_EQ(r.Out, a.Out + f.Trenner + k.Out) << wie;
         EXPECT_EQ(Zeilen(r.Err).size(), 1u) << wie << r.Err;
-        EXPECT_EQ(r.Err.rfind("dozevuz-tool " + f.Args[0] + ": kaputt.txt: Invalid file", 0), 0u) << wie << r.Err;
+        EXPECT_EQ(r.Err.rfind("dozevuz-tool " + f.Args[0] + ": \"kaputt.txt\" is not a log: its first line is not a log header", 0),
+                  0u)
+            << wie << r.Err;
 
         // A missing file at the end, a bad one first: the same.
         const TLauf e = Run(Verbunden(f.Args, {"kaputt.txt", "a.txt", "k.txt", "fehlt.txt"}));
@@ -1271,6 +1292,7 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
     Datei("leer.txt", "");
     Datei("kopf.txt", "EEr Date;\"X\";\"Y\";User\r\n");
     Datei("kein.txt", "just a line\r\n");
+    Datei("bin.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     Datei("datum.txt", "Er Date;\"X\";User\r\n01.02.2024 10:00:00,0;1,0;\r\n32.02.2024 10:00:00,0;1,0;\r\n");
     Datei("m.4PM", "EEr Date;\"X\";\"Y\";User\r\n01.02.2024 10:00:00,0;1,0;2,0;\r\n");
     std::string viele = "E Date;\"X\";User\r\n";
@@ -1299,12 +1321,13 @@ TEST_F(ToolTest, BadInputGivesOneLineAndWritesNothing)
     } faelle[] = {
         {{"info", "fehlt.txt"}, "fehlt.txt", nullptr},
         {{"stats", "ordner"}, "ordner", nullptr},
-        {{"info", "leer.txt"}, "Invalid file", nullptr},
-        {{"info", "kein.txt"}, "Invalid file", nullptr},
+        {{"info", "leer.txt"}, "\"leer.txt\" is empty", nullptr},
+        {{"info", "kein.txt"}, "\"kein.txt\" is not a log: its first line is not a log header", nullptr},
         {{"stats", "kopf.txt"}, "no rows", nullptr},
         {{"csv", "kopf.txt", "k.csv"}, "no rows", "k.csv"},
         {{"resave", "kopf.txt", "k.txt"}, "no rows", "k.txt"},
-        {{"info", "datum.txt"}, "32.02.2024", nullptr},
+        {{"info", "datum.txt"}, "the date \"32.02.2024\" is not a valid date", nullptr},
+        {{"info", "bin.txt"}, "\"bin.txt\" is not a log", nullptr},
         {{"info", "m.4PM"}, "multipoint", nullptr},
         {{"info", "v.VKL"}, "VKL import is not implemented", nullptr},
         {{"resave", "a.txt", "b.vkl"}, "VKL export is not implemented", "b.vkl"},
@@ -1451,10 +1474,24 @@ TEST_F(ToolTest, ControlCharactersOfADamagedFileStayOffTheTerminal)
     EXPECT_EQ(r.Rc, 1);
     EXPECT_EQ(r.Err.find('\x1b'), std::string::npos) << r.Err;
     EXPECT_EQ(r.Err.find('\x9b'), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("\\x1B[2J"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("01.0\\x1B[2J.2024"), std::string::npos) << r.Err;
     EXPECT_EQ(Zeilen(r.Err).size(), 1u) << r.Err;
     // The quoted line is cut.
     EXPECT_LT(r.Err.size(), 1200u);
+
+    // The reader has escaped the quoted line: the tool does not escape it
+    // again (a NUL shows as \x00, a backslash as \\), while a control
+    // character of its own, in a file name, is escaped once.
+    const char roh[] = "Er Date;\"X\";User\r\n01.02.2024 10:00:00,0;1,0;\r\n31.02.2024 10:00:00,0;1,0;a\0b\\c\r\n";
+    Datei("n.txt", std::string(roh, sizeof roh - 1));
+    const TLauf n = Run({"info", "n.txt"});
+    EXPECT_EQ(n.Rc, 1);
+    EXPECT_NE(n.Err.find("1,0;a\\x00b\\\\c"), std::string::npos) << n.Err;
+    EXPECT_EQ(n.Err.find("\\\\x00"), std::string::npos) << n.Err;
+    const TLauf f = Run({"info", "fehlt\x01.txt"});
+    EXPECT_EQ(f.Rc, 1);
+    EXPECT_NE(f.Err.find("fehlt\\x01.txt"), std::string::npos) << f.Err;
+    EXPECT_EQ(f.Err.find("\\\\x01"), std::string::npos) << f.Err;
 }
 
 TEST_F(ToolTest, StoreThatCannotBeReadIsAFileError)

@@ -88,7 +88,7 @@ TEST_F(Viewer, BadFilesKeepThePreviousLog)
     std::ofstream(leer) << "no semicolon here\r\n";
     form->Oeffnen(leer);
     ASSERT_EQ(fragen->meldungen.size(), 1u);
-    EXPECT_EQ(fragen->meldungen[0], leer + "\n\n" + TR(wungueltigedatei));
+    EXPECT_EQ(fragen->meldungen[0], "\"" + leer + "\" is not a log: its first line is not a log header");
     EXPECT_EQ(form->Doc.Log().DateiName, gut);
     EXPECT_EQ(form->Doc.Log().VonIdx, 10); // the old log stays drawable
     EXPECT_EQ(form->Doc.Log().BisIdx, 200);
@@ -202,6 +202,45 @@ std::string Inhalt(const std::string &pfad)
 // A log read only partly: the rows read are shown, one message says where
 // and why the reading stopped, the caption says so, and a save over its own
 // file asks first (Save As being the default answer).
+// An audio comment whose file is missing: one message on opening that names
+// it once, a crossed-out play mark at its row with the file in its tooltip.
+TEST_F(Viewer, MissingAudioFilesAreSaidOnceAndMarked)
+{
+    const TLanguage sprache = Language;
+    Language = l_en;
+    std::string log = Log("a.txt", 1, 200);
+    // rows 50 and 120 name the same missing file
+    std::string text = Inhalt(log);
+    auto zeileEnde = [&](int zeile) {
+        std::size_t p = 0;
+        for (int i = 0; i <= zeile + 1; ++i)
+            p = text.find("\r\n", p) + 2;
+        return p - 2;
+    };
+    text.insert(zeileEnde(120), "Afehlt.wav");
+    text.insert(zeileEnde(50), "Afehlt.wav");
+    std::ofstream(log, std::ios::binary) << text;
+    form->Oeffnen(log);
+    ASSERT_EQ(form->Doc.Log().Zeilen(), 200);
+    ASSERT_EQ(fragen->meldungen.size(), 1u);
+    EXPECT_EQ(fragen->meldungen[0], "These audio files of the comments were not found beside the log:\nfehlt.wav");
+    Zeichnen();
+    const auto &marken = form->LetztesBild.FehlendeAudioRechtecke;
+    ASSERT_EQ(marken.size(), 2u);
+    for (const rtl::TRect &r : marken) {
+        ASSERT_NE(r, viewer::NichtGezeichnet);
+        EXPECT_EQ(form->GraphTooltip(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)), "file not found: fehlt.wav");
+    }
+    EXPECT_LT(marken[0].Left, marken[1].Left); // at their rows' times
+    // Away from the marks the usual hint.
+    EXPECT_EQ(form->GraphTooltip(QPoint(marken[0].Left - 5, marken[0].Top - 20)), TR(wRechtsklickKommentar));
+    // Out of view: not drawn.
+    form->Doc.SetzeBereich(0, 40);
+    Zeichnen();
+    EXPECT_EQ(form->LetztesBild.FehlendeAudioRechtecke[0], viewer::NichtGezeichnet);
+    Language = sprache;
+}
+
 TEST_F(Viewer, PartlyReadLogSaysSoAndAsksBeforeASaveOverItsFile)
 {
     // row 100 (line 102) has too few fields; after it a row, a comment and a title

@@ -301,7 +301,8 @@ TEST(TViewerDoc, TakingALogMakesItsAudioCommentsAndCountsItUnchanged)
     const std::string text = (dir / "kein.wav").string();
     std::ofstream(text) << "no RIFF here";
     auto d = Doc(1, 10);
-    d->AudioLinks = {{3, "a.wav", wav}, {10, "b.wav", wav}, {4, "kein.wav", text}, {-1, "c.wav", wav}, {6, "d.wav", wav}};
+    d->AudioLinks = {{3, "a.wav", wav}, {10, "b.wav", wav}, {4, "kein.wav", text}, {-1, "c.wav", wav},
+                     {6, "d.wav", wav},  {7, "fehlt.wav", ""},  {8, "fehlt.wav", ""}};
     d->Geaendert = true;
     TViewerDoc v(Doc(1, 5));
     v.SetzeSchwelle(0, 1); // the old log was changed
@@ -313,6 +314,18 @@ TEST(TViewerDoc, TakingALogMakesItsAudioCommentsAndCountsItUnchanged)
     EXPECT_EQ(v.Audio()[0]->Zeile, 3);
     EXPECT_EQ(v.Audio()[0]->Anfang, v.Log().Zeiten[3]);
     EXPECT_EQ(v.Audio()[1]->Zeile, 6);
+    // On a row of the log and without a readable file: marked as missing,
+    // and the message names each file once.
+    ASSERT_EQ(v.FehlendeAudio().size(), 3u);
+    EXPECT_EQ(v.FehlendeAudio()[0].Name, "kein.wav");
+    EXPECT_EQ(v.FehlendeAudio()[1].Zeile, 7);
+    EXPECT_EQ(v.FehlendeAudio()[2].Zeile, 8);
+    const TLanguage sprache = Language;
+    Language = l_en;
+    EXPECT_EQ(FehlendeAudioText(v.FehlendeAudio()),
+              "These audio files of the comments were not found beside the log:\nkein.wav\nfehlt.wav");
+    Language = sprache;
+    EXPECT_EQ(FehlendeAudioText({}), "");
     fs::remove_all(dir);
 }
 
