@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wGanzesLog == WordCount - 1, "one row per key");
+static_assert(wGemischteEinheiten == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -370,6 +370,7 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wTabelleUmfang                         */ "Was exportieren?", "What to export", "Que faut-il exporter ?", "Qué exportar", "it",
     /* wSichtbarerBereich                     */ "Sichtbarer Bereich und angezeigte Kanäle", "Visible range and shown channels", "Plage visible et canaux affichés", "Intervalo visible y canales mostrados", "it",
     /* wGanzesLog                             */ "Ganzes Log, alle Kanäle", "Whole log, all channels", "Journal entier, tous les canaux", "Registro completo, todos los canales", "it",
+    /* wGemischteEinheiten                    */ "gemischte Einheiten", "mixed units", "unités mixtes", "unidades mixtas", "it",
 };
 
 namespace {

@@ -76,9 +76,10 @@ enum TWord : std::uint16_t {
     wRueckgaengigBefehl, wWiederherstellenBefehl, wKommentarLoeschen, wSchwelleVerschieben, // 340
     wKanaeleSummierenBefehl, wTeslaGaussBefehl, wHFKanalBefehl, wMVmKanalBefehl, wUhrKorrigieren, // 344
     wExportieren, wTabelleExportieren, wTabelleUmfang, wSichtbarerBereich, wGanzesLog, // 349
+    wGemischteEinheiten, // 354
 };
 
-inline constexpr std::size_t WordCount = 354;
+inline constexpr std::size_t WordCount = 355;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is
