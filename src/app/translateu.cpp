@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wAudioDateienFehlen == WordCount - 1, "one row per key");
+static_assert(wGemischteEinheiten == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -375,6 +375,7 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wUngueltigeZeit                        */ "die Uhrzeit \"%0\" ist keine gültige Uhrzeit", "the time \"%0\" is not a valid time", "l'heure \"%0\" n'est pas une heure valide", "la hora \"%0\" no es una hora válida", "it",
     /* wAudioNichtGefunden                    */ "Datei nicht gefunden: %0", "file not found: %0", "fichier introuvable : %0", "archivo no encontrado: %0", "it",
     /* wAudioDateienFehlen                    */ "Diese Audiodateien der Kommentare wurden neben dem Log nicht gefunden:", "These audio files of the comments were not found beside the log:", "Ces fichiers audio des commentaires sont introuvables à côté du journal :", "Estos archivos de audio de los comentarios no se encontraron junto al registro:", "it",
+    /* wGemischteEinheiten                    */ "gemischte Einheiten", "mixed units", "unités mixtes", "unidades mixtas", "it",
 };
 
 namespace {

@@ -77,10 +77,11 @@ enum TWord : std::uint16_t {
     wKanaeleSummierenBefehl, wTeslaGaussBefehl, wHFKanalBefehl, wMVmKanalBefehl, wUhrKorrigieren, // 344
     wExportieren, wTabelleExportieren, wTabelleUmfang, wSichtbarerBereich, wGanzesLog, // 349
     // why a file gave no log, a date or time that is none, audio comments without their file
-    wLeereDatei, wUngueltigesDatum, wUngueltigeZeit, wAudioNichtGefunden, wAudioDateienFehlen, // 358
+    wLeereDatei, wUngueltigesDatum, wUngueltigeZeit, wAudioNichtGefunden, wAudioDateienFehlen,
+    wGemischteEinheiten, // the value axis over channels of different units
 };
 
-inline constexpr std::size_t WordCount = 359;
+inline constexpr std::size_t WordCount = 360;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -5,6 +5,8 @@
 #include "viewer/viewerdoc.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 #include <QMouseEvent>
@@ -20,6 +22,13 @@ constexpr int RolleStat = Qt::UserRole + 2;  // true on a statistics node
 
 // A statistics node by its role, so that a channel named "STATUS" stays a channel.
 bool IstStat(const QModelIndex &i) { return i.data(RolleStat).toBool(); }
+
+// The font of the rows' painters: the tree's size (9 points when it has
+// none in points).
+void SchriftDesBaums(gfx::TCanvas &c, const QWidget *tree)
+{
+    c.Font.SetSize(tree->font().pointSize() > 0 ? tree->font().pointSize() : 9);
+}
 
 // Draws the rows: a channel row in the channel's colour with its expand
 // marker and name, a statistics node as the channel's panel.
@@ -47,7 +56,7 @@ public:
         QImage img = gfx::NewBitmap(qr.width(), qr.height(), tree->devicePixelRatioF(), gfx::clWhite);
         {
             gfx::TCanvas c(img);
-            c.Font.SetSize(tree->font().pointSize() > 0 ? tree->font().pointSize() : 9);
+            SchriftDesBaums(c, tree);
             const rtl::TRect r{0, 0, qr.width(), qr.height()};
             if (stat)
                 paintPanel(c, r, k);
@@ -237,8 +246,37 @@ void TChannelTree::geklickt()
     }
 }
 
+QString TChannelTree::PanelTip(const QTreeWidgetItem *it, QPoint p) const
+{
+    const int k = Kanal(it);
+    if (!IstStatistik(it) || k < 0 || !viewer::PanelMitStatistik(Doc.Log(), k))
+        return {};
+    const TKanal &kanal = Doc.Kanal(k);
+    if (kanal.Stats.Anzahl == 0)
+        return {};
+    const QRect qr = visualItemRect(it);
+    QImage img = gfx::NewBitmap(1, 1, devicePixelRatioF(), gfx::clWhite);
+    gfx::TCanvas c(img);
+    SchriftDesBaums(c, this);
+    c.Font.Bold = k == Doc.Log().AktKanal; // as the panel is painted
+    const int x = p.x() - qr.left(), y = p.y() - qr.top();
+    for (const viewer::TPanelZeile &z : viewer::PanelLage(c, kanal, rtl::TRect{0, 0, qr.width(), qr.height()}))
+        if (z.Gekuerzt() && y >= z.LabelBox.Top && y < z.LabelBox.Bottom && x < z.WertBox.Left)
+            return QString::fromStdString(z.Voll + " " + z.Wert);
+    return {};
+}
+
 bool TChannelTree::eventFilter(QObject *o, QEvent *e)
 {
+    // a shortened label of a statistics panel shows its whole text
+    if (o == viewport() && e->type() == QEvent::ToolTip) {
+        auto *he = static_cast<QHelpEvent *>(e);
+        const QString tip = PanelTip(itemAt(he->pos()), he->pos());
+        if (!tip.isEmpty()) {
+            QToolTip::showText(he->globalPos(), tip, viewport());
+            return true;
+        }
+    }
     // the tree takes no keys at all (the window's key preview has seen them)
     const bool taste = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
                        e->type() == QEvent::ShortcutOverride;

@@ -45,6 +45,11 @@ public:
     // (the tree has already selected the channel's own node).
     std::function<void(int k)> OnStatistikKlick;
 
+    // The tooltip at point p of the viewport over node it: a statistics
+    // panel's shortened label there in whole, with its figure; empty for
+    // anything else.
+    QString PanelTip(const QTreeWidgetItem *it, QPoint p) const;
+
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 

@@ -60,26 +60,57 @@ void BeschrifteXAchse(gfx::TCanvas &C, double T0, double T1, rtl::TRect R, int M
 {
     C.Pen.Width = 1;
     C.Brush.Style = gfx::bsClear;
-    const int c = C.TextWidth("0");
-    const int lh = C.TextHeight("00:00");
-    for (const TZeitMarke &t : ZeitMarken(T0, T1, R.Right - R.Left, c)) {
-        if (Mode == 1) {
+    if (Mode == 1) {
+        for (const TZeitMarke &t : ZeitMarken(T0, T1, R.Right - R.Left, C.TextWidth("0"))) {
             C.Pen.Color = gfx::RGB(t.Grau, t.Grau, t.Grau);
             C.Pen.Style = gfx::psSolid;
             C.MoveTo(R.Left + t.X, R.Top);
             C.LineTo(R.Left + t.X, R.Bottom);
-        } else if (Mode == 2 && t.Beschriftet) {
-            const int tw = C.TextWidth(t.Text);
-            if (t.X - tw / 2 <= 0)
-                continue;
-            const TColor alt = C.Font.Color;
-            C.Font.Color = gfx::clWhite;
-            C.TextOut(R.Left + t.X - tw / 2 - 1, R.Bottom - lh - 1, t.Text);
-            C.Font.Color = gfx::clBlack;
-            C.TextOut(R.Left + t.X - tw / 2, R.Bottom - lh, t.Text);
-            C.Font.Color = alt;
         }
+        return;
     }
+    if (Mode != 2)
+        return;
+    const TColor alt = C.Font.Color;
+    for (const TZeitLabel &l : ZeitLabels(C, T0, T1, R)) {
+        C.Font.Color = gfx::clWhite;
+        C.TextOut(l.Box.Left - 1, l.Box.Top - 1, l.Text);
+        C.Font.Color = gfx::clBlack;
+        C.TextOut(l.Box.Left, l.Box.Top, l.Text);
+    }
+    C.Font.Color = alt;
+}
+
+std::vector<TZeitLabel> ZeitLabels(gfx::TCanvas &C, double T0, double T1, rtl::TRect R)
+{
+    const int c = C.TextWidth("0");
+    const int lh = C.TextHeight("00:00");
+    std::vector<TZeitLabel> labels;
+    std::vector<int> stufen;
+    for (const TZeitMarke &t : ZeitMarken(T0, T1, R.Right - R.Left, c)) {
+        if (!t.Beschriftet)
+            continue;
+        const int tw = C.TextWidth(t.Text);
+        if (t.X - tw / 2 <= 0)
+            continue;
+        const int x = R.Left + t.X - tw / 2;
+        labels.push_back({t.Text, rtl::TRect{x, R.Bottom - lh, x + tw, R.Bottom}});
+        stufen.push_back(t.Stufe);
+    }
+    // a day's label (at midnight, the longest) that would run over another
+    // label of the row goes one row up, where no other label is
+    std::vector<bool> hoch(labels.size(), false);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (stufen[i] == 0)
+            for (std::size_t j = 0; j < labels.size(); ++j)
+                if (j != i && Ueberlappen(labels[i].Box, labels[j].Box))
+                    hoch[i] = true;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (hoch[i]) {
+            labels[i].Box.Top -= lh;
+            labels[i].Box.Bottom -= lh;
+        }
+    return labels;
 }
 
 namespace {
@@ -158,22 +189,23 @@ double GroessterBetrag(const TLogDocument &Doc, double ab)
     return m;
 }
 
-// The top of the value axis: fitted to the values in view when asked for
-// (and there are any), else the manual top, else the automatic one for the
-// largest magnitude of the shown channels.
-double YObergrenze(const TLogDocument &Doc, bool WerteAnpassen)
+// The value axis: fitted to the values in view when asked for (and there
+// are any), else the manual top, else the automatic one for the largest
+// magnitude of the shown channels. The manual and the automatic top are
+// split in ten.
+TWertAchse YAchse(const TLogDocument &Doc, bool WerteAnpassen)
 {
     if (WerteAnpassen) {
-        const double top = YWerteTop(GroessterBetrag(Doc, 0));
-        if (top > 0)
-            return top;
+        const TWertAchse a = AngepassteWertAchse(YWerteTop(GroessterBetrag(Doc, 0)));
+        if (a.Top > 0)
+            return a;
     }
-    if (Doc.YManuell >= 1)
-        return Doc.YManuell;
-    return AutoYMax(GroessterBetrag(Doc, 0.1));
+    TWertAchse a;
+    a.Top = Doc.YManuell >= 1 ? double(Doc.YManuell) : AutoYMax(GroessterBetrag(Doc, 0.1));
+    return a;
 }
 
-// The channel whose unit names the value axis: the selected one when it is
+// The channel whose unit bands the background: the selected one when it is
 // shown, else the first shown one; -1 for none.
 int AchsenKanal(const TLogDocument &Doc)
 {
@@ -196,50 +228,55 @@ char BandEinheit(const TLogDocument &Doc, bool Schraffierung)
     return bk >= 0 ? Doc.Kanaele[std::size_t(bk)]->Einheit() : ' ';
 }
 
-// 49 dotted and 9 solid horizontal lines.
-void WertGitter(gfx::TCanvas &C, const rtl::TRect &A)
+// A solid horizontal line at every step of the axis and dotted ones at the
+// fifths between (49 and 9 for the ten steps of the automatic axis).
+void WertGitter(gfx::TCanvas &C, const rtl::TRect &A, int Teile)
 {
     const int H = A.Bottom - A.Top;
     C.Pen.Width = 1;
     C.Pen.Color = gfx::clBlack;
     C.Pen.Style = gfx::psDot;
-    for (int i = 1; i <= 49; ++i) {
-        const int y = A.Bottom - (i * H) / 50;
+    for (int i = 1; i < 5 * Teile; ++i) {
+        const int y = A.Bottom - (i * H) / (5 * Teile);
         C.MoveTo(A.Left, y);
         C.LineTo(A.Right, y);
     }
     C.Pen.Style = gfx::psSolid;
-    for (int i = 1; i <= 9; ++i) {
-        const int y = A.Bottom - (i * H) / 10;
+    for (int i = 1; i < Teile; ++i) {
+        const int y = A.Bottom - (i * H) / Teile;
         C.MoveTo(A.Left, y);
         C.LineTo(A.Right, y);
     }
 }
 
-// The values of the 9 solid lines, at the left and the right edge, and the
-// unit of the value axis above the left column. A top fitted to small values
-// gets the decimals that keep the nine labels apart.
-void WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, double YMax, double YMin, bool Angepasst,
-                      const std::string &Einheit)
+// The values of the solid lines, at the left and the right edge, and the
+// unit of the value axis above the left column; answers the boxes of the
+// texts. A fitted axis gets the decimals its step needs.
+std::vector<rtl::TRect> WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, const TWertAchse &Achse,
+                                         bool Angepasst, const std::string &Einheit)
 {
     const int H = A.Bottom - A.Top;
-    const double schritt = (YMax - YMin) / 20;
-    const char *fmt = !Angepasst || schritt >= 0.1 ? WertLabelFormat(YMax, YMin)
-                      : schritt >= 0.01            ? "%0:5.2f"
-                                                   : "%0:5.3f";
+    const std::string fmt = Angepasst ? AngepasstesLabelFormat(Achse) : std::string(WertLabelFormat(Achse.Top, 0));
     const int th = C.TextHeight("0.99");
     C.Brush.Style = gfx::bsSolid;
     C.Brush.Color = gfx::clWhite;
     C.Font.Color = gfx::clBlack;
-    for (int i = 1; i <= 9; ++i) {
-        const double v = (YMax - YMin) * i / 10 + YMin;
+    std::vector<rtl::TRect> boxen;
+    for (int i = 1; i < Achse.Teile; ++i) {
+        const double v = Achse.Top * i / Achse.Teile;
         const std::string s = rtl::Format(fmt, {v});
-        const int y = A.Bottom - (i * H) / 10 - th / 2;
+        const int y = A.Bottom - (i * H) / Achse.Teile - th / 2;
+        const int tw = C.TextWidth(s), h = C.TextHeight(s);
         C.TextOut(A.Left, y, s);
-        C.TextOut(A.Right - C.TextWidth(s), y, s);
+        C.TextOut(A.Right - tw, y, s);
+        boxen.push_back({A.Left, y, A.Left + tw, y + h});
+        boxen.push_back({A.Right - tw, y, A.Right, y + h});
     }
-    if (!Einheit.empty())
+    if (!Einheit.empty()) {
         C.TextOut(A.Left, A.Top + 1, Einheit);
+        boxen.push_back({A.Left, A.Top + 1, A.Left + C.TextWidth(Einheit), A.Top + 1 + C.TextHeight(Einheit)});
+    }
+    return boxen;
 }
 
 // The curve of every shown channel over the visible range.
@@ -263,19 +300,20 @@ void Kurven(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &A, doubl
     C.Pen.Width = 1;
 }
 
-// The names of the shown channels (and the peak note) in a framed box at the
-// top right of the graph area; h is the line height.
-void Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int h)
+// The names of the shown channels with their units (and the peak note) in a
+// framed box at the top right of the graph area; h is the line height.
+// Answers the box (empty when there is no line).
+rtl::TRect Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int h)
 {
     struct Zeile { std::string text; TColor farbe; bool fett; bool kursiv; };
     std::vector<Zeile> zeilen;
     for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k)
         if (Gezeigt(Doc, k))
-            zeilen.push_back({Doc.Kanaele[k]->Name(), Doc.Kanaele[k]->Farbe, int(k) == Doc.AktKanal, false});
+            zeilen.push_back({LegendenText(*Doc.Kanaele[k]), Doc.Kanaele[k]->Farbe, int(k) == Doc.AktKanal, false});
     if (Doc.WertModus == wm_peak)
         zeilen.push_back({"(" + TR(wspitzenwert) + ")", gfx::clBlack, false, true});
     if (zeilen.empty())
-        return;
+        return {};
     int w = 0;
     for (const Zeile &z : zeilen) {
         C.Font.Bold = z.fett;
@@ -290,7 +328,8 @@ void Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int h)
     C.Pen.Style = gfx::psSolid;
     C.Brush.Style = gfx::bsSolid;
     C.Brush.Color = gfx::clWhite;
-    C.Rectangle(Rt - w - 12, G + 4, Rt - 4, G + 12 + c * h);
+    const rtl::TRect box{Rt - w - 12, G + 4, Rt - 4, G + 12 + c * h};
+    C.Rectangle(box);
     C.Brush.Style = gfx::bsClear;
     for (int k = 0; k < c; ++k) {
         C.Font.Color = zeilen[std::size_t(k)].farbe;
@@ -302,15 +341,33 @@ void Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int h)
     C.Font.Bold = false;
     C.Font.Italic = false;
     C.Brush.Style = gfx::bsSolid;
+    return box;
 }
 
 // The label of every comment strictly inside the visible range; answers the
 // box of each record (NichtGezeichnet for those without a label). A plain
-// text read from a log is no comment of the graph and gets no label.
-std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C, int L, int W, int G)
+// text read from a log is no comment of the graph and gets no label. A label
+// keeps clear of the earlier ones, the legend and the value labels
+// (LabelPlatz); A is the graph area.
+std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &A,
+                                        const rtl::TRect &LegendenBox, const std::vector<rtl::TRect> &Wertlabels)
 {
+    const int L = A.Left, W = A.Right - A.Left, G = A.Top;
     const int von = Doc.VonIdx, bis = Doc.BisIdx;
+    constexpr int Zeiger = 4; // the "v" below the box
     std::vector<rtl::TRect> rechtecke(Doc.Kommentare.size(), NichtGezeichnet);
+    std::vector<rtl::TRect> belegt;
+    if (!LegendenBox.IsEmpty())
+        belegt.push_back(LegendenBox);
+    // the free band between the value labels of the left and the right edge
+    const int mitte = L + W / 2;
+    int linksFrei = L, rechtsFrei = A.Right;
+    for (const rtl::TRect &r : Wertlabels) {
+        if (r.Left < mitte)
+            linksFrei = std::max(linksFrei, r.Right + 2);
+        else
+            rechtsFrei = std::min(rechtsFrei, r.Left - 2);
+    }
     for (std::size_t i = 0; i < Doc.Kommentare.size(); ++i) {
         const TDispKommentar &k = Doc.Kommentare[i];
         const std::vector<std::string> &zeilen = k.Zeilen;
@@ -328,7 +385,9 @@ std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C
             tops.push_back(y);
             y += C.TextHeight(z.empty() ? std::string("Tg") : z);
         }
-        const rtl::TRect box{links, G + 6, rechts, y + 4};
+        const rtl::TRect eigen{links, G + 6, rechts, y + 4};
+        const rtl::TRect box = LabelPlatz(eigen, Zeiger, belegt, Wertlabels, linksFrei, rechtsFrei, A.Bottom);
+        const int dx = box.Left - eigen.Left, dy = box.Top - eigen.Top;
         C.Pen.Color = gfx::clBlack;
         C.Pen.Width = 1;
         C.Pen.Style = gfx::psSolid;
@@ -338,12 +397,14 @@ std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C
         C.Brush.Style = gfx::bsClear;
         C.Font.Color = gfx::clBlack;
         for (std::size_t z = 0; z < zeilen.size(); ++z)
-            C.TextOut(x - C.TextWidth(zeilen[z]) / 2, tops[z], zeilen[z]);
+            C.TextOut(x + dx - C.TextWidth(zeilen[z]) / 2, tops[z] + dy, zeilen[z]);
         C.Brush.Style = gfx::bsSolid;
+        // the pointer marks the comment's own place
         C.MoveTo(x - 4, box.Bottom);
-        C.LineTo(x, box.Bottom + 4);
+        C.LineTo(x, box.Bottom + Zeiger);
         C.LineTo(x + 4, box.Bottom);
         rechtecke[i] = box;
+        belegt.push_back({box.Left, box.Top, box.Right, box.Bottom + Zeiger});
     }
     return rechtecke;
 }
@@ -367,6 +428,28 @@ std::vector<rtl::TRect> AudioStreifen(const TWaveFileList &Audio, gfx::TCanvas &
 }
 
 } // namespace
+
+std::string AchsenEinheit(const TLogDocument &Doc)
+{
+    std::string e;
+    bool erste = true;
+    for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k)
+        if (Gezeigt(Doc, k)) {
+            const std::string n = Doc.Kanaele[k]->EinheitName();
+            if (erste)
+                e = n;
+            else if (n != e)
+                return TR(wGemischteEinheiten);
+            erste = false;
+        }
+    return e;
+}
+
+std::string LegendenText(const TKanal &K)
+{
+    const std::string e = K.EinheitName();
+    return e.empty() ? K.Name() : K.Name() + " [" + e + "]";
+}
 
 TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, gfx::TCanvas &C, rtl::TRect R,
                           const TGraphOptionen &Opt)
@@ -393,26 +476,26 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
     const rtl::TRect area{L, G, Rt, Gb};
     // 4. value range
     erg.YMin = 0;
-    erg.YMax = YObergrenze(Doc, Opt.WerteAnpassen);
+    const TWertAchse achse = YAchse(Doc, Opt.WerteAnpassen);
+    erg.YMax = achse.Top;
     // 5. limit bands
     SchraffiereHintergrund(C, erg.YMin, erg.YMax, BandEinheit(Doc, Opt.Schraffierung), area);
     // 6. time grid
     const double t0 = Doc.Zeiten[std::size_t(von)], t1 = Doc.Zeiten[std::size_t(bis)];
     BeschrifteXAchse(C, t0, t1, area, 1);
     // 7. value grid
-    WertGitter(C, area);
+    WertGitter(C, area, achse.Teile);
     // 8. value labels, left and right
-    const int ak = AchsenKanal(Doc);
-    WertBeschriftung(C, area, erg.YMax, erg.YMin, Opt.WerteAnpassen,
-                     ak >= 0 ? Doc.Kanaele[std::size_t(ak)]->EinheitName() : std::string());
+    const std::vector<rtl::TRect> wertlabels =
+        WertBeschriftung(C, area, achse, Opt.WerteAnpassen, AchsenEinheit(Doc));
     // 9. curves
     Kurven(Doc, C, area, erg.YMin, erg.YMax, Opt.OnScreen);
     // 10. time labels
     BeschrifteXAchse(C, t0, t1, area, 2);
     // 11. legend
-    Legende(Doc, C, G, Rt, h);
+    const rtl::TRect legende = Legende(Doc, C, G, Rt, h);
     // 12. comment labels
-    erg.KommentarRechtecke = KommentarLabels(Doc, C, L, W, G);
+    erg.KommentarRechtecke = KommentarLabels(Doc, C, area, legende, wertlabels);
     // 13. audio strips
     if (Audio)
         erg.AudioRechtecke = AudioStreifen(*Audio, C, L, W, G, t0, t1, Opt.OnScreen);

@@ -13,6 +13,7 @@
 
 class TLogDocument;
 struct TAudioLink;
+class TKanal;
 
 namespace viewer {
 
@@ -62,6 +63,23 @@ void SchraffiereHintergrund(gfx::TCanvas &Canvas, double Lower, double Upper, ch
 // Mode 1: the vertical time grid of T0..T1 over R; mode 2: the time labels
 // (the marks of ZeitMarken, zeitanzeige.h).
 void BeschrifteXAchse(gfx::TCanvas &Canvas, double T0, double T1, rtl::TRect R, int Mode);
+
+// A channel's line in the legend: its name and, beside it, its unit.
+std::string LegendenText(const TKanal &K);
+
+// A time label of the graph: its text and where it is drawn.
+struct TZeitLabel {
+    std::string Text;
+    rtl::TRect Box;
+};
+// The time labels of T0..T1 along the bottom of R, in the canvas's font: one
+// row, where a day's label that would run over another label goes one row
+// up.
+std::vector<TZeitLabel> ZeitLabels(gfx::TCanvas &Canvas, double T0, double T1, rtl::TRect R);
+
+// The unit the value axis names: the one unit of the shown channels,
+// TR(wGemischteEinheiten) when they differ, empty when none is shown.
+std::string AchsenEinheit(const TLogDocument &Doc);
 
 // The colours of the limit bands, band 0 (below the first limit) .. 3.
 extern const TColor GWFARBEN[4];

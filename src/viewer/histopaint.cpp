@@ -4,6 +4,7 @@
 #include "logdata/logdocument.h"
 #include "logdata/voklogreader.h"
 #include "rtl/numfmt.h"
+#include "rtl/strutils.h"
 #include "viewer/viewmath.h"
 
 #include <algorithm>
@@ -53,6 +54,46 @@ std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K)
     return z;
 }
 
+std::string Gekuerzt(gfx::TCanvas &C, const std::string &text, int Breite)
+{
+    if (C.TextWidth(text) <= Breite)
+        return text;
+    static const std::string punkte = "\u2026";
+    // the starts that end on a whole character, longest first
+    std::vector<std::size_t> enden;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = std::max<std::size_t>(rtl::Utf8Length(text, i), 1);
+        enden.push_back(i);
+        i += n;
+    }
+    for (auto e = enden.rbegin(); e != enden.rend(); ++e) {
+        const std::string kurz = text.substr(0, *e) + punkte;
+        if (C.TextWidth(kurz) <= Breite)
+            return kurz;
+    }
+    return {};
+}
+
+std::vector<TPanelZeile> PanelLage(gfx::TCanvas &C, const TKanal &K, rtl::TRect R)
+{
+    const int lh = C.TextHeight("Tg");
+    std::vector<TPanelZeile> out;
+    const auto zeilen = PanelZeilen(K);
+    for (std::size_t r = 0; r < zeilen.size(); ++r) {
+        const int y = R.Top + int(r) * lh;
+        TPanelZeile z;
+        z.Voll = zeilen[r].first;
+        z.Wert = zeilen[r].second;
+        const int ww = C.TextWidth(z.Wert);
+        z.WertBox = {R.Right - 4 - ww, y, R.Right - 4, y + lh};
+        const int links = R.Left + 30;
+        z.Label = Gekuerzt(C, z.Voll, z.WertBox.Left - LabelAbstand - links);
+        z.LabelBox = {links, y, links + C.TextWidth(z.Label), y + lh};
+        out.push_back(std::move(z));
+    }
+    return out;
+}
+
 bool PanelMitStatistik(const TLogDocument &Doc, int k)
 {
     return k >= 0 && k < int(Doc.Kanaele.size()) && Doc.Zeilen() >= 2;
@@ -89,11 +130,11 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
     C.Brush.Color = gfx::clWhite;
     C.FillRect(R);
     C.Font.Color = gfx::clBlack;
-    const auto zeilen = PanelZeilen(K);
-    for (std::size_t r = 0; r < zeilen.size(); ++r) {
-        const int y = T + int(r) * lh;
-        C.TextOut(L + 30, y, zeilen[r].first);
-        C.TextOut(Rt - 4 - C.TextWidth(zeilen[r].second), y, zeilen[r].second);
+    const std::vector<TPanelZeile> zeilen = PanelLage(C, K, R);
+    for (const TPanelZeile &z : zeilen) {
+        if (!z.Label.empty())
+            C.TextOut(z.LabelBox.Left, z.LabelBox.Top, z.Label);
+        C.TextOut(z.WertBox.Left, z.WertBox.Top, z.Wert);
     }
     const int n = int(zeilen.size());
     // colour bar

@@ -25,6 +25,26 @@ bool PanelMitStatistik(const TLogDocument &Doc, int k);
 // peak mean. The statistics must be computed.
 std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K);
 
+// Where the text rows of a panel go in R: the label starts at R.Left + 30,
+// the figure ends at R.Right - 4. A label that does not fit before its
+// figure (with a gap of LabelAbstand pixels) is shortened with "…"; Voll
+// keeps its whole text. Measured in the canvas's current font.
+inline constexpr int LabelAbstand = 4;
+struct TPanelZeile {
+    std::string Label; // as drawn
+    std::string Voll;  // the whole label
+    std::string Wert;
+    rtl::TRect LabelBox;
+    rtl::TRect WertBox;
+    bool Gekuerzt() const { return Label != Voll; }
+};
+std::vector<TPanelZeile> PanelLage(gfx::TCanvas &Canvas, const TKanal &K, rtl::TRect R);
+
+// The longest start of text (whole characters) that, followed by "…", is at
+// most Breite pixels wide in the canvas's font; the text itself when it fits;
+// empty when not even "…" fits.
+std::string Gekuerzt(gfx::TCanvas &Canvas, const std::string &text, int Breite);
+
 // The colour of a histogram column for the value v and a unit letter.
 gfx::TColor HistoFarbe(double v, char Einheit);
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 
 namespace viewer {
 
@@ -124,22 +125,106 @@ int RepaintDelay(double elapsedMs)
     return int(std::clamp<long long>(Rnd(elapsedMs * 0.5), 10, 1000));
 }
 
+double LeiterSchritt(double x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return 0;
+    // the power of ten at or below x, corrected where log10 rounds across it
+    double p = std::pow(10.0, std::floor(std::log10(x)));
+    if (p > x)
+        p /= 10;
+    else if (p * 10 <= x)
+        p *= 10;
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * p >= x)
+            return f * p;
+    return 10 * p;
+}
+
 double AutoYMax(double m)
 {
-    static const double ladder[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000,
-                                    10000, 20000, 50000, 100000, 200000};
     double y = std::max(0.1, m);
     if (std::isnan(m))
         y = 0.1;
-    for (double step : ladder)
-        if (step >= y)
-            return step;
-    return y;
+    if (y > 200000)
+        return y;
+    return std::max(10.0, 10 * LeiterSchritt(y / 10));
+}
+
+TWertAchse AngepassteWertAchse(double f)
+{
+    TWertAchse a;
+    const double schritt = LeiterSchritt(f / 10);
+    if (!(schritt > 0)) {
+        a.Top = 0;
+        return a;
+    }
+    // a quotient a hair above a whole number is that number
+    a.Teile = std::clamp(int(std::ceil(f / schritt - 1e-9)), 1, 10);
+    a.Top = a.Teile * schritt;
+    return a;
+}
+
+std::string AngepasstesLabelFormat(const TWertAchse &a)
+{
+    int stellen = std::string_view(WertLabelFormat(a.Top, 0)) == "%0:5.0f" ? 0 : 1;
+    const double schritt = a.Schritt();
+    if (schritt > 0)
+        stellen = std::max(stellen, int(-std::floor(std::log10(schritt) + 1e-9)));
+    return "%0:5." + std::to_string(std::clamp(stellen, 0, 9)) + "f";
 }
 
 const char *WertLabelFormat(double yMax, double yMin)
 {
     return (yMax - yMin) / 20 >= 1 ? "%0:5.0f" : "%0:5.1f";
+}
+
+bool Ueberlappen(const rtl::TRect &a, const rtl::TRect &b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+rtl::TRect LabelPlatz(rtl::TRect Box, int Zeiger, const std::vector<rtl::TRect> &Belegt,
+                      const std::vector<rtl::TRect> &Randlabels, int LinksFrei, int RechtsFrei, int Unten)
+{
+    auto mitZeiger = [Zeiger](rtl::TRect b) {
+        b.Bottom += Zeiger;
+        return b;
+    };
+    auto schiebe = [](rtl::TRect b, int dx, int dy) {
+        return rtl::TRect{b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy};
+    };
+    // the first place from b down that overlaps nothing of Belegt; false
+    // when there is none above Unten
+    auto senke = [&](rtl::TRect &b) {
+        for (;;) {
+            int tiefer = b.Top;
+            for (const rtl::TRect &o : Belegt)
+                if (Ueberlappen(mitZeiger(b), o))
+                    tiefer = std::max(tiefer, o.Bottom + 2);
+            if (tiefer == b.Top)
+                return true;
+            b = schiebe(b, 0, tiefer - b.Top);
+            if (b.Bottom + Zeiger > Unten)
+                return false;
+        }
+    };
+    auto amRand = [&](const rtl::TRect &b) {
+        return std::any_of(Randlabels.begin(), Randlabels.end(),
+                           [&](const rtl::TRect &r) { return Ueberlappen(mitZeiger(b), r); });
+    };
+    rtl::TRect b = Box;
+    if (!senke(b))
+        b = Box;
+    if (amRand(b) && b.Width() <= RechtsFrei - LinksFrei) {
+        const int dx = b.Left < LinksFrei ? LinksFrei - b.Left : b.Right > RechtsFrei ? RechtsFrei - b.Right : 0;
+        rtl::TRect c = schiebe(Box, dx, 0);
+        if (senke(c))
+            b = c;
+        else
+            b = schiebe(Box, dx, 0);
+    }
+    return b;
 }
 
 const int STMOD[ZeitStufen] = {864000, 36000, 9000, 600, 150, 10};

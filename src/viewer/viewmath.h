@@ -4,6 +4,8 @@
 // time-grid level tables. Pure functions over plain values.
 #pragma once
 
+#include "rtl/types.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,10 +66,48 @@ inline long long ScrollbarZiel(int position, int pageSize) { return (long long)p
 // The idle timer's next interval after a repaint that took e milliseconds.
 int RepaintDelay(double elapsedMs);
 
-// Top of the automatic value axis for the largest shown magnitude m.
+// The smallest step of 1, 2 or 5 times a power of ten that is not below x
+// (x > 0 and finite; anything else gives 0). The value axis puts its ticks
+// at multiples of such a step.
+double LeiterSchritt(double x);
+
+// Top of the automatic value axis for the largest shown magnitude m: ten
+// ladder steps (LeiterSchritt of a tenth of m), at least 10; above 200000 m
+// itself.
 double AutoYMax(double m);
 // The number format of the value labels for a range.
 const char *WertLabelFormat(double yMax, double yMin);
+
+// A value axis from 0 to Top in Teile equal steps, one tick at each.
+struct TWertAchse {
+    double Top = 0;
+    int Teile = 10;
+    double Schritt() const { return Top / Teile; }
+};
+// The axis fitted to a top f (the values' largest magnitude with headroom):
+// its step is the automatic axis's step for f (LeiterSchritt of f / 10) and
+// its top the first multiple of that step not below f, so it has 4 to 10
+// steps. Top 0 for f not above 0.
+TWertAchse AngepassteWertAchse(double f);
+// The label format of a fitted axis: the decimals its step needs, and at
+// least those of WertLabelFormat.
+std::string AngepasstesLabelFormat(const TWertAchse &a);
+
+// Where a comment label of the graph goes. Box is the label at its own
+// place (its row under the top edge), Zeiger the height of the pointer below
+// it, which moves with it. A box that overlaps nothing stays where it is.
+// - Belegt: what lies there before it (earlier labels with their pointers,
+//   the legend): the box moves down to the first place where it overlaps
+//   none of them, 2 pixels below the one it would touch.
+// - Randlabels: the value labels at the left and right edge: a box that
+//   would cover one moves sideways between LinksFrei and RechtsFrei (when it
+//   fits there) and then down as above.
+// A box that finds no free place above Unten (the bottom of the graph area)
+// stays at its own place.
+rtl::TRect LabelPlatz(rtl::TRect Box, int Zeiger, const std::vector<rtl::TRect> &Belegt,
+                      const std::vector<rtl::TRect> &Randlabels, int LinksFrei, int RechtsFrei, int Unten);
+// Whether two rectangles share a pixel.
+bool Ueberlappen(const rtl::TRect &a, const rtl::TRect &b);
 
 // Time grid. Level 0 (days) .. 5 (seconds).
 inline constexpr int ZeitStufen = 6;

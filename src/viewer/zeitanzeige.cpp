@@ -30,7 +30,7 @@ std::vector<TZeitMarke> ZeitMarken(double t0, double t1, int breite, int c)
     const double s = (t1 - t0) * 86400.0 / breite; // seconds per pixel
     const bool mehrereTage = t1 - t0 > 1;
     for (const TZeitTick &t : ticks) {
-        TZeitMarke m{t.X, StufenGrau(t.Stufe), t.Zeit, t.Beschriftbar, {}};
+        TZeitMarke m{t.X, StufenGrau(t.Stufe), t.Zeit, t.Beschriftbar, {}, t.Stufe};
         if (t.Stufe == 0 && mehrereTage) {
             const double abstand = (STMOD[0] / 10.0) / s;
             if (abstand > double(DatumBreite) * c) {
@@ -57,7 +57,8 @@ std::vector<TZeitMarke> ZeitMarken(double t0, double t1, int breite, int c)
         const double zeit = d + double(tick) / 864000;
         const double platz = halbe ? 5 * abstand : abstand;
         feiner.push_back({RndInt(double(tick - z0) / s / 10), halbe ? 224 : 236, zeit,
-                          platz > double(ZehntelBreite) * c, MitZehnteln(zeit, zehntel)});
+                          platz > double(ZehntelBreite) * c, MitZehnteln(zeit, zehntel),
+                          halbe ? ZehntelStufeHalbe : ZehntelStufe});
     }
     // the finer marks lie below the seconds: drawn first, labelled first
     feiner.insert(feiner.end(), out.begin(), out.end());

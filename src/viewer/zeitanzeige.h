@@ -20,6 +20,7 @@ struct TZeitMarke {
     double Zeit;      // date-time value of the mark
     bool Beschriftet; // its spacing leaves room for Text
     std::string Text; // its label
+    int Stufe;        // grid level: 0 (days) .. 5 (seconds), ZehntelStufeHalbe, ZehntelStufe
 };
 
 // The grid levels 6 (half seconds) and 7 (tenths) below the whole second.

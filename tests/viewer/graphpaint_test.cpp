@@ -5,6 +5,11 @@
 #include "viewer/histopaint.h"
 #include "viewer/viewerdoc.h"
 #include "app/translateu.h"
+#include "rtl/commatext.h"
+#include "rtl/datetime.h"
+#include "rtl/numfmt.h"
+#include "rtl/strutils.h"
+#include "viewer/viewmath.h"
 
 #include <gtest/gtest.h>
 
@@ -524,17 +529,18 @@ TEST(PaintGraph, FittedValueAxisAndItsUnit)
     EXPECT_DOUBLE_EQ(e.YMax, 20);
     opt.WerteAnpassen = true;
     Malen(*d, opt, &e);
-    EXPECT_DOUBLE_EQ(e.YMax, 11 * 1.05);
+    EXPECT_DOUBLE_EQ(e.YMax, 12); // 11 with headroom, up to a step of 2
     d->YManuell = 50; // fitting comes first
     Malen(*d, opt, &e);
-    EXPECT_DOUBLE_EQ(e.YMax, 11 * 1.05);
+    EXPECT_DOUBLE_EQ(e.YMax, 12);
 
-    // the mG channel alone: a top of 0.021 and labels in thousandths
+    // the mG channel alone: 0.021 goes up to 0.025, five steps of 0.005,
+    // labels in thousandths
     d->Sichtbar[0] = false;
     d->Sichtbar[1] = true;
     d->AktKanal = 1;
     QImage bild = Malen(*d, opt, &e);
-    EXPECT_DOUBLE_EQ(e.YMax, double(0.02f) * 1.05);
+    EXPECT_NEAR(e.YMax, 0.025, 1e-12);
     QImage probe = gfx::NewBitmap(1, 1);
     gfx::TCanvas m(probe);
     const int H = 500, th = m.TextHeight("0.99");
@@ -545,13 +551,19 @@ TEST(PaintGraph, FittedValueAxisAndItsUnit)
                 n += Px(img, x, y) == gfx::clBlack;
         return n;
     };
-    // neighbouring labels differ (with one decimal they would all read 0.0)
-    auto label = [&](int i) {
-        const int y = H - (i * H) / 10 - th / 2;
-        return bild.copy(0, y, m.TextWidth("0.000"), th);
-    };
-    EXPECT_NE(label(4), label(5));
-    EXPECT_NE(label(1), label(2));
+    // each label is its value, drawn alone on white at the step's height
+    // (the fourth lies under the flat curve at 0.02)
+    for (int i = 1; i <= 3; ++i) {
+        const std::string text = rtl::Format("%0:5.3f", {0.005 * i});
+        const int y = H - (i * H) / 5 - th / 2;
+        const int w = m.TextWidth(text);
+        QImage soll = gfx::NewBitmap(w, th);
+        {
+            gfx::TCanvas c(soll);
+            c.TextOut(0, 0, text);
+        }
+        EXPECT_EQ(bild.copy(0, y, w, th), soll) << text;
+    }
     // the unit: "mG" at the top left, on white
     const rtl::TRect einheit{0, 1, m.TextWidth("mG"), 1 + m.TextHeight("mG")};
     EXPECT_GT(schwarzIn(bild, einheit), 0);
@@ -645,6 +657,244 @@ TEST(PaintHisto, HistogramStartsBelowTheTextRows)
         EXPECT_EQ(Px(img, 240, n * lh + 3), gfx::TColor(0xFFFFAA)) << n;
         EXPECT_NE(Px(img, 240, n * lh + 1), gfx::TColor(0xFFFFAA)) << n;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The labels of comments never cover each other: a table of positions, each
+// set painted at once; a label that overlaps nothing stays at its own place.
+TEST(PaintGraph, CommentLabelsKeepClearOfEachOther)
+{
+    const struct {
+        const char *name;
+        std::vector<std::pair<int, std::string>> kommentare;
+        bool eigenerPlatz; // the first label stays at its own place
+    } faelle[] = {
+        {"lone", {{500, "living room"}}, true},
+        {"two at one place", {{500, "WLAN router"}, {505, "Test one"}}, true},
+        {"three in a heap", {{400, "Kitchen\nhob switched on"}, {410, "one"}, {405, "two\nlines"}}, true},
+        {"near the left edge, by the value labels", {{3, "early"}, {8, "earlier still"}}, false},
+        {"under the legend", {{985, "the end of the walk"}}, false},
+        {"twenty across the view", {}, true},
+    };
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas m(probe);
+    for (const auto &f : faelle) {
+        auto d = Doc(1, 1000);
+        auto liste = f.kommentare;
+        if (liste.empty())
+            for (int i = 0; i < 20; ++i)
+                liste.push_back({150 + 42 * i, "Kommentar " + std::to_string(i + 1)});
+        for (const auto &[pos, text] : liste)
+            d->NeuerKommentar(EncodeComment(text), pos);
+        TGraphErgebnis e;
+        TGraphOptionen opt;
+        opt.Schraffierung = true;
+        Malen(*d, opt, &e);
+        ASSERT_EQ(e.KommentarRechtecke.size(), liste.size()) << f.name;
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            const rtl::TRect a = e.KommentarRechtecke[i];
+            ASSERT_NE(a, NichtGezeichnet) << f.name << " " << i;
+            EXPECT_LE(a.Bottom + 4, 500) << f.name << " " << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                const rtl::TRect b = e.KommentarRechtecke[j];
+                // neither the boxes nor a box and the other's pointer meet
+                EXPECT_FALSE(Ueberlappen({a.Left, a.Top, a.Right, a.Bottom + 4}, {b.Left, b.Top, b.Right, b.Bottom + 4}))
+                    << f.name << " " << i << " " << j;
+            }
+        }
+        // the first label, alone where it is: at its own place under the
+        // top edge, centred on its position (x = 800 * pos / 999)
+        if (!f.eigenerPlatz)
+            continue;
+        const auto &[pos, text] = liste.front();
+        const int x = RndInt(double(pos) / 999 * 800);
+        const rtl::TRect r = e.KommentarRechtecke[0];
+        int tw = 0;
+        for (std::size_t a = 0; a <= text.size();) {
+            const std::size_t e = std::min(text.find('\n', a), text.size());
+            tw = std::max(tw, m.TextWidth(text.substr(a, e - a)));
+            a = e + 1;
+        }
+        EXPECT_EQ(r.Top, 6) << f.name;
+        EXPECT_LE(std::abs(r.Left + r.Right - 2 * x), 1) << f.name;
+        EXPECT_GE(r.Width(), tw + 8) << f.name;
+    }
+}
+
+// A lone label is drawn exactly as before: the picture with it differs from
+// the one without it only inside its box and its pointer.
+TEST(PaintGraph, LoneCommentLabelKeepsItsPixels)
+{
+    auto ohne = Doc(1, 1000);
+    auto mit = Doc(1, 1000);
+    mit->NeuerKommentar(EncodeComment("living room"), 500);
+    TGraphOptionen opt;
+    opt.Schraffierung = true;
+    TGraphErgebnis e;
+    const QImage a = Malen(*ohne, opt), b = Malen(*mit, opt, &e);
+    const rtl::TRect box = e.KommentarRechtecke[0];
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas m(probe);
+    const int tw = m.TextWidth("living room"), x = RndInt(500.0 / 999 * 800);
+    EXPECT_EQ(box, (rtl::TRect{x - tw / 2 - 4, 6, x - tw / 2 + tw + 4, 10 + m.TextHeight("living room") + 4}));
+    int anders = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int xx = 0; xx < 800; ++xx)
+            if (a.pixel(xx, y) != b.pixel(xx, y)) {
+                ++anders;
+                const bool inBox = box.Contains(xx, y);
+                const bool zeiger = y >= box.Bottom && y <= box.Bottom + 4 && std::abs(xx - x) <= 4;
+                EXPECT_TRUE(inBox || zeiger) << xx << "," << y;
+            }
+    EXPECT_GT(anders, 0);
+}
+
+// Over two days the label of midnight (weekday and date) and the hour labels
+// share no pixel: the day's label goes a row up.
+TEST(TimeAxis, DayLabelOverlapsNoHourLabel)
+{
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas m(probe);
+    const double t0 = rtl::EncodeDate(2024, 2, 1) + 0.5; // Thursday noon
+    for (int breite : {1000, 1200, 1600, 2400}) {
+        const rtl::TRect R{0, 0, breite, 600};
+        const std::vector<TZeitLabel> labels = ZeitLabels(m, t0, t0 + 2, R);
+        int tage = 0, unten = 0;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const bool tag = labels[i].Text.find(' ') != std::string::npos; // "dddd ddddd"
+            tage += tag;
+            unten += labels[i].Box.Bottom == 600;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(Ueberlappen(labels[i].Box, labels[j].Box))
+                    << breite << ": " << labels[i].Text << " / " << labels[j].Text;
+        }
+        EXPECT_EQ(tage, 2) << breite; // Friday and Saturday
+        EXPECT_GT(unten, 10) << breite; // the hours stay on the bottom row
+    }
+    // a single day's labels all stay on the bottom row
+    for (const TZeitLabel &l : ZeitLabels(m, t0, t0 + 0.4, {0, 0, 1200, 600}))
+        EXPECT_EQ(l.Box.Bottom, 600) << l.Text;
+}
+
+// The value axis names the unit of the shown channels, or says they differ;
+// the legend gives each channel's unit beside its name.
+TEST(PaintGraph, AxisUnitAndLegendWithMixedAndEqualUnits)
+{
+    const TLanguage vorher = Language;
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas m(probe);
+    const struct {
+        char e0, e1;
+        bool zweiGezeigt;
+        std::string en, de;
+    } faelle[] = {
+        {'B', 'B', true, "nT", "nT"},
+        {'B', 'U', true, "mixed units", "gemischte Einheiten"},
+        {'E', 'e', true, "V/m", "V/m"}, // two letters, one unit
+        {'B', 'U', false, "nT", "nT"},  // the mV channel hidden
+    };
+    for (const auto &f : faelle)
+        for (TLanguage l : {l_en, l_de}) {
+            Language = l;
+            auto d = Doc(2, 1000, f.e0);
+            d->Kanaele[1]->SetEinheit(f.e1);
+            d->Sichtbar[1] = f.zweiGezeigt;
+            const std::string soll = l == l_en ? f.en : f.de;
+            EXPECT_EQ(AchsenEinheit(*d), soll);
+            TGraphOptionen opt;
+            opt.Schraffierung = true;
+            const QImage bild = Malen(*d, opt);
+            // the axis label at the top left, as the text alone on white
+            const int w = m.TextWidth(soll), h = m.TextHeight(soll);
+            QImage text = gfx::NewBitmap(w, h);
+            {
+                gfx::TCanvas c(text);
+                c.TextOut(0, 0, soll);
+            }
+            EXPECT_EQ(bild.copy(0, 1, w, h), text) << soll;
+            // the legend: as wide as its widest line, the selected one in bold
+            EXPECT_EQ(LegendenText(*d->Kanaele[0]), "K0 [" + d->Kanaele[0]->EinheitName() + "]");
+            m.Font.Bold = true;
+            int breit = m.TextWidth(LegendenText(*d->Kanaele[0]));
+            m.Font.Bold = false;
+            if (f.zweiGezeigt)
+                breit = std::max(breit, m.TextWidth(LegendenText(*d->Kanaele[1])));
+            EXPECT_EQ(Px(bild, 800 - breit - 12, 13), gfx::clBlack) << soll; // its left frame
+            EXPECT_NE(Px(bild, 800 - breit - 13, 13), gfx::clBlack) << soll;
+        }
+    auto leer = Doc(1, 10);
+    leer->Sichtbar[0] = false;
+    EXPECT_EQ(AchsenEinheit(*leer), "");
+    TKanal ohne("N", 'B');
+    ohne.SetEinheitName("");
+    EXPECT_EQ(LegendenText(ohne), "N");
+    Language = vorher;
+}
+
+// In every language and down to the narrowest panel a label ends before its
+// figure: shortened with "…" where it would reach it, whole where it fits.
+TEST(PaintHisto, LabelsNeverReachTheirFigures)
+{
+    const TLanguage vorher = Language;
+    auto d = Doc(1, 600);
+    for (int i = 0; i < 600; ++i)
+        d->Kanaele[0]->SetWert(i, 100 + i * 0.37);
+    MakeStats(*d, false, 250);
+    TKanal &k = *d->Kanaele[0];
+    k.Stats.FlankenHoehe = 129.89; // the eighth row, the longest label in French
+    for (TLanguage l : {l_de, l_en, l_fr, l_es})
+        for (TFlankenSchwellenArt art : {fs_absAnst, fs_relAnst, fs_steigung, fs_schwelle})
+            for (int breite : {100, 120, 160, 200, 250, 2000}) {
+                Language = l;
+                k.Params.SchwellenArt = art;
+                QImage img = gfx::NewBitmap(breite, 400);
+                gfx::TCanvas c(img);
+                const auto zeilen = PanelLage(c, k, {0, 0, breite, 400});
+                ASSERT_GE(zeilen.size(), 8u);
+                for (const TPanelZeile &z : zeilen) {
+                    const std::string wo = std::to_string(int(l)) + "/" + std::to_string(breite) + ": " + z.Voll;
+                    if (!z.Label.empty()) {
+                        EXPECT_LE(z.LabelBox.Right + LabelAbstand, z.WertBox.Left) << wo;
+                    }
+                    if (z.Gekuerzt() && !z.Label.empty()) {
+                        const std::string punkte = "\u2026";
+                        ASSERT_GE(z.Label.size(), punkte.size()) << wo;
+                        const std::string anfang = z.Label.substr(0, z.Label.size() - punkte.size());
+                        EXPECT_EQ(z.Label.substr(anfang.size()), punkte) << wo;
+                        EXPECT_EQ(z.Voll.compare(0, anfang.size(), anfang), 0) << wo;
+                    }
+                    if (breite == 2000) {
+                        EXPECT_FALSE(z.Gekuerzt()) << wo;
+                    }
+                }
+                // and the panel draws nothing in the gap before each figure
+                PaintHisto(*d, 0, c, {0, 0, breite, 400});
+                c.End();
+                for (const TPanelZeile &z : zeilen)
+                    for (int y = z.WertBox.Top; y < z.WertBox.Bottom; ++y)
+                        for (int x = std::max(z.WertBox.Left - LabelAbstand, 30); x < z.WertBox.Left; ++x)
+                            EXPECT_EQ(Px(img, x, y), gfx::clWhite) << int(l) << " " << breite << " " << z.Voll;
+            }
+    // shortened at every width, a label keeps whole characters ("ê" is
+    // two bytes) and its width
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas c(probe);
+    const std::string voll = "moyenne des crêtes:";
+    EXPECT_EQ(Gekuerzt(c, voll, c.TextWidth(voll)), voll);
+    EXPECT_EQ(Gekuerzt(c, voll, 0), "");
+    for (int w = 0; w < c.TextWidth(voll); ++w) {
+        const std::string kurz = Gekuerzt(c, voll, w);
+        EXPECT_LE(c.TextWidth(kurz), w);
+        for (std::size_t i = 0; i < kurz.size();) {
+            const std::size_t n = rtl::Utf8Length(kurz, i);
+            ASSERT_GT(n, 0u) << w << ": " << kurz;
+            i += n;
+        }
+    }
+    Language = vorher;
 }
 
 } // namespace

@@ -150,7 +150,7 @@ TEST_F(Viewer, FitValuesScalesTheAxisToTheValuesInViewAndBack)
     form->A_SK_Fit->trigger();
     Zeichnen();
     EXPECT_TRUE(form->A_SK_Fit->isChecked());
-    EXPECT_DOUBLE_EQ(form->LetztesBild.YMax, 6.5 * 1.05);
+    EXPECT_DOUBLE_EQ(form->LetztesBild.YMax, 7); // 6.5 with headroom, up to a whole step of 1
     form->A_SK_Auto->trigger();
     Zeichnen();
     EXPECT_EQ(form->LetztesBild.YMax, 10);

@@ -148,6 +148,87 @@ TEST(ValueAxis, AutomaticTopAndLabelFormat)
     EXPECT_STREQ(WertLabelFormat(5, 0), "%0:5.1f"); // a manual top of 5
 }
 
+// 1, 2 or 5 times a power of ten (up to rounding of the power).
+bool AufDerLeiter(double s)
+{
+    const double p = std::pow(10.0, std::floor(std::log10(s) + 1e-9));
+    const double f = s / p;
+    return std::fabs(f - 1) < 1e-9 || std::fabs(f - 2) < 1e-9 || std::fabs(f - 5) < 1e-9;
+}
+
+TEST(ValueAxis, LadderStepIsTheFirstOneTwoFiveNotBelow)
+{
+    const struct { double x, schritt; } cases[] = {
+        {1, 1},         {1.01, 2},    {2, 2},        {2.5, 5},        {5, 5},       {7.6, 10},
+        {10, 10},       {0.3, 0.5},   {0.02, 0.02},  {0.0021, 0.005}, {999, 1000},  {1000, 1000},
+        {1e-7, 1e-7},   {3e6, 5e6},   {0, 0},        {-4, 0},         {NAN, 0},     {INFINITY, 0},
+    };
+    for (auto c : cases)
+        EXPECT_NEAR(LeiterSchritt(c.x), c.schritt, c.schritt * 1e-12) << c.x;
+}
+
+TEST(ValueAxis, FittedAxisStepsOnTheLadderOfTheAutomaticAxis)
+{
+    // the automatic top is ten of the fitted axis's steps for the same top
+    for (double f : {10.0, 20.0, 50.0, 100.0, 2000.0})
+        EXPECT_DOUBLE_EQ(AngepassteWertAchse(f).Top, AutoYMax(f)) << f;
+    const struct { double f, top; int teile; const char *fmt; } cases[] = {
+        {79.695, 80, 8, "%0:5.0f"},   // the users' 15, 38, 57, 76 ...: now 10, 20 ... 70
+        {11.55, 12, 6, "%0:5.1f"},    // steps of 2, one decimal as below the automatic top 20
+        {262.5, 300, 6, "%0:5.0f"},   // steps of 50
+        {8.4, 9, 9, "%0:5.1f"},       // steps of 1, one decimal as on the automatic top 10
+        {0.021, 0.025, 5, "%0:5.3f"}, // steps of 0.005
+        {0.315, 0.35, 7, "%0:5.2f"},
+        {41, 45, 9, "%0:5.0f"},
+        {100, 100, 10, "%0:5.0f"},
+    };
+    for (auto c : cases) {
+        const TWertAchse a = AngepassteWertAchse(c.f);
+        EXPECT_NEAR(a.Top, c.top, c.top * 1e-12) << c.f;
+        EXPECT_EQ(a.Teile, c.teile) << c.f;
+        EXPECT_EQ(AngepasstesLabelFormat(a), c.fmt) << c.f;
+    }
+    // over a sweep of tops: a ladder step, 4 to 10 of them, the top not below f
+    for (double f = 1e-4; f < 1e7; f *= 1.0137) {
+        const TWertAchse a = AngepassteWertAchse(f);
+        EXPECT_TRUE(AufDerLeiter(a.Schritt())) << f << " " << a.Schritt();
+        EXPECT_GE(a.Teile, 4) << f;
+        EXPECT_LE(a.Teile, 10) << f;
+        EXPECT_GE(a.Top, f * (1 - 1e-9)) << f;
+        EXPECT_LT(a.Top - a.Schritt(), f) << f;
+    }
+    EXPECT_EQ(AngepassteWertAchse(0).Top, 0);
+    EXPECT_EQ(AngepassteWertAchse(-1).Top, 0);
+}
+
+TEST(CommentLabels, PlacesClearOfWhatLiesThere)
+{
+    using rtl::TRect;
+    const TRect box{100, 6, 160, 30};
+    const std::vector<TRect> keine;
+    struct Fall {
+        const char *name;
+        std::vector<TRect> belegt, rand;
+        TRect erwartet;
+    } faelle[] = {
+        {"nothing there: its own place", {}, {}, box},
+        {"a neighbour beside it: its own place", {{161, 6, 200, 34}}, {}, box},
+        {"an earlier label over it: below that one", {{150, 6, 220, 34}}, {}, {100, 36, 160, 60}},
+        {"two stacked: below both", {{150, 6, 220, 34}, {90, 36, 130, 64}}, {}, {100, 66, 160, 90}},
+        {"a gap too low for it is passed", {{150, 6, 220, 34}, {90, 50, 130, 70}}, {}, {100, 72, 160, 96}},
+        {"the legend: below it", {{140, 4, 300, 80}}, {}, {100, 82, 160, 106}},
+        {"a value label at the edge: moved sideways", {}, {{95, 10, 120, 22}, {95, 40, 120, 52}},
+         {122, 6, 182, 30}},
+        {"no free place above the bottom: its own place", {{0, 0, 400, 190}}, {}, box},
+    };
+    for (const Fall &f : faelle) {
+        const TRect r = LabelPlatz(box, 4, f.belegt, f.rand, 122, 380, 200);
+        EXPECT_EQ(r, f.erwartet) << f.name;
+        EXPECT_EQ(r.Width(), box.Width()) << f.name;
+        EXPECT_EQ(r.Height(), box.Height()) << f.name;
+    }
+}
+
 TEST(TimeGrid, TenthsOfASecond)
 {
     EXPECT_EQ(TSD(1.0), 864000);
