@@ -76,9 +76,20 @@ enum TWord : std::uint16_t {
     wRueckgaengigBefehl, wWiederherstellenBefehl, wKommentarLoeschen, wSchwelleVerschieben, // 340
     wKanaeleSummierenBefehl, wTeslaGaussBefehl, wHFKanalBefehl, wMVmKanalBefehl, wUhrKorrigieren, // 344
     wExportieren, wTabelleExportieren, wTabelleUmfang, wSichtbarerBereich, wGanzesLog, // 349
+    // the survey report
+    wBerichtMenue, wBerichtDialog, wBerichtTitel, wBerichtOrt, wBerichtPapier,
+    wBerichtHochformat, wBerichtQuerformat, wBerichtAbschnitte, wBerichtAlsPdf, wBerichtDeckblatt,
+    wBerichtUebersicht, wBerichtStatistik, wBerichtBaender, wBerichtProfil, wBerichtKommentare,
+    wBerichtRoute, wBerichtZeitraum, wBerichtDauer, wBerichtIntervall, wBerichtZeilen,
+    wBerichtFehlerzeilen, wBerichtWertmodus, wBerichtProgramm, wBerichtErstellt, wBerichtSeite,
+    wBerichtAnzahl, wBerichtGrenzwerte, wBerichtKeineGrenzwerte, wBerichtUnter, wBerichtBereichVonBis,
+    wBerichtAb, wBerichtAnteil, wBerichtLaengste, wBerichtKeineStrecke, wBerichtProStunde,
+    wBerichtProTag, wBerichtProfilZuKurz, wBerichtKeineKommentare, wBerichtNr, wBerichtAudio,
+    wBerichtDateiname, wBerichtDetail, wBerichtDetailMinuten, wBerichtVerschiebung, wBerichtLeererBereich,
+    wBerichtKeineWerte, wBerichtKeinKanal,
 };
 
-inline constexpr std::size_t WordCount = 354;
+inline constexpr std::size_t WordCount = 401;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is
