@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wGemischteEinheiten == WordCount - 1, "one row per key");
+static_assert(wBerichtKeinKanal == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -376,6 +376,53 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wAudioNichtGefunden                    */ "Datei nicht gefunden: %0", "file not found: %0", "fichier introuvable : %0", "archivo no encontrado: %0", "it",
     /* wAudioDateienFehlen                    */ "Diese Audiodateien der Kommentare wurden neben dem Log nicht gefunden:", "These audio files of the comments were not found beside the log:", "Ces fichiers audio des commentaires sont introuvables à côté du journal :", "Estos archivos de audio de los comentarios no se encontraron junto al registro:", "it",
     /* wGemischteEinheiten                    */ "gemischte Einheiten", "mixed units", "unités mixtes", "unidades mixtas", "it",
+    /* wBerichtMenue                          */ "Bericht…", "Report…", "Rapport…", "Informe…", "it",
+    /* wBerichtDialog                         */ "Messbericht", "Survey report", "Rapport de mesure", "Informe de medición", "it",
+    /* wBerichtTitel                          */ "Titel", "Title", "Titre", "Título", "it",
+    /* wBerichtOrt                            */ "Auftraggeber und Ort (eine Angabe je Zeile)", "Client and site (one line each)", "Client et lieu (une indication par ligne)", "Cliente y lugar (un dato por línea)", "it",
+    /* wBerichtPapier                         */ "Papier", "Paper", "Papier", "Papel", "it",
+    /* wBerichtHochformat                     */ "Hochformat", "Portrait", "Portrait", "Vertical", "it",
+    /* wBerichtQuerformat                     */ "Querformat", "Landscape", "Paysage", "Horizontal", "it",
+    /* wBerichtAbschnitte                     */ "Abschnitte", "Sections", "Sections", "Secciones", "it",
+    /* wBerichtAlsPdf                         */ "Als PDF speichern…", "Save as PDF…", "Enregistrer en PDF…", "Guardar como PDF…", "it",
+    /* wBerichtDeckblatt                      */ "Deckblatt", "Cover", "Page de titre", "Portada", "it",
+    /* wBerichtUebersicht                     */ "Übersichtsgrafik", "Overview graph", "Graphique d'ensemble", "Gráfico general", "it",
+    /* wBerichtStatistik                      */ "Statistik", "Statistics", "Statistiques", "Estadísticas", "it",
+    /* wBerichtBaender                        */ "Grenzwertbereiche", "Limit bands", "Plages de valeurs limites", "Franjas de valores límite", "it",
+    /* wBerichtProfil                         */ "Zeitverlauf", "Time profile", "Profil temporel", "Perfil temporal", "it",
+    /* wBerichtKommentare                     */ "Kommentare", "Comments", "Commentaires", "Comentarios", "it",
+    /* wBerichtRoute                          */ "Route", "Route", "Itinéraire", "Ruta", "it",
+    /* wBerichtZeitraum                       */ "Messzeitraum", "Measured period", "Période de mesure", "Periodo de medición", "it",
+    /* wBerichtDauer                          */ "Dauer", "Duration", "Durée", "Duración", "it",
+    /* wBerichtIntervall                      */ "Abtastintervall", "Sample interval", "Intervalle d'échantillonnage", "Intervalo de muestreo", "it",
+    /* wBerichtZeilen                         */ "Zeilen", "Rows", "Lignes", "Filas", "it",
+    /* wBerichtFehlerzeilen                   */ "Fehlerzeilen", "Error rows", "Lignes d'erreur", "Filas de error", "it",
+    /* wBerichtWertmodus                      */ "Wertart", "Value mode", "Type de valeur", "Tipo de valor", "it",
+    /* wBerichtProgramm                       */ "Programm", "Program", "Programme", "Programa", "it",
+    /* wBerichtErstellt                       */ "Bericht erstellt am", "Report made on", "Rapport établi le", "Informe elaborado el", "it",
+    /* wBerichtSeite                          */ "Seite %0 von %1", "Page %0 of %1", "Page %0 sur %1", "Página %0 de %1", "it",
+    /* wBerichtAnzahl                         */ "Anzahl", "Count", "Nombre", "Cantidad", "it",
+    /* wBerichtGrenzwerte                     */ "Grenzwerte", "Limits", "Valeurs limites", "Valores límite", "it",
+    /* wBerichtKeineGrenzwerte                */ "Für die Einheit %0 gibt es keine Grenzwerte.", "The unit %0 has no limit values.", "L'unité %0 n'a pas de valeurs limites.", "La unidad %0 no tiene valores límite.", "it",
+    /* wBerichtUnter                          */ "unter %0", "below %0", "inférieur à %0", "por debajo de %0", "it",
+    /* wBerichtBereichVonBis                  */ "%0 bis unter %1", "%0 to below %1", "de %0 à moins de %1", "de %0 a menos de %1", "it",
+    /* wBerichtAb                             */ "ab %0", "%0 and above", "à partir de %0", "desde %0", "it",
+    /* wBerichtAnteil                         */ "Anteil", "Share", "Part", "Proporción", "it",
+    /* wBerichtLaengste                       */ "Längste Strecke ab Grenzwert 1: %0, von %1 bis %2", "Longest stretch at or above limit 1: %0, from %1 to %2", "Plus longue durée au-dessus de la valeur limite 1 : %0, du %1 au %2", "Tramo más largo desde el valor límite 1: %0, de %1 a %2", "it",
+    /* wBerichtKeineStrecke                   */ "Kein Messwert erreicht Grenzwert 1.", "No sample reaches limit 1.", "Aucune mesure n'atteint la valeur limite 1.", "Ninguna medición alcanza el valor límite 1.", "it",
+    /* wBerichtProStunde                      */ "je Stunde", "per hour", "par heure", "por hora", "it",
+    /* wBerichtProTag                         */ "je Tag", "per day", "par jour", "por día", "it",
+    /* wBerichtProfilZuKurz                   */ "Der Bereich ist nicht länger als 2 Stunden: kein Zeitverlauf.", "The range is not longer than 2 hours: no time profile.", "La plage ne dépasse pas 2 heures : pas de profil temporel.", "El intervalo no supera las 2 horas: sin perfil temporal.", "it",
+    /* wBerichtKeineKommentare                */ "Keine Kommentare im Bereich.", "No comments in the range.", "Aucun commentaire dans la plage.", "Ningún comentario en el intervalo.", "it",
+    /* wBerichtNr                             */ "Nr.", "No.", "N°", "N.º", "it",
+    /* wBerichtAudio                          */ "Audiokommentare", "Audio comments", "Commentaires audio", "Comentarios de audio", "it",
+    /* wBerichtDateiname                      */ "Dateiname", "File name", "Nom du fichier", "Nombre del archivo", "it",
+    /* wBerichtDetail                         */ "Ausschnitt um Kommentar %0", "Detail around comment %0", "Détail autour du commentaire %0", "Detalle alrededor del comentario %0", "it",
+    /* wBerichtDetailMinuten                  */ "Ausschnitt je Kommentar (Minuten vor und nach, 0 = keiner)", "Detail graph per comment (minutes either side, 0 = none)", "Graphique de détail par commentaire (minutes avant et après, 0 = aucun)", "Gráfico de detalle por comentario (minutos antes y después, 0 = ninguno)", "it",
+    /* wBerichtVerschiebung                   */ "Zeitverschiebung Messgerät − GPS: %0 s; die Spur deckt %1 % der Messzeit ab.", "Time shift meter − GPS: %0 s; the track covers %1 % of the measured period.", "Décalage horaire appareil − GPS : %0 s ; la trace couvre %1 % de la période de mesure.", "Desfase horario medidor − GPS: %0 s; la traza cubre el %1 % del periodo de medición.", "it",
+    /* wBerichtLeererBereich                  */ "Der Bereich enthält weniger als zwei Zeilen.", "The range holds fewer than two rows.", "La plage contient moins de deux lignes.", "El intervalo contiene menos de dos filas.", "it",
+    /* wBerichtKeineWerte                     */ "Kein gewählter Kanal hat im Bereich einen gültigen Messwert.", "No chosen channel has a valid sample in the range.", "Aucun canal choisi n'a de mesure valide dans la plage.", "Ningún canal elegido tiene una medición válida en el intervalo.", "it",
+    /* wBerichtKeinKanal                      */ "Es ist kein Kanal angezeigt.", "No channel is shown.", "Aucun canal n'est affiché.", "No se muestra ningún canal.", "it",
 };
 
 namespace {

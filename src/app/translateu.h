@@ -79,9 +79,20 @@ enum TWord : std::uint16_t {
     // why a file gave no log, a date or time that is none, audio comments without their file
     wLeereDatei, wUngueltigesDatum, wUngueltigeZeit, wAudioNichtGefunden, wAudioDateienFehlen,
     wGemischteEinheiten, // the value axis over channels of different units
+    // the survey report
+    wBerichtMenue, wBerichtDialog, wBerichtTitel, wBerichtOrt, wBerichtPapier,
+    wBerichtHochformat, wBerichtQuerformat, wBerichtAbschnitte, wBerichtAlsPdf, wBerichtDeckblatt,
+    wBerichtUebersicht, wBerichtStatistik, wBerichtBaender, wBerichtProfil, wBerichtKommentare,
+    wBerichtRoute, wBerichtZeitraum, wBerichtDauer, wBerichtIntervall, wBerichtZeilen,
+    wBerichtFehlerzeilen, wBerichtWertmodus, wBerichtProgramm, wBerichtErstellt, wBerichtSeite,
+    wBerichtAnzahl, wBerichtGrenzwerte, wBerichtKeineGrenzwerte, wBerichtUnter, wBerichtBereichVonBis,
+    wBerichtAb, wBerichtAnteil, wBerichtLaengste, wBerichtKeineStrecke, wBerichtProStunde,
+    wBerichtProTag, wBerichtProfilZuKurz, wBerichtKeineKommentare, wBerichtNr, wBerichtAudio,
+    wBerichtDateiname, wBerichtDetail, wBerichtDetailMinuten, wBerichtVerschiebung, wBerichtLeererBereich,
+    wBerichtKeineWerte, wBerichtKeinKanal,
 };
 
-inline constexpr std::size_t WordCount = 360;
+inline constexpr std::size_t WordCount = 407;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

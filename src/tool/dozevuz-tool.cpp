@@ -3,6 +3,7 @@
 #include "tool/toolcmd.h"
 #ifdef DZ_TOOL_PLOT
 #include "tool/plotcommand.h"
+#include "tool/reportcommand.h"
 #endif
 
 #include <cstdio>
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
 
 #ifdef DZ_TOOL_PLOT
     dztool::SetzePlot(dztool::Plot);
+    dztool::SetzeReport(dztool::Report);
 #endif
     // Standard output and standard error are written as the command goes.
     dztool::TAusgabe aus(stdout), fehler(stderr);

@@ -5,6 +5,7 @@
 #include "logdata/kanalu.h"
 #include "logdata/logdocument.h"
 #include "logdata/voklogreader.h"
+#include "report/berichtmodell.h"
 #include "rtl/commatext.h"
 #include "rtl/fileutils.h"
 #include "rtl/strutils.h"
@@ -295,14 +296,12 @@ void StatsBlock(const std::string &Pfad, const TStatsAuftrag &A, std::string &Au
 
     // As the viewer asks for them: the mean time per sample of the range, the
     // columns at most the range's length.
-    const double intervall = bis > von ? (d->Zeiten[std::size_t(bis)] - d->Zeiten[std::size_t(von)]) / (bis - von) : 0;
-    const auto c = static_cast<std::int32_t>(std::min<std::int64_t>(A.Spalten, bis - von));
+    const double intervall = report::StatistikIntervall(*d, von, bis);
     for (auto &k : d->Kanaele) {
         k->Intervall = intervall;
-        k->Params.Von = von;
-        k->Params.Bis = bis;
-        k->Params.Spalten = c;
+        k->Params = report::StatistikParameter(*k, von, bis, A.Spalten);
     }
+    const auto c = static_cast<std::int32_t>(std::min<std::int64_t>(A.Spalten, bis - von));
     AlleStatistiken(d->Kanaele);
 
     const bool json = A.Json;

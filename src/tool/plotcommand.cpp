@@ -61,11 +61,11 @@ viewer::TBildFormat LeseFormat(const std::optional<std::string> &Option, const s
 void QtMeldung(QtMsgType Art, const QMessageLogContext &, const QString &Text)
 {
     if (Art == QtCriticalMsg || Art == QtFatalMsg)
-        std::fprintf(stderr, "dozevuz-tool plot: %s\n", Text.toLocal8Bit().constData());
+        std::fprintf(stderr, "dozevuz-tool: %s\n", Text.toLocal8Bit().constData());
 }
 
-// Painting text needs a GUI application; the tool makes one on the
-// offscreen platform, whatever the environment names, as it shows nothing.
+} // namespace
+
 std::unique_ptr<QGuiApplication> GuiOhneBildschirm()
 {
     if (QCoreApplication::instance())
@@ -79,8 +79,6 @@ std::unique_ptr<QGuiApplication> GuiOhneBildschirm()
     std::setlocale(LC_NUMERIC, "C");
     return app;
 }
-
-} // namespace
 
 int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
 {

@@ -5,8 +5,11 @@
 
 #include "tool/toolausgabe.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 namespace dztool {
 
@@ -15,5 +18,10 @@ namespace dztool {
 // OUT "-" is standard output (SVG unless --format asks otherwise; a PNG or
 // PDF is refused when standard output is a terminal).
 int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler);
+
+// Drawing text needs a GUI application: a new one on the offscreen platform
+// (whatever the environment names, as the tool shows nothing), with only
+// Qt's errors reaching standard error; none when there is one already.
+std::unique_ptr<QGuiApplication> GuiOhneBildschirm();
 
 } // namespace dztool

@@ -39,6 +39,9 @@ constexpr const char *AllgemeineHilfe =
     "  kml LOG GPX OUT a KML map of the log's channels and comments along a GPX track\n"
     "  plot LOG OUT    the graph of a log as the viewer draws it: PNG, SVG or PDF\n"
     "                  (not in a build without Qt)\n"
+    "  report LOG OUT  the survey report of a log as a PDF document: cover, graph,\n"
+    "                  statistics, limit bands, time profile, comments, route\n"
+    "                  (not in a build without Qt)\n"
     "  mp FILE         the datasets of a multipoint file (.4PM, .6PM)\n"
     "  config OUT      writes a CONFIG.VOK for the meter's card from a preset\n"
     "  presets         lists the presets of the preset store\n"
@@ -50,12 +53,20 @@ constexpr const char *AllgemeineHilfe =
     "Exit status: 0 success, 1 a file is bad or cannot be written, 2 wrong usage.\n";
 
 TBefehl PlotBefehl = nullptr;
+TBefehl ReportBefehl = nullptr;
 
 int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
 {
     if (!PlotBefehl)
         throw TAbbruch{ExitDatei, "this dozevuz-tool was built without Qt and cannot draw; plot needs the full build"};
     return PlotBefehl(args, Aus, Fehler);
+}
+
+int Report(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler)
+{
+    if (!ReportBefehl)
+        throw TAbbruch{ExitDatei, "this dozevuz-tool was built without Qt and cannot draw; report needs the full build"};
+    return ReportBefehl(args, Aus, Fehler);
 }
 
 struct TBefehlInfo {
@@ -147,6 +158,30 @@ constexpr TBefehlInfo Befehle[] = {
      "                      them, separated by commas (0,2)\n"
      "  --format FORMAT     png, svg or pdf: for OUT \"-\" (default svg); for a file\n"
      "                      it must agree with the extension\n"},
+    {"report", Report,
+     "usage: dozevuz-tool report LOG OUT.pdf [--range FIRST:LAST] [--channels all|shown|LIST]\n"
+     "                  [--gpx GPX [--shift SECONDS|auto]] [--title TEXT] [--site TEXT]...\n"
+     "                  [--paper a4|letter] [--landscape] [--details MINUTES] [--lang CODE]\n"
+     "Writes the survey report of the log as a PDF document, the pages the viewer's\n"
+     "report dialog saves: the cover, the overview graph, the statistics of stats for\n"
+     "the range as the viewer's panels write them, the shares of the samples in the\n"
+     "unit's limit bands, the time profile (ranges over 2 hours: by the hour up to\n"
+     "48 hours, else by the day), the comments and audio comments, and with --gpx\n"
+     "the route. OUT is replaced only when the whole report was written. With\n"
+     "SOURCE_DATE_EPOCH set the report is dated by it and the file is the same on\n"
+     "every run.\n"
+     "  --range FIRST:LAST  rows FIRST to LAST, counted from 0 (default: the visible\n"
+     "                      range stored in the log, as the viewer opens it)\n"
+     "  --channels WHICH    all, shown (default) or channel numbers from 0 (0,2)\n"
+     "  --gpx GPX           a GPX track of the walk: adds the route page\n"
+     "  --shift SECONDS     log clock minus GPS clock (default auto, as kml)\n"
+     "  --title TEXT        the title (default: the log's title, else its file name)\n"
+     "  --site TEXT         a line of the client and site on the cover (repeatable)\n"
+     "  --paper PAPER       a4 (default) or letter\n"
+     "  --landscape         pages in landscape\n"
+     "  --details MINUTES   a detail graph per comment, MINUTES either side\n"
+     "  --lang CODE         the report's language: de, en, fr or es (default: the\n"
+     "                      program's language)\n"},
     {"config", Config,
      "usage: dozevuz-tool config OUT [--preset NAME] [--set ID=CHOICE]... [--internal]\n"
      "                  [--time \"YYYY-MM-DD HH:MM:SS\" | --time-now] [--sync]\n"
@@ -195,6 +230,7 @@ bool Frage(const std::vector<std::string> &args, std::size_t from, std::string_v
 } // namespace
 
 void SetzePlot(TBefehl Plot) { PlotBefehl = Plot; }
+void SetzeReport(TBefehl Report) { ReportBefehl = Report; }
 
 void SystemSprache(std::string &Full, std::string &Short)
 {

@@ -27,6 +27,8 @@ void SystemSprache(std::string &Full, std::string &Short);
 // code; errors that end it go through TAbbruch.
 using TBefehl = int (*)(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &Fehler);
 void SetzePlot(TBefehl Plot);
+// The report command likewise.
+void SetzeReport(TBefehl Report);
 
 // Runs one command. Args are the command-line arguments without the program
 // name; a leading "SL" and its code are skipped (the caller chose the

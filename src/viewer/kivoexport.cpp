@@ -6,7 +6,11 @@
 
 #include "app/busycursor.h"
 #include "app/translateu.h"
+#include "rtl/commatext.h"
 #include "rtl/fileutils.h"
+#include "report/berichtmodell.h"
+#include "report/berichtpaint.h"
+#include "viewer/berichtu.h"
 #include "viewer/bildgroesseu.h"
 #include "viewer/graphexport.h"
 #include "viewer/neupaintboxu.h"
@@ -63,7 +67,15 @@ void TKIVOForm::createExportActions()
     QAction *davor = nachDruck != liste.end() && nachDruck + 1 != liste.end() ? *(nachDruck + 1) : nullptr;
     M_Datei->insertMenu(davor, M_Export);
     connect(A_ExportXlsx, &QAction::triggered, this, [this] { A_ExportXlsxExecute(); });
-    const auto tabelleZustand = [this] { A_ExportXlsx->setEnabled(A_SaveAs->isEnabled()); };
+    // File -> Report…, after the Export menu
+    A_Report = new QAction(S2Q(TR(wBerichtMenue)), this);
+    addAction(A_Report);
+    M_Datei->insertAction(davor, A_Report);
+    connect(A_Report, &QAction::triggered, this, [this] { A_ReportExecute(); });
+    const auto tabelleZustand = [this] {
+        A_ExportXlsx->setEnabled(A_SaveAs->isEnabled());
+        A_Report->setEnabled(A_SaveAs->isEnabled());
+    };
     connect(A_SaveAs, &QAction::changed, this, tabelleZustand);
     tabelleZustand();
 }
@@ -126,6 +138,58 @@ void TKIVOForm::A_PrintExecute()
     {
         TBusyCursor warten;
         DruckeGraph(Doc, drucker);
+    }
+    RepaintGraph();
+}
+
+void TKIVOForm::A_ReportExecute()
+{
+    const TLogDocument &log = Doc.Log();
+    if (log.Zeilen() == 0)
+        return;
+    // the visible range with the shown channels, as the graph shows them
+    report::TBerichtOptionen opt;
+    opt.Von = log.VonIdx;
+    opt.Bis = log.BisIdx;
+    opt.Kanaele.assign(log.Kanaele.size(), false);
+    for (std::size_t k = 0; k < log.Kanaele.size() && k < MaxKanaele; ++k)
+        opt.Kanaele[k] = log.Sichtbar[k];
+    switch (report::PruefeBericht(log, opt)) {
+    case report::bf_keiner: break;
+    case report::bf_leererBereich: Fragen->Meldung(this, TR(wBerichtLeererBereich)); return;
+    case report::bf_keineWerte: Fragen->Meldung(this, TR(wBerichtKeineWerte)); return;
+    case report::bf_keinKanal: Fragen->Meldung(this, TR(wBerichtKeinKanal)); return;
+    }
+    std::string titel;
+    for (const std::string &z : rtl::CommaTextToList(log.Ueberschrift))
+        titel += (titel.empty() ? "" : " ") + z;
+    TBerichtF dialog(this, titel);
+    if (!Fragen->Dialog(dialog))
+        return;
+    report::TSeitenOptionen seiten;
+    dialog.Uebernimm(opt, seiten);
+    seiten.Zeitpunkt = report::QuellDatumEpoche();
+    if (dialog.Drucken()) {
+        QPrinter drucker(QPrinter::HighResolution);
+        drucker.setPageSize(QPageSize(seiten.Papier == report::pa_letter ? QPageSize::Letter : QPageSize::A4));
+        drucker.setPageOrientation(seiten.Quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+        drucker.setDocName(S2Q(rtl::ExtractFileName(log.DateiName)));
+        QPrintDialog druckDialog(&drucker, this);
+        if (!Fragen->Dialog(druckDialog))
+            return;
+        // drawing units of 1/96 inch, as the PDF has them
+        drucker.setResolution(96);
+        TBusyCursor warten;
+        const report::TBericht bericht = report::MachBericht(log, &Doc.Audio(), opt);
+        report::ZeichneBericht(Doc, bericht, seiten, drucker);
+    } else {
+        std::string datei = VorschlagName(log.DateiName, "-report.pdf");
+        if (!Fragen->DateiSpeichern(this, "PDF (*.pdf)", "pdf", datei))
+            return;
+        TBusyCursor warten;
+        const report::TBericht bericht = report::MachBericht(log, &Doc.Audio(), opt);
+        // a failure goes on to the error report; the old file stays
+        report::ExportiereBericht(Doc, bericht, seiten, datei);
     }
     RepaintGraph();
 }

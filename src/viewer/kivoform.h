@@ -113,6 +113,9 @@ public:
     void A_ExportXlsxExecute();
     QMenu *M_Export = nullptr;
     QAction *A_ExportXlsx = nullptr;
+    // File -> "Report…": the survey report as a PDF or on paper
+    void A_ReportExecute();
+    QAction *A_Report = nullptr;
 
     // -- editing commands (kivoedit.cpp) --
     void A_CommentExecute();               // comment at ZeigerPos: create or edit

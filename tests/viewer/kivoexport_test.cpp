@@ -5,11 +5,16 @@
 #include "app/translateu.h"
 #include "common/testfiles.h"
 #include "common/xlsxlesen.h"
+#include "viewer/berichtu.h"
 #include "viewer/bildgroesseu.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/xlsxumfangu.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -191,4 +196,70 @@ TEST_F(Export, SpreadsheetOfTheVisibleRangeOrTheWholeLog)
     EXPECT_FALSE(fs::exists(fragen->datei));
     if (python.empty())
         GTEST_SKIP() << dztest::OhneOpenpyxl;
+}
+
+// The report of the visible range with the shown channels: saved as a PDF or
+// printed, with the dialog's title and site lines; the window's view is as
+// before afterwards; nothing to report gives a message and no dialog.
+TEST_F(Export, ReportSavedOrPrintedFromTheDialog)
+{
+    const auto texte = [](const std::string &pdf) {
+        const std::string aus = pdf + ".txt";
+        if (std::system(("pdftotext '" + pdf + "' '" + aus + "' 2>/dev/null").c_str()) != 0)
+            return std::string();
+        return dztest::ReadFile(aus);
+    };
+    ASSERT_TRUE(form->A_Report->isEnabled());
+    EXPECT_EQ(form->A_Report->text(), "Report…");
+    EXPECT_TRUE(form->M_Datei->actions().contains(form->A_Report));
+    form->Doc.SetzeBereich(20, 250);
+    Zeichnen();
+    const auto von = form->Doc.Log().VonIdx, bis = form->Doc.Log().BisIdx;
+
+    const fs::path pdf = dir / "bericht.pdf", druck = dir / "druck.pdf";
+    antworten->datei = pdf.string();
+    antworten->dialog = [&](QDialog &d) {
+        auto &b = dynamic_cast<TBerichtF &>(d);
+        b.TitelEdit->setText("Bedroom survey");
+        b.OrtMemo->setPlainText("Client: Jane Roe\n\nFlat 3");
+        b.PdfButton->click();
+        return true;
+    };
+    form->A_Report->trigger();
+    EXPECT_EQ(dztest::ReadFile(pdf).rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(form->Doc.Log().VonIdx, von);
+    EXPECT_EQ(form->Doc.Log().BisIdx, bis);
+
+    antworten->dialog = [&](QDialog &d) {
+        if (auto *b = dynamic_cast<TBerichtF *>(&d)) {
+            b->AbschnittBoxen[report::ab_deckblatt]->setChecked(false);
+            b->DruckButton->click();
+            return true;
+        }
+        auto *p = dynamic_cast<QPrintDialog &>(d).printer();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString::fromStdString(druck.string()));
+        return true;
+    };
+    form->A_Report->trigger();
+    EXPECT_EQ(dztest::ReadFile(druck).rfind("%PDF-", 0), 0u);
+    const std::string t = texte(pdf.string());
+    if (!t.empty()) {
+        EXPECT_NE(t.find("Bedroom survey"), std::string::npos);
+        EXPECT_NE(t.find("Client: Jane Roe"), std::string::npos);
+        EXPECT_NE(t.find("Measured period"), std::string::npos);
+        // printed without its cover, starting with the graph
+        const std::string g = texte(druck.string());
+        EXPECT_EQ(g.find("Measured period"), std::string::npos);
+        EXPECT_NE(g.find("Overview graph"), std::string::npos);
+    }
+
+    // a range of one row: a message, no dialog
+    form->Doc.SetzeBereich(5, 5);
+    bool gefragt = false;
+    antworten->dialog = [&](QDialog &) { return gefragt = true; };
+    form->A_Report->trigger();
+    EXPECT_FALSE(gefragt);
+    ASSERT_FALSE(antworten->meldungen.empty());
+    EXPECT_EQ(antworten->meldungen.back(), "The range holds fewer than two rows.");
 }

@@ -1,0 +1,299 @@
+// dozevuz-tool report end to end: the built tool writes the report of the
+// example survey without a display; the PDF is read back with poppler's
+// pdftotext and pdfinfo (an independent reader): the figures of stats as the
+// panels write them, every comment, the sections in order, the page count,
+// the route of a GPX track, the same bytes with SOURCE_DATE_EPOCH, and the
+// inputs that end the command with nothing written.
+#include "common/testfiles.h"
+#include "common/toolrun.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using dztest::TLauf;
+
+namespace {
+
+class Report : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0)
+            GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    }
+    void SetUp() override
+    {
+        fs::copy_file(fs::path(DZ_EXAMPLES) / "survey-2024-03-15.txt", Dir / "survey.txt");
+        fs::copy_file(fs::path(DZ_EXAMPLES) / "survey-bedroom.wav", Dir / "survey-bedroom.wav");
+    }
+    dztest::TTempOrdner Tmp;
+    const fs::path Dir = Tmp.Path();
+    std::map<std::string, std::optional<std::string>> Env{{"DOZEVUZ_CONFIG_DIR", (Dir / "cfg").string()},
+                                                          {"DISPLAY", std::nullopt},
+                                                          {"WAYLAND_DISPLAY", std::nullopt},
+                                                          {"SOURCE_DATE_EPOCH", std::nullopt},
+                                                          {"LC_ALL", "C"}};
+    TLauf Run(const std::vector<std::string> &Args) { return dztest::StarteProgramm(DZ_TOOL_EXE, Dir, Args, Env); }
+
+    // The output of a poppler tool on a file of the folder.
+    std::string Poppler(const std::string &Programm, const std::string &Datei, const std::string &Optionen = "")
+    {
+        const std::string aus = (Dir / (Datei + "." + Programm + ".txt")).string();
+        const std::string cmd = Programm + " " + Optionen + " '" + (Dir / Datei).string() + "' " +
+                                (Programm == "pdftotext" ? "'" + aus + "'" : "> '" + aus + "'") + " 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return dztest::ReadFile(aus);
+    }
+    int Seiten(const std::string &Datei)
+    {
+        std::smatch m;
+        const std::string info = Poppler("pdfinfo", Datei);
+        return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+    }
+    // Text with every run of white space made one blank, and the Latin
+    // ligatures the fonts draw (fi, fl, ...) as their letters.
+    static std::string Glatt(const std::string &t)
+    {
+        std::string s = t;
+        const std::pair<const char *, const char *> ligaturen[] = {
+            {"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"},
+            {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"}};
+        for (const auto &[lig, buchst] : ligaturen)
+            for (std::size_t p; (p = s.find(lig)) != std::string::npos;)
+                s.replace(p, 3, buchst);
+        std::string o;
+        for (const char c : s) {
+            const bool leer = c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
+            if (leer) {
+                if (!o.empty() && o.back() != ' ')
+                    o += ' ';
+            } else {
+                o += c;
+            }
+        }
+        return o;
+    }
+};
+
+// "key: value" lines of stats, per channel.
+std::vector<std::map<std::string, std::string>> StatsKanaele(const std::string &Text)
+{
+    std::vector<std::map<std::string, std::string>> k;
+    std::istringstream in(Text);
+    for (std::string z; std::getline(in, z);) {
+        const std::size_t p = z.find(": ");
+        if (p == std::string::npos)
+            continue;
+        const std::string key = z.substr(0, p), wert = z.substr(p + 2);
+        if (key == "channel")
+            k.emplace_back();
+        else if (!k.empty())
+            k.back()[key] = wert;
+    }
+    return k;
+}
+
+std::string Zwei(const std::string &Zahl, const std::string &Einheit)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2f", std::stod(Zahl));
+    return std::string(b) + " " + Einheit;
+}
+
+// A GPX track of fixes every 10 s from Von to Bis ("hh:mm:ss" on the
+// survey's day), walking east.
+std::string Gpx(int VonSek, int BisSek)
+{
+    std::string s = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><trkseg>\n";
+    for (int t = VonSek; t <= BisSek; t += 10) {
+        char b[160];
+        std::snprintf(b, sizeof b, "<trkpt lat=\"52.5\" lon=\"%.6f\"><time>2024-03-15T%02d:%02d:%02dZ</time></trkpt>\n",
+                      13.4 + (t - VonSek) * 0.00001, t / 3600, t / 60 % 60, t % 60);
+        s += b;
+    }
+    return s + "</trkseg></trk></gpx>\n";
+}
+
+} // namespace
+
+TEST_F(Report, HoldsTheFiguresOfStatsEveryCommentAndTheSectionsInOrder)
+{
+    const TLauf r = Run({"report", "survey.txt", "r.pdf", "--channels", "all", "--site", "Client: Jane Roe",
+                         "--site", "Flat 3, second floor"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "");
+    const std::string text = Glatt(Poppler("pdftotext", "r.pdf"));
+
+    // the figures of stats for the same range, as the panels write them
+    const TLauf s = Run({"stats", "survey.txt"});
+    ASSERT_EQ(s.Rc, 0) << s.Err;
+    const auto kanaele = StatsKanaele(s.Out);
+    ASSERT_EQ(kanaele.size(), 5u);
+    for (const auto &k : kanaele) {
+        const std::string u = k.at("unit").substr(k.at("unit").find('\t') + 1);
+        SCOPED_TRACE(k.at("name"));
+        EXPECT_NE(text.find(k.at("name")), std::string::npos);
+        EXPECT_NE(text.find(" " + k.at("count") + " "), std::string::npos) << k.at("count");
+        for (const char *f : {"min", "max", "mean", "sd", "p95"})
+            EXPECT_NE(text.find(Zwei(k.at(f), u)), std::string::npos) << f << " " << Zwei(k.at(f), u);
+        char rate[64];
+        std::snprintf(rate, sizeof rate, "%.1f /h", std::stod(k.at("edges_per_hour")));
+        EXPECT_NE(text.find(rate), std::string::npos) << rate;
+        if (k.at("peak_mean") != "none" && std::stod(k.at("peak_mean")) > 0) {
+            EXPECT_NE(text.find(Zwei(k.at("peak_mean"), u)), std::string::npos);
+        }
+    }
+
+    // every comment of the log, each of its lines; the audio comment's file
+    for (const char *c : {"Kitchen", "hob switched on", "WLAN", "router", "living room", "Bedroom",
+                          "night storage heater", "Hall: timer relay", "Tram passing (plain note)",
+                          "survey-bedroom.wav"})
+        EXPECT_NE(text.find(c), std::string::npos) << c;
+    // the cover: title lines, site lines, period, rows, error rows
+    for (const char *c : {"Survey Flat 3", "15.03.2024, second floor", "Client: Jane Roe", "Flat 3, second floor",
+                          "15.03.2024 09:30:00", "15.03.2024 11:59:59", "90000"})
+        EXPECT_NE(text.find(c), std::string::npos) << c;
+
+    // the sections in their order, each heading once at the top of its page
+    std::size_t vorher = 0;
+    for (const char *h : {"Measured period", "Overview graph", "Statistics", "Limit bands", "Time profile",
+                          "Comments"}) {
+        const std::size_t p = text.find(h, vorher);
+        ASSERT_NE(p, std::string::npos) << h;
+        vorher = p;
+    }
+    EXPECT_EQ(text.find("Route"), std::string::npos);
+
+    // a footer on every page, counting the pages the file has
+    const int n = Seiten("r.pdf");
+    ASSERT_GE(n, 6);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_NE(text.find("Page " + std::to_string(i) + " of " + std::to_string(n)), std::string::npos) << i;
+    // the range is 2.5 hours: a profile by the hour from 09:00 to 11:00
+    for (const char *h : {"15.03.2024 09:00", "15.03.2024 10:00", "15.03.2024 11:00"})
+        EXPECT_NE(text.find(h), std::string::npos) << h;
+
+    // German: translated headings and the same figures
+    ASSERT_EQ(Run({"report", "survey.txt", "de.pdf", "--lang", "de"}).Rc, 0);
+    const std::string de = Glatt(Poppler("pdftotext", "de.pdf"));
+    for (const char *h : {"Messzeitraum", "Übersichtsgrafik", "Statistik", "Grenzwertbereiche", "Zeitverlauf",
+                          "Kommentare", "Seite 1 von"})
+        EXPECT_NE(de.find(h), std::string::npos) << h;
+}
+
+TEST_F(Report, LimitBandSharesAreThoseOfTheSamples)
+{
+    // a log of 11 rows in nT: |values| 0, 10, 19.9, 20, 50, 99, 100, 300, 499, 500, 800 and one invalid
+    std::string log = "Br Date;\"X\";User\r\n";
+    const char *werte[] = {"0,0", "10,0", "-19,9", "20,0", "50,0", "-99,0", "100,0", "300,0", "499,0", "500,0",
+                           "800,0", "99999999999999999999999999999999999999999,0"};
+    for (int i = 0; i < 12; ++i) {
+        char b[64];
+        std::snprintf(b, sizeof b, "01.02.2024 10:00:%02d,0;", i);
+        log += std::string(b) + werte[i] + ";\r\n";
+    }
+    dztest::WriteFile(Dir / "b.txt", log);
+    ASSERT_EQ(Run({"report", "b.txt", "b.pdf"}).Rc, 0);
+    const std::string text = Glatt(Poppler("pdftotext", "b.pdf"));
+    // 11 valid: 3 below 20, 3 from 20 below 100, 2 from 100 below 500, 3 from 500
+    for (const char *z : {"27.3 %", "18.2 %", "0:00:03", "0:00:02"})
+        EXPECT_NE(text.find(z), std::string::npos) << z;
+    // the longest stretch at or above 20 nT: rows 3..10, eight seconds
+    EXPECT_NE(text.find("Longest stretch at or above limit 1: 0:00:08, from 01.02.2024 10:00:03 to 01.02.2024 10:00:10"),
+              std::string::npos);
+}
+
+TEST_F(Report, RoutePageFromAGpxTrackWithTheShiftRuleOfTheKmlExport)
+{
+    // the track runs an hour behind the log's clock: the proposed shift is 3600 s
+    dztest::WriteFile(Dir / "walk.gpx", Gpx(8 * 3600 + 25 * 60, 11 * 3600));
+    const TLauf r = Run({"report", "survey.txt", "g.pdf", "--gpx", "walk.gpx"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    const std::string text = Glatt(Poppler("pdftotext", "g.pdf"));
+    const std::size_t route = text.rfind("Route");
+    ASSERT_NE(route, std::string::npos);
+    EXPECT_GT(route, text.find("Comments"));
+    EXPECT_NE(text.find("3600.0 s; the track covers 100.0 %"), std::string::npos);
+    ASSERT_EQ(Run({"report", "survey.txt", "ohne.pdf"}).Rc, 0);
+    EXPECT_EQ(Seiten("g.pdf"), Seiten("ohne.pdf") + 1);
+    // without a shift the track covers only the log's first hour and a half
+    ASSERT_EQ(Run({"report", "survey.txt", "g0.pdf", "--gpx", "walk.gpx", "--shift", "0"}).Rc, 0);
+    EXPECT_NE(Glatt(Poppler("pdftotext", "g0.pdf")).find("0.0 s; the track covers 60.0 %"), std::string::npos);
+}
+
+TEST_F(Report, SameBytesWithSourceDateEpoch)
+{
+    Env["SOURCE_DATE_EPOCH"] = "1700000000";
+    ASSERT_EQ(Run({"report", "survey.txt", "a.pdf", "--details", "2"}).Rc, 0);
+    ASSERT_EQ(Run({"report", "survey.txt", "b.pdf", "--details", "2"}).Rc, 0);
+    const std::string a = dztest::ReadFile(Dir / "a.pdf");
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_TRUE(a == dztest::ReadFile(Dir / "b.pdf"));
+    EXPECT_NE(Glatt(Poppler("pdftotext", "a.pdf")).find("Report made on 14.11.2023 22:13 UTC"), std::string::npos);
+    // pdfinfo reads the dates we wrote
+    EXPECT_NE(Poppler("pdfinfo", "a.pdf", "-isodates").find("2023-11-14T22:13:20"), std::string::npos);
+}
+
+TEST_F(Report, BadInputEndsWithOneMessageAndWritesNothing)
+{
+    std::string ungueltig = "Br Date;\"X\";User\r\n";
+    for (int i = 0; i < 5; ++i)
+        ungueltig += "01.02.2024 10:00:0" + std::to_string(i) + ",0;99999999999999999999999999999999999999999,0;\r\n";
+    dztest::WriteFile(Dir / "leer.txt", ungueltig);
+    dztest::WriteFile(Dir / "spaet.gpx", Gpx(14 * 3600, 15 * 3600));
+    dztest::WriteFile(Dir / "kaputt.gpx", "<gpx><trk><trkseg><trkpt lat=\"1\"");
+    fs::create_directory(Dir / "nurlesen");
+    struct TFall {
+        const char *Name;
+        std::vector<std::string> Args;
+        std::string Ziel, Meldung;
+    };
+    const TFall faelle[] = {
+        {"one row", {"report", "survey.txt", "x.pdf", "--range", "7:7"}, "x.pdf",
+         "survey.txt: the range holds fewer than two rows"},
+        {"no valid sample", {"report", "leer.txt", "x.pdf"}, "x.pdf", "leer.txt: no chosen channel has a valid sample"},
+        {"gpx beside the log", {"report", "survey.txt", "x.pdf", "--gpx", "spaet.gpx", "--shift", "0"}, "x.pdf",
+         "spaet.gpx: the track does not cover the log's period"},
+        {"gpx not readable", {"report", "survey.txt", "x.pdf", "--gpx", "kaputt.gpx"}, "x.pdf", "kaputt.gpx: "},
+        {"gpx missing", {"report", "survey.txt", "x.pdf", "--gpx", "fehlt.gpx"}, "x.pdf", "fehlt.gpx"},
+        {"target folder missing", {"report", "survey.txt", "nichtda/x.pdf"}, "nichtda/x.pdf", "nichtda/x.pdf: "},
+        {"target not writable", {"report", "survey.txt", "nurlesen/x.pdf"}, "nurlesen/x.pdf", "nurlesen/x.pdf: "},
+    };
+    ASSERT_EQ(::chmod((Dir / "nurlesen").c_str(), 0555), 0);
+    for (const TFall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        const TLauf r = Run(f.Args);
+        EXPECT_EQ(r.Rc, 1);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err.find("dozevuz-tool report: "), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(f.Meldung), std::string::npos) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+        EXPECT_FALSE(fs::exists(Dir / f.Ziel));
+    }
+    // nothing else was left in the folders
+    EXPECT_TRUE(fs::is_empty(Dir / "nurlesen"));
+
+    // an existing report keeps its bytes when the new one cannot be made
+    dztest::WriteFile(Dir / "alt.pdf", "old");
+    EXPECT_EQ(Run({"report", "survey.txt", "alt.pdf", "--gpx", "spaet.gpx", "--shift", "0"}).Rc, 1);
+    EXPECT_EQ(dztest::ReadFile(Dir / "alt.pdf"), "old");
+    // wrong usage
+    EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--paper", "a3"}).Rc, 2);
+    EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--lang", "it"}).Rc, 2);
+    EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--shift", "5"}).Rc, 2);
+}
