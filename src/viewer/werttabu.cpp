@@ -1,5 +1,6 @@
 #include "viewer/werttabu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 #include "multipoint/kivo_mpu.h"
 #include "rtl/numfmt.h"
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -78,13 +81,20 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
 {
     setWindowTitle(T(wWertetabelleerstellen));
     setModal(false);
-    resize(900, 560);
 
     auto *haupt = new QHBoxLayout(this);
     EinstellungenGB = new QGroupBox(T(wEinstellungen), this);
-    auto *el = new QVBoxLayout(EinstellungenGB);
-    WertArtRG = new TRadioGruppe(EinstellungenGB);
-    Zeitpunkt = new TRadioGruppe(EinstellungenGB);
+    auto *gl = new QVBoxLayout(EinstellungenGB);
+    // the settings scroll on a low screen; the buttons below them stay in view
+    EinstellungenBox = new QScrollArea(EinstellungenGB);
+    EinstellungenBox->setWidgetResizable(true);
+    EinstellungenBox->setFrameShape(QFrame::NoFrame);
+    EinstellungenBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *innen = new QWidget(EinstellungenBox);
+    auto *el = new QVBoxLayout(innen);
+    el->setContentsMargins(0, 0, 0, 0);
+    WertArtRG = new TRadioGruppe(innen);
+    Zeitpunkt = new TRadioGruppe(innen);
     el->addWidget(WertArtRG);
     el->addWidget(Zeitpunkt);
 
@@ -95,7 +105,7 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
         e->setDecimals(1);
         return e;
     };
-    auto *offsetZeile = new QWidget(EinstellungenGB);
+    auto *offsetZeile = new QWidget(innen);
     auto *ol = new QHBoxLayout(offsetZeile);
     ol->setContentsMargins(0, 0, 0, 0);
     OffsetEdit = sekundenFeld(offsetZeile, -100, 100);
@@ -105,7 +115,7 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
     ol->addWidget(new QLabel("s", offsetZeile));
     el->addWidget(offsetZeile);
 
-    DauerBox = new QWidget(EinstellungenGB);
+    DauerBox = new QWidget(innen);
     auto *dl = new QHBoxLayout(DauerBox);
     dl->setContentsMargins(0, 0, 0, 0);
     DauerE = sekundenFeld(DauerBox, 0, 100);
@@ -115,24 +125,27 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
     dl->addWidget(new QLabel("s", DauerBox));
     el->addWidget(DauerBox);
 
-    TrennerGB = new TRadioGruppe(EinstellungenGB);
-    DecSeparator = new TRadioGruppe(EinstellungenGB);
+    TrennerGB = new TRadioGruppe(innen);
+    DecSeparator = new TRadioGruppe(innen);
     el->addWidget(TrennerGB);
     el->addWidget(DecSeparator);
     el->addStretch(1);
+    EinstellungenBox->setWidget(innen);
+    gl->addWidget(EinstellungenBox, 1);
     MPMButton = new QPushButton(EinstellungenGB);
     MPMButton->setVisible(false);
-    el->addWidget(MPMButton);
+    gl->addWidget(MPMButton);
     // the toolkit's own Close button, in the desktop's language
     auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, EinstellungenGB);
     SchliessenButton = knoepfe->button(QDialogButtonBox::Close);
-    el->addWidget(knoepfe);
+    gl->addWidget(knoepfe);
     haupt->addWidget(EinstellungenGB);
 
     WerteGB = new QGroupBox(this);
     auto *wl = new QVBoxLayout(WerteGB);
     WerteMemo = new QPlainTextEdit(WerteGB);
     WerteMemo->setReadOnly(true);
+    WerteMemo->setTabChangesFocus(true);
     WerteMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     WerteMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     WerteMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -147,6 +160,7 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
     connect(DauerE, &QDoubleSpinBox::valueChanged, this, [this] { OffsetEditChange(); });
     connect(MPMButton, &QPushButton::clicked, this, [this] { MPMButtonClick(); });
     connect(SchliessenButton, &QPushButton::clicked, this, [this] { close(); });
+    PasseInBildschirm(this, 900, 560);
 }
 
 void TWerttabF::showEvent(QShowEvent *e)
@@ -157,6 +171,17 @@ void TWerttabF::showEvent(QShowEvent *e)
 }
 
 void TWerttabF::FormShow()
+{
+    FormShowTexte();
+    // the settings column as wide as its widest text: no horizontal scrolling
+    EinstellungenBox->setMinimumWidth(EinstellungenBox->widget()->sizeHint().width() +
+                                      EinstellungenBox->verticalScrollBar()->sizeHint().width());
+    if (Viewer)
+        Zeitpunkt->SetItemIndex(ZeitpunktBeimZeigen(Viewer->Doc.Log(), Viewer->Doc.Audio()));
+    WertArtRGClick();
+}
+
+void TWerttabF::FormShowTexte()
 {
     setWindowTitle(T(wWertetabelleerstellen));
     EinstellungenGB->setTitle(T(wEinstellungen));
@@ -172,9 +197,6 @@ void TWerttabF::FormShow()
     DecSeparator->SetItems({",", "."});
     DecSeparator->SetItemIndex(rtl::DefaultFormatSettings().DecimalSeparator == ',' ? 0 : 1);
     MPMButton->setText(T(wMehrpunktauswertung));
-    if (Viewer)
-        Zeitpunkt->SetItemIndex(ZeitpunktBeimZeigen(Viewer->Doc.Log(), Viewer->Doc.Audio()));
-    WertArtRGClick();
 }
 
 void TWerttabF::WertArtRGClick()
