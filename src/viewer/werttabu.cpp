@@ -26,6 +26,30 @@ namespace {
 QString S2Q(const std::string &s) { return QString::fromStdString(s); }
 QString T(TWord w) { return S2Q(TR(w)); }
 
+// A scroll area as wide as what it holds: it scrolls up and down only, and
+// its width follows its content (items in another language, a hidden row).
+class TSenkrechtRollen : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override { return {Breite(), QScrollArea::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {Breite(), QScrollArea::sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    int Breite() const
+    {
+        const int innen = widget() ? widget()->sizeHint().width() : 0;
+        return innen + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    }
+};
+
 } // namespace
 
 // ---- TRadioGruppe ------------------------------------------------------------------------
@@ -86,7 +110,7 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
     EinstellungenGB = new QGroupBox(T(wEinstellungen), this);
     auto *gl = new QVBoxLayout(EinstellungenGB);
     // the settings scroll on a low screen; the buttons below them stay in view
-    EinstellungenBox = new QScrollArea(EinstellungenGB);
+    EinstellungenBox = new TSenkrechtRollen(EinstellungenGB);
     EinstellungenBox->setWidgetResizable(true);
     EinstellungenBox->setFrameShape(QFrame::NoFrame);
     EinstellungenBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -172,17 +196,6 @@ void TWerttabF::showEvent(QShowEvent *e)
 
 void TWerttabF::FormShow()
 {
-    FormShowTexte();
-    // the settings column as wide as its widest text: no horizontal scrolling
-    EinstellungenBox->setMinimumWidth(EinstellungenBox->widget()->sizeHint().width() +
-                                      EinstellungenBox->verticalScrollBar()->sizeHint().width());
-    if (Viewer)
-        Zeitpunkt->SetItemIndex(ZeitpunktBeimZeigen(Viewer->Doc.Log(), Viewer->Doc.Audio()));
-    WertArtRGClick();
-}
-
-void TWerttabF::FormShowTexte()
-{
     setWindowTitle(T(wWertetabelleerstellen));
     EinstellungenGB->setTitle(T(wEinstellungen));
     WertArtRG->setTitle(T(wWertauswahl));
@@ -197,6 +210,9 @@ void TWerttabF::FormShowTexte()
     DecSeparator->SetItems({",", "."});
     DecSeparator->SetItemIndex(rtl::DefaultFormatSettings().DecimalSeparator == ',' ? 0 : 1);
     MPMButton->setText(T(wMehrpunktauswertung));
+    if (Viewer)
+        Zeitpunkt->SetItemIndex(ZeitpunktBeimZeigen(Viewer->Doc.Log(), Viewer->Doc.Audio()));
+    WertArtRGClick();
 }
 
 void TWerttabF::WertArtRGClick()

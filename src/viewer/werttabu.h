@@ -83,7 +83,4 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-
-private:
-    void FormShowTexte(); // the captions and items in the current language
 };

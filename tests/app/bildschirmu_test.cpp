@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -101,6 +102,12 @@ TEST_F(TSprachen, EveryWindowAndDialogFitsA1024x600Screen)
             const QWidget *sicht = f.EinstellungenBox->viewport();
             const QRect r(f.DecSeparator->mapTo(sicht, QPoint(0, 0)), f.DecSeparator->size());
             EXPECT_TRUE(sicht->rect().contains(r)) << Text(r) << " in " << Text(sicht->rect());
+            // scrolled up and down only: no item cut off at the side
+            for (const QRadioButton *b : f.EinstellungenBox->findChildren<QRadioButton *>()) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+                EXPECT_LE(b->mapTo(sicht, QPoint(b->sizeHint().width(), 0)).x(), sicht->width())
+                    << b->text().toStdString();
+            }
             f.close();
         }
         {
