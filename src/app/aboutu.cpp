@@ -1,6 +1,7 @@
 #include "app/aboutu.h"
 
 #include "app/atomicfileu.h"
+#include "app/bildschirmu.h"
 #include "app/meldungu.h"
 #include "appcore/launchercore.h"
 #include "appcore/versionu.h"
@@ -67,7 +68,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
     l->addWidget(L_Version);
     l->addWidget(ListBox1, 1);
     l->addLayout(unten);
-    resize(680, 420);
+    PasseInBildschirm(this, 680, 420);
 
     ExePath = [] { return QCoreApplication::applicationFilePath().toStdString(); };
     Meldung = [this](const std::string &Text) {

@@ -12,6 +12,16 @@ namespace {
 constexpr int GeschaetzterRandBreite = 16;
 constexpr int GeschaetzterRandHoehe = 40;
 
+QSize Rahmen(const QWidget *w)
+{
+    const QSize r = w->frameGeometry().size() - w->geometry().size();
+    if (w->isVisible() && r != QSize(0, 0))
+        return r;
+    return {GeschaetzterRandBreite, GeschaetzterRandHoehe};
+}
+
+const QScreen *BildschirmVon(const QWidget *w) { return w->window()->screen(); }
+
 } // namespace
 
 QSize EingepassteGroesse(QSize Gewuenscht, QSize Verfuegbar, QSize Rahmen)
@@ -21,21 +31,44 @@ QSize EingepassteGroesse(QSize Gewuenscht, QSize Verfuegbar, QSize Rahmen)
     return {std::max(w, 1), std::max(h, 1)};
 }
 
-void PasseInBildschirm(QWidget *Fenster, int Breite, int Hoehe)
+void PasseInFlaeche(QWidget *Fenster, QSize Gewuenscht, const QRect &Verfuegbar)
 {
     QWidget *w = Fenster->window();
-    QScreen *screen = w->screen();
-    if (!screen) {
-        w->resize(Breite, Hoehe);
-        return;
-    }
-    const QRect verfuegbar = screen->availableGeometry();
-    QSize rahmen(GeschaetzterRandBreite, GeschaetzterRandHoehe);
-    if (w->isVisible() && w->frameGeometry().size() != w->geometry().size())
-        rahmen = w->frameGeometry().size() - w->geometry().size();
-    const QSize gewuenscht(Breite, Hoehe);
-    const QSize groesse = EingepassteGroesse(gewuenscht, verfuegbar.size(), rahmen);
+    const QSize groesse = EingepassteGroesse(Gewuenscht, Verfuegbar.size(), Rahmen(w));
     w->resize(groesse);
-    if (groesse != gewuenscht)
-        w->move(verfuegbar.topLeft());
+    if (groesse != Gewuenscht)
+        w->move(Verfuegbar.topLeft());
+}
+
+void PasseInBildschirm(QWidget *Fenster, int Breite, int Hoehe)
+{
+    if (const QScreen *s = BildschirmVon(Fenster))
+        PasseInFlaeche(Fenster, QSize(Breite, Hoehe), s->availableGeometry());
+    else
+        Fenster->window()->resize(Breite, Hoehe);
+}
+
+void PasseInBildschirm(QWidget *Fenster)
+{
+    QWidget *w = Fenster->window();
+    const QScreen *s = BildschirmVon(w);
+    if (!s)
+        return;
+    const QRect verfuegbar = s->availableGeometry();
+    const QSize wunsch = w->sizeHint();
+    if (EingepassteGroesse(wunsch, verfuegbar.size(), Rahmen(w)) != wunsch)
+        PasseInFlaeche(w, wunsch, verfuegbar);
+}
+
+void ZentriereImBildschirm(QWidget *Fenster)
+{
+    QWidget *w = Fenster->window();
+    const QScreen *s = BildschirmVon(w);
+    if (!s)
+        return;
+    const QRect a = s->availableGeometry();
+    const QSize aussen = w->size() + Rahmen(w);
+    // move() places the frame's top-left corner
+    w->move(a.left() + std::max(0, (a.width() - aussen.width()) / 2),
+            a.top() + std::max(0, (a.height() - aussen.height()) / 2));
 }

@@ -128,7 +128,10 @@ TDOZevuzF::TDOZevuzF(QWidget *Parent) : QWidget(Parent)
     Meldung = [this](const std::string &Text) {
         ZeigeMeldung(this, QMessageBox::Information, QStringLiteral("DOZevuz"), QString::fromStdString(Text));
     };
+    Faces().LetztesFensterZu = [this] { LetztesFensterZu(); };
 }
+
+TDOZevuzF::~TDOZevuzF() { Faces().LetztesFensterZu = nullptr; }
 
 void TDOZevuzF::FormCreate(const std::vector<std::string> &Args)
 {
@@ -256,6 +259,15 @@ void TDOZevuzF::ZeigenNachStart()
         show();
 }
 
+void TDOZevuzF::LetztesFensterZu()
+{
+    if (!FGezeigt || FSchliesst)
+        return;
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void TDOZevuzF::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
@@ -279,10 +291,12 @@ void TDOZevuzF::closeEvent(QCloseEvent *e)
     // Closing the launcher ends the program. The other windows are asked to
     // close first, so that a changed log still gets its save question; a
     // window that refuses keeps the program running.
+    FSchliesst = true;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w == this || !w->isVisible())
             continue;
         if (!w->close()) {
+            FSchliesst = false;
             e->ignore();
             return;
         }

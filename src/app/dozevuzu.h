@@ -47,6 +47,7 @@ class TDOZevuzF : public QWidget {
     Q_OBJECT
 public:
     explicit TDOZevuzF(QWidget *Parent = nullptr);
+    ~TDOZevuzF() override;
 
     // Selects the current language in the language box, then evaluates the
     // command line (arguments without the program name): e/see, t/set,
@@ -74,6 +75,11 @@ public:
     // Shows the launcher once the command line is done: minimised after a
     // start option, so that the window it opened stays in front.
     void ZeigenNachStart();
+    // The last window of a face has been closed: the launcher, perhaps
+    // minimised behind it, is shown normal and raised, so that the program
+    // never runs on without a window in view. Not while the launcher itself
+    // is closing or before it has been shown.
+    void LetztesFensterZu();
 
     TStartBild *Image1;
     QWidget *Panel1;
@@ -97,6 +103,7 @@ private:
     void NichtVerfuegbar();
     int FStartModus = 0;
     bool FGezeigt = false;
+    bool FSchliesst = false; // closing: the other windows are being closed
     QPointer<QWidget> FDateiFenster; // the window that got the last file
 };
 

@@ -27,6 +27,16 @@ struct TFaces {
     // Optional: gives the configurator the focus when it exists (used when
     // the launcher is first shown after the start option t).
     std::function<void()> FocusConfigurator;
+    // The other way round: runs when the last window of a face has been
+    // closed (the launcher, minimised behind it, comes back; see
+    // FaceFensterMelden).
+    std::function<void()> LetztesFensterZu;
 };
 
 TFaces &Faces();
+
+// Counts Fenster among the windows of the faces (the viewer, the
+// configurator, every multipoint window). When one of them is closed or
+// hidden and none of them is left in view, Faces().LetztesFensterZu runs
+// once the event loop is back.
+void FaceFensterMelden(QWidget *Fenster);

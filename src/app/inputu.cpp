@@ -1,5 +1,7 @@
 #include "app/inputu.h"
 
+#include "app/bildschirmu.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +33,7 @@ TInputForm::TInputForm(QWidget *Owner)
     // Escape rejects a QDialog: that is the cancel key.
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    PasseInBildschirm(this);
 }
 
 void TInputForm::showEvent(QShowEvent *e)

@@ -1,11 +1,12 @@
 #include "app/multiinputu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -27,11 +28,19 @@ TMultiinputForm::TMultiinputForm(QWidget *Owner) : QDialog(Owner)
     auto *l = new QVBoxLayout(this);
     l->addWidget(Memo, 1);
     l->addLayout(knoepfe);
-    resize(460, 260);
+    PasseInBildschirm(this, 460, 260);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn3, &QPushButton::clicked, Memo, &QPlainTextEdit::clear);
+
+    // Tab leaves the text for the buttons; Ctrl+Return (or the keypad's
+    // Enter) confirms, as the plain Return makes a new line
+    Memo->setTabChangesFocus(true);
+    auto *bestaetigen = new QAction(this);
+    bestaetigen->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    addAction(bestaetigen);
+    connect(bestaetigen, &QAction::triggered, BitBtn2, &QPushButton::click);
 }
 
 void TMultiinputForm::SetLines(const std::vector<std::string> &Lines)
@@ -58,7 +67,6 @@ void TMultiinputForm::showEvent(QShowEvent *e)
     BitBtn1->setText(QString::fromStdString(TR(wAbbrechen)));
     BitBtn2->setText(QString::fromStdString(TR(wOK)));
     BitBtn3->setText(QString::fromStdString(TR(wleeren)));
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    ZentriereImBildschirm(this);
     QDialog::showEvent(e);
 }

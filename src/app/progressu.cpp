@@ -1,5 +1,6 @@
 #include "app/progressu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 #include "appcore/zeitworte.h"
 #include "rtl/numfmt.h"
@@ -45,6 +46,7 @@ TProgressForm::TProgressForm(QWidget *Owner) : QDialog(Owner, Qt::Tool)
     auto *l = new QVBoxLayout(this);
     l->addWidget(GroupBox1, 1);
     l->addWidget(ProgressBar1);
+    PasseInBildschirm(this);
 }
 
 void TProgressForm::showEvent(QShowEvent *e)

@@ -1,5 +1,6 @@
 #include "app/safeformu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ Tsafeform::Tsafeform(QWidget *Owner)
     });
     // The cancel button, Escape and the close icon all leave FAnswer at sf_cancel.
     connect(nichtB, &QPushButton::clicked, this, &QDialog::reject);
+    PasseInBildschirm(this);
 }
 
 std::function<TSafeAnswer(QWidget *Owner)> &Tsafeform::AskHook()

@@ -3,6 +3,7 @@
 #include "configurator/configvok.h"
 
 #include "app/bildschirmu.h"
+#include "app/faces.h"
 #include "app/inputu.h"
 #include "app/translateu.h"
 
@@ -21,7 +22,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
@@ -207,9 +207,9 @@ void TVUVIreF::SetZeit(TDateTimeValue t, QDateEdit *Datum, QSpinBox *Std, QSpinB
 void TVUVIreF::FormCreate()
 {
     setWindowTitle("VUVire");
+    FaceFensterMelden(this);
     PasseInBildschirm(this, 835, 680);
-    if (const QScreen *sc = QApplication::primaryScreen())
-        move(sc->availableGeometry().center() - rect().center());
+    ZentriereImBildschirm(this);
 
     auto *haupt = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);

@@ -1,5 +1,6 @@
 #include "gps/gps_exportu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 #include "gfx/tcanvas.h"
 #include "gps/gpsvorschau.h"
@@ -33,7 +34,7 @@ void TGPSVorschauBox::paintEvent(QPaintEvent *)
 
 TGPS_ExportF::TGPS_ExportF(QWidget *Parent) : QDialog(Parent)
 {
-    resize(760, 560);
+    PasseInBildschirm(this, 760, 560);
     auto *haupt = new QHBoxLayout(this);
     auto *links = new QVBoxLayout;
     auto *form = new QFormLayout;

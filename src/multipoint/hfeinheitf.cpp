@@ -1,5 +1,6 @@
 #include "multipoint/hfeinheitf.h"
 
+#include "app/bildschirmu.h"
 #include "multipoint/hfeinheitu.h"
 
 #include <QComboBox>
@@ -50,6 +51,7 @@ THFEinheitF::THFEinheitF(QWidget *parent) : QDialog(parent)
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addWidget(knoepfe);
+    PasseInBildschirm(this);
 }
 
 double THFEinheitF::Faktor() const

@@ -2,6 +2,8 @@
 
 #include "app/bildschirmu.h"
 #include "app/busycursor.h"
+#include "app/faces.h"
+#include "app/tastaturu.h"
 #include "app/translateu.h"
 #include "gfx/tcanvas.h"
 #include "logdata/voklogreader.h"
@@ -91,6 +93,7 @@ TKivoMPForm::TKivoMPForm(QWidget *parent) : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("VIReru 9PM"));
+    FaceFensterMelden(this);
     PasseInBildschirm(this, 856, 582);
 
     auto *zentral = new QWidget(this);
@@ -143,6 +146,8 @@ TKivoMPForm::TKivoMPForm(QWidget *parent) : QMainWindow(parent)
     rel_avgA = relAktion("relativ zum Mittelwert", mpdsr_avg);
     rel_minA = relAktion("relativ zum Minimalwert", mpdsr_min);
     GraphPopup->addAction(Amgnt);
+
+    MenueTastenEinrichten(this);
 
     IdleTimer1 = new QTimer(this);
     IdleTimer1->setInterval(50);
@@ -217,7 +222,7 @@ void TKivoMPForm::KanaeleGeaendert()
         delete *it;
     }
     for (int k = 0; k < n; ++k) {
-        QAction *a = einzgrkopieren->addAction(q(DataSets[std::size_t(k)]->Name));
+        QAction *a = einzgrkopieren->addAction(MenueWoertlich(DataSets[std::size_t(k)]->Name));
         a->setData(k);
         connect(a, &QAction::triggered, this, [this, k] { EinzelKopierenClick(k); });
     }

@@ -1,5 +1,6 @@
 #include "viewer/bildgroesseu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 #include "viewer/graphexport.h"
 
@@ -42,6 +43,7 @@ TBildGroesseF::TBildGroesseF(QWidget *Owner) : QDialog(Owner)
     felder->addRow(S2Q(TR(wHoehe)), HoeheEdit);
     felder->addRow(knoepfe);
     felder->setSizeConstraint(QLayout::SetFixedSize);
+    PasseInBildschirm(this);
 }
 
 void TBildGroesseF::Setze(int W, int H)

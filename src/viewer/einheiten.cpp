@@ -1,5 +1,6 @@
 #include "viewer/einheiten.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 #include "gfx/tcanvas.h"
 #include "viewer/einheitenpaint.h"
@@ -143,6 +144,7 @@ TEinheitenform::TEinheitenform(QWidget *Owner) : QDialog(Owner)
     formelZeigen();
     beispieleZeigen();
     EinheitenComboChange();
+    PasseInBildschirm(this);
 }
 
 void TEinheitenform::SetBeispielX(int i, double x)

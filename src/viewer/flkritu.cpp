@@ -1,5 +1,6 @@
 #include "viewer/flkritu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 
 #include <QButtonGroup>
@@ -72,6 +73,7 @@ TFlKritForm::TFlKritForm(QWidget *Owner) : QDialog(Owner)
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
     zeigen();
+    PasseInBildschirm(this);
 }
 
 void TFlKritForm::SetKanalName(const std::string &Name) { setWindowTitle(S2Q(Name)); }

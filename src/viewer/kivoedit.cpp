@@ -4,6 +4,7 @@
 // document; the window follows the document (DokumentZeigen).
 #include "viewer/kivoform.h"
 
+#include "app/tastaturu.h"
 #include "app/translateu.h"
 #include "rtl/commatext.h"
 #include "viewer/channeltree.h"
@@ -26,8 +27,7 @@ QString S2Q(const std::string &s) { return QString::fromStdString(s); }
 // A menu caption shows "&" as it is and a comment's lines side by side.
 QString MenueText(const std::string &s)
 {
-    QString t = S2Q(s);
-    t.replace('&', "&&");
+    QString t = MenueWoertlich(s);
     t.replace('\n', ' ');
     return t;
 }
@@ -39,7 +39,11 @@ void TKIVOForm::createEditActions()
     A_Undo = new QAction(S2Q(TR(wRueckgaengig)), this);
     A_Undo->setShortcut(QKeySequence::Undo);
     A_Redo = new QAction(S2Q(TR(wWiederherstellen)), this);
-    A_Redo->setShortcut(QKeySequence::Redo);
+    // the platform's Redo keys, and Ctrl+Y, which users of other desktops expect
+    QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redo.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redo.push_back(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    A_Redo->setShortcuts(redo);
     for (QAction *a : {A_Undo, A_Redo}) {
         a->setEnabled(false);
         addAction(a);

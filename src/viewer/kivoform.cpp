@@ -4,7 +4,9 @@
 #include "app/bildschirmu.h"
 #include "app/applicationu.h"
 #include "app/busycursor.h"
+#include "app/faces.h"
 #include "app/progressu.h"
+#include "app/tastaturu.h"
 #include "app/zuletztu.h"
 #include "app/translateu.h"
 #include "appcore/launchercore.h"
@@ -71,6 +73,7 @@ TKIVOForm::~TKIVOForm()
 void TKIVOForm::FormCreate()
 {
     setWindowTitle("VIReru[*]"); // "[*]": the mark of a changed log
+    FaceFensterMelden(this);
     PasseInBildschirm(this, 1432, 767);
 
     auto *zentral = new QWidget(this);
@@ -123,6 +126,7 @@ void TKIVOForm::FormCreate()
     createEditActions();
     createExportActions();
     createKomfort();
+    MenueTastenEinrichten(this);
 
     const std::string cwd = rtl::GetCurrentDir();
     OpenDialogFileName = cwd;

@@ -5,6 +5,7 @@
 
 #include "app/ablegenu.h"
 #include "app/applicationu.h"
+#include "app/tastaturu.h"
 #include "app/translateu.h"
 #include "app/zuletztu.h"
 #include "appcore/launchercore.h"
@@ -78,7 +79,7 @@ void TKIVOForm::ZuletztMenueAufbauen()
         // no settings folder: no list
     }
     for (const std::string &datei : liste) {
-        QAction *a = M_Zuletzt->addAction(S2Q(datei).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction *a = M_Zuletzt->addAction(MenueWoertlich(datei));
         a->setEnabled(rtl::FileExists(datei)); // a file that is gone stays listed, greyed out
         connect(a, &QAction::triggered, this, [this, datei] { OeffneZuletzt(datei); });
     }

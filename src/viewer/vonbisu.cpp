@@ -1,5 +1,6 @@
 #include "viewer/vonbisu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 #include "viewer/vonbiszeit.h"
 
@@ -50,6 +51,7 @@ TvonbisF::TvonbisF(QWidget *Owner) : QDialog(Owner)
     knoepfe->addWidget(CancelButton);
     l->addLayout(knoepfe);
     l->setSizeConstraint(QLayout::SetFixedSize); // sized to its contents
+    PasseInBildschirm(this);
 }
 
 void TvonbisF::SetVon(rtl::TDateTime Time) { vonEdit->setText(S2Q(viewer::DTtoMes(Time))); }

@@ -1,5 +1,6 @@
 #include "viewer/werttabu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 #include "multipoint/kivo_mpu.h"
 #include "rtl/numfmt.h"
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -22,6 +25,30 @@ namespace {
 
 QString S2Q(const std::string &s) { return QString::fromStdString(s); }
 QString T(TWord w) { return S2Q(TR(w)); }
+
+// A scroll area as wide as what it holds: it scrolls up and down only, and
+// its width follows its content (items in another language, a hidden row).
+class TSenkrechtRollen : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override { return {Breite(), QScrollArea::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {Breite(), QScrollArea::sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    int Breite() const
+    {
+        const int innen = widget() ? widget()->sizeHint().width() : 0;
+        return innen + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    }
+};
 
 } // namespace
 
@@ -78,13 +105,20 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
 {
     setWindowTitle(T(wWertetabelleerstellen));
     setModal(false);
-    resize(900, 560);
 
     auto *haupt = new QHBoxLayout(this);
     EinstellungenGB = new QGroupBox(T(wEinstellungen), this);
-    auto *el = new QVBoxLayout(EinstellungenGB);
-    WertArtRG = new TRadioGruppe(EinstellungenGB);
-    Zeitpunkt = new TRadioGruppe(EinstellungenGB);
+    auto *gl = new QVBoxLayout(EinstellungenGB);
+    // the settings scroll on a low screen; the buttons below them stay in view
+    EinstellungenBox = new TSenkrechtRollen(EinstellungenGB);
+    EinstellungenBox->setWidgetResizable(true);
+    EinstellungenBox->setFrameShape(QFrame::NoFrame);
+    EinstellungenBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *innen = new QWidget(EinstellungenBox);
+    auto *el = new QVBoxLayout(innen);
+    el->setContentsMargins(0, 0, 0, 0);
+    WertArtRG = new TRadioGruppe(innen);
+    Zeitpunkt = new TRadioGruppe(innen);
     el->addWidget(WertArtRG);
     el->addWidget(Zeitpunkt);
 
@@ -95,7 +129,7 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
         e->setDecimals(1);
         return e;
     };
-    auto *offsetZeile = new QWidget(EinstellungenGB);
+    auto *offsetZeile = new QWidget(innen);
     auto *ol = new QHBoxLayout(offsetZeile);
     ol->setContentsMargins(0, 0, 0, 0);
     OffsetEdit = sekundenFeld(offsetZeile, -100, 100);
@@ -105,7 +139,7 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
     ol->addWidget(new QLabel("s", offsetZeile));
     el->addWidget(offsetZeile);
 
-    DauerBox = new QWidget(EinstellungenGB);
+    DauerBox = new QWidget(innen);
     auto *dl = new QHBoxLayout(DauerBox);
     dl->setContentsMargins(0, 0, 0, 0);
     DauerE = sekundenFeld(DauerBox, 0, 100);
@@ -115,24 +149,27 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
     dl->addWidget(new QLabel("s", DauerBox));
     el->addWidget(DauerBox);
 
-    TrennerGB = new TRadioGruppe(EinstellungenGB);
-    DecSeparator = new TRadioGruppe(EinstellungenGB);
+    TrennerGB = new TRadioGruppe(innen);
+    DecSeparator = new TRadioGruppe(innen);
     el->addWidget(TrennerGB);
     el->addWidget(DecSeparator);
     el->addStretch(1);
+    EinstellungenBox->setWidget(innen);
+    gl->addWidget(EinstellungenBox, 1);
     MPMButton = new QPushButton(EinstellungenGB);
     MPMButton->setVisible(false);
-    el->addWidget(MPMButton);
+    gl->addWidget(MPMButton);
     // the toolkit's own Close button, in the desktop's language
     auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, EinstellungenGB);
     SchliessenButton = knoepfe->button(QDialogButtonBox::Close);
-    el->addWidget(knoepfe);
+    gl->addWidget(knoepfe);
     haupt->addWidget(EinstellungenGB);
 
     WerteGB = new QGroupBox(this);
     auto *wl = new QVBoxLayout(WerteGB);
     WerteMemo = new QPlainTextEdit(WerteGB);
     WerteMemo->setReadOnly(true);
+    WerteMemo->setTabChangesFocus(true);
     WerteMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     WerteMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     WerteMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -147,6 +184,7 @@ TWerttabF::TWerttabF(QWidget *Parent) : QDialog(Parent)
     connect(DauerE, &QDoubleSpinBox::valueChanged, this, [this] { OffsetEditChange(); });
     connect(MPMButton, &QPushButton::clicked, this, [this] { MPMButtonClick(); });
     connect(SchliessenButton, &QPushButton::clicked, this, [this] { close(); });
+    PasseInBildschirm(this, 900, 560);
 }
 
 void TWerttabF::showEvent(QShowEvent *e)

@@ -19,6 +19,7 @@ class QButtonGroup;
 class QDoubleSpinBox;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class TKIVOForm;
 class TKivoMPForm;
 
@@ -67,6 +68,7 @@ public:
 
     // -- components --
     QGroupBox *EinstellungenGB;
+    QScrollArea *EinstellungenBox; // the settings, scrolled when the screen is low
     TRadioGruppe *WertArtRG;
     TRadioGruppe *Zeitpunkt;
     QDoubleSpinBox *OffsetEdit;

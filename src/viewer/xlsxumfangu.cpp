@@ -1,5 +1,6 @@
 #include "viewer/xlsxumfangu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 
 #include <QDialogButtonBox>
@@ -33,6 +34,7 @@ TXlsxUmfangF::TXlsxUmfangF(QWidget *Owner) : QDialog(Owner)
     spalte->addWidget(GanzRadio);
     spalte->addWidget(knoepfe);
     spalte->setSizeConstraint(QLayout::SetFixedSize);
+    PasseInBildschirm(this);
 }
 
 bool TXlsxUmfangF::Ganz() const { return GanzRadio->isChecked(); }

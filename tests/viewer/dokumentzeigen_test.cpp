@@ -4,6 +4,7 @@
 // line, panels), and the log saved and read back gives the same picture.
 #include "viewerfixture.h"
 
+#include "app/tastaturu.h"
 #include "app/translateu.h"
 #include "app/zuletztu.h"
 #include "logdata/voklogreader.h"
@@ -633,7 +634,7 @@ TEST_F(FolgtDemDokument, SaveAsIsARecentFile)
     EXPECT_EQ(liste.front(), fragen->datei);
     emit form->M_Zuletzt->aboutToShow();
     ASSERT_FALSE(form->M_Zuletzt->actions().isEmpty());
-    EXPECT_EQ(form->M_Zuletzt->actions().first()->text().toStdString(), fragen->datei);
+    EXPECT_EQ(OhneMnemonik(form->M_Zuletzt->actions().first()->text()).toStdString(), fragen->datei);
 }
 
 // The Undo and Redo entries name the command in every language.

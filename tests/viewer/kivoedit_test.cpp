@@ -1,5 +1,6 @@
 #include "viewerfixture.h"
 
+#include "app/tastaturu.h"
 #include "app/translateu.h"
 #include "logdata/hexescape.h"
 #include "rtl/commatext.h"
@@ -118,7 +119,8 @@ TEST_F(Bearbeiten, GraphMenuNamesTheNearestCommentAndDeletesIt)
     emit form->PopupMenuP->aboutToShow();
     EXPECT_TRUE(form->K_loesch->isVisible());
     EXPECT_EQ(form->K_loesch->data().toInt(), 300);
-    EXPECT_EQ(form->K_loesch->text().toStdString(), "R&&D " + TR(wloeschen));
+    // shown, the entry carries its mnemonic as well
+    EXPECT_EQ(OhneMnemonik(form->K_loesch->text()).toStdString(), "R&&D " + TR(wloeschen));
     EXPECT_FALSE(form->A_Play->isVisible());
     ZeigerAuf(*form, 420);
     form->PopupMenuPPopup();
