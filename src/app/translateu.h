@@ -76,9 +76,12 @@ enum TWord : std::uint16_t {
     wRueckgaengigBefehl, wWiederherstellenBefehl, wKommentarLoeschen, wSchwelleVerschieben, // 340
     wKanaeleSummierenBefehl, wTeslaGaussBefehl, wHFKanalBefehl, wMVmKanalBefehl, wUhrKorrigieren, // 344
     wExportieren, wTabelleExportieren, wTabelleUmfang, wSichtbarerBereich, wGanzesLog, // 349
+    // comparing with a second log
+    wVergleichenMit, wVergleichsAusrichtungMenue, wVergleichEntfernen, wVergleich, wAusrichtung, wAusrichtungUhr,
+    wAusrichtungStart, wAusrichtungTageszeit, wVergleichKeinKanal, wVergleichKeineUeberlappung, wVerhaeltnisMittel,
 };
 
-inline constexpr std::size_t WordCount = 354;
+inline constexpr std::size_t WordCount = 365;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

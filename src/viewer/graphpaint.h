@@ -12,6 +12,7 @@
 #include <vector>
 
 class TLogDocument;
+class TVergleich;
 
 namespace viewer {
 
@@ -25,6 +26,10 @@ struct TGraphOptionen {
     bool ShowEdges = false;     // the edge strip above the curves
     bool Schraffierung = false; // "Background white": no limit bands
     bool WerteAnpassen = false; // the value axis fitted to the values in view
+    // A second log compared with this one: its drawn channels as dashed
+    // curves over the same axes (their statistics of the visible range
+    // current, as MakeStats makes them).
+    const TVergleich *Vergleich = nullptr;
 };
 
 // What a paint laid out. A rectangle that was not drawn is NichtGezeichnet

@@ -2,6 +2,7 @@
 
 #include "app/translateu.h"
 #include "logdata/logdocument.h"
+#include "logdata/vergleich.h"
 #include "logdata/voklogreader.h"
 #include "rtl/numfmt.h"
 #include "viewer/viewmath.h"
@@ -58,7 +59,7 @@ bool PanelMitStatistik(const TLogDocument &Doc, int k)
     return k >= 0 && k < int(Doc.Kanaele.size()) && Doc.Zeilen() >= 2;
 }
 
-void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
+void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R, const TKanal *Verglichen)
 {
     const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
     const int lh = C.TextHeight("Tg");
@@ -89,11 +90,34 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
     C.Brush.Color = gfx::clWhite;
     C.FillRect(R);
     C.Font.Color = gfx::clBlack;
-    const auto zeilen = PanelZeilen(K);
+    auto zeilen = PanelZeilen(K);
+    // the compared channel's figures in a second column, right-aligned at
+    // the right edge; the open channel's then end left of them
+    std::vector<std::string> zweite;
+    int zweiteBreite = 0;
+    if (Verglichen) {
+        const auto vz = PanelZeilen(*Verglichen);
+        for (std::size_t r = 0; r < zeilen.size(); ++r) {
+            zweite.push_back(r < vz.size() && vz[r].first == zeilen[r].first
+                                 ? (Verglichen->Stats.Anzahl > 0 ? vz[r].second : std::string("-"))
+                                 : std::string());
+            zweiteBreite = std::max(zweiteBreite, C.TextWidth(zweite.back()));
+        }
+        const double q = MittelVerhaeltnis(S, Verglichen->Stats);
+        zeilen.emplace_back(TR(wVerhaeltnisMittel) + ":", std::isnan(q) ? std::string("-") : rtl::Format("%0:0.2f", {q}));
+        zweite.emplace_back();
+    }
+    const int rechts = Verglichen ? Rt - 4 - zweiteBreite - 8 : Rt - 4;
     for (std::size_t r = 0; r < zeilen.size(); ++r) {
         const int y = T + int(r) * lh;
         C.TextOut(L + 30, y, zeilen[r].first);
-        C.TextOut(Rt - 4 - C.TextWidth(zeilen[r].second), y, zeilen[r].second);
+        const bool quer = Verglichen && r + 1 == zeilen.size(); // the ratio: at the right edge
+        C.TextOut((quer ? Rt - 4 : rechts) - C.TextWidth(zeilen[r].second), y, zeilen[r].second);
+        if (r < zweite.size() && !zweite[r].empty()) {
+            C.Font.Italic = true;
+            C.TextOut(Rt - 4 - C.TextWidth(zweite[r]), y, zweite[r]);
+            C.Font.Italic = false;
+        }
     }
     const int n = int(zeilen.size());
     // colour bar
@@ -190,7 +214,8 @@ void PaintKanalZeile(gfx::TCanvas &C, rtl::TRect R, TColor Farbe, int level, boo
     C.Brush.Style = gfx::bsSolid;
 }
 
-void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, const std::string &zeitText)
+void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, const std::string &zeitText,
+                    const TVergleich *V)
 {
     C.Brush.Style = gfx::bsSolid;
     C.Brush.Color = gfx::clBtnFace;
@@ -208,16 +233,33 @@ void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, cons
     C.Font.Color = gfx::clBlack;
     C.TextOut(8, y, zeitText);
     int x = 8 + C.TextWidth(zeitText) + 8;
+    // an invalid sample (or none) has no value to show
+    const auto wert = [](const TKanal &K, std::int64_t i) -> std::string {
+        const bool gueltig = i >= 0 && i < K.Anz() && std::size_t(i) < K.GueltigFlags.size() &&
+                             K.GueltigFlags[std::size_t(i)] == 0;
+        return gueltig ? NiceFloat(K.Messwerte[std::size_t(i)]) + K.EinheitName() : "\u2014";
+    };
+    // the compared row at the pointer's time
+    const std::int32_t q = V ? NaechsteZeile(V->Log(), V->Versatz(), Doc.Zeiten[std::size_t(p)]) : -1;
+    std::vector<std::pair<const TKanal *, std::string>> felder;
     for (std::size_t k = 0; k < Doc.Kanaele.size() && k < MaxKanaele; ++k) {
         if (!Doc.Sichtbar[k])
             continue;
         const TKanal &K = *Doc.Kanaele[k];
         if (p >= K.Anz())
             continue;
-        // an invalid sample has no value to show
-        const bool gueltig = std::size_t(p) < K.GueltigFlags.size() && K.GueltigFlags[std::size_t(p)] == 0;
-        const std::string s =
-            K.Name() + ": " + (gueltig ? NiceFloat(K.Messwerte[std::size_t(p)]) + K.EinheitName() : "\u2014");
+        std::string s = K.Name() + ": " + wert(K, p);
+        if (const std::int32_t j = V ? V->PartnerVon(std::int32_t(k)) : -1; j >= 0)
+            s += " | " + wert(V->Kanal(j), q);
+        felder.emplace_back(&K, s);
+    }
+    if (V)
+        for (const TVergleich::TGezeichnet &g : V->Gezeichnete(Doc))
+            if (g.Partner < 0)
+                felder.emplace_back(&V->Kanal(g.Kanal), "| " + V->Kanal(g.Kanal).Name() + ": " +
+                                                            wert(V->Kanal(g.Kanal), q));
+    for (const auto &[kp, s] : felder) {
+        const TKanal &K = *kp;
         const int right = x + C.TextWidth(s) + 4;
         C.Brush.Style = gfx::bsSolid;
         C.Brush.Color = K.Farbe;

@@ -11,12 +11,17 @@
 
 class TKanal;
 class TLogDocument;
+class TVergleich;
 
 namespace viewer {
 
 // The statistics panel of channel k into R, from the channel's statistics as
 // they are (TViewerDoc::SichereStatistik brings them up to date first).
-void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &Canvas, rtl::TRect R);
+// With Verglichen (the partner of a compared log, its statistics made for the
+// same times), its figures stand in a second column and a last row gives the
+// ratio of the means (compared over open).
+void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &Canvas, rtl::TRect R,
+                const TKanal *Verglichen = nullptr);
 // Whether the panel of channel k shows its statistics: k is a channel and the
 // log has 2 rows or more. Otherwise PaintHisto crosses the panel out.
 bool PanelMitStatistik(const TLogDocument &Doc, int k);
@@ -36,6 +41,10 @@ void PaintKanalZeile(gfx::TCanvas &Canvas, rtl::TRect R, gfx::TColor Farbe, int 
 // The status line: the time under the pointer (already formatted in the
 // system's form) and the value of every shown channel at that sample ("—"
 // for an invalid sample).
-void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &Canvas, rtl::TRect R, const std::string &zeitText);
+// With a comparison V, a shown channel with a partner shows both values, the
+// compared one at the compared row nearest to the time ("X: 12.4nT | 9.8nT"),
+// and the compared channels shown on their own follow.
+void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &Canvas, rtl::TRect R, const std::string &zeitText,
+                    const TVergleich *V = nullptr);
 
 } // namespace viewer
