@@ -108,11 +108,26 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R, c
         zweite.emplace_back();
     }
     const int rechts = Verglichen ? Rt - 4 - zweiteBreite - 8 : Rt - 4;
+    // beside two columns a label is cut to the room left of its figure
+    const auto beschriftung = [&](const std::string &text, int raum) {
+        if (!Verglichen || C.TextWidth(text) <= raum)
+            return text;
+        std::string t = text;
+        while (!t.empty() && C.TextWidth(t + "\u2026") > raum) {
+            // a whole UTF-8 character: its continuation bytes, then its first
+            while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80)
+                t.pop_back();
+            if (!t.empty())
+                t.pop_back();
+        }
+        return t + "\u2026";
+    };
     for (std::size_t r = 0; r < zeilen.size(); ++r) {
         const int y = T + int(r) * lh;
-        C.TextOut(L + 30, y, zeilen[r].first);
-        const bool quer = Verglichen && r + 1 == zeilen.size(); // the ratio: at the right edge
-        C.TextOut((quer ? Rt - 4 : rechts) - C.TextWidth(zeilen[r].second), y, zeilen[r].second);
+        const bool letzte = Verglichen && r + 1 == zeilen.size(); // the ratio: at the right edge
+        const int ziffern = (letzte ? Rt - 4 : rechts) - C.TextWidth(zeilen[r].second);
+        C.TextOut(L + 30, y, beschriftung(zeilen[r].first, ziffern - 4 - (L + 30)));
+        C.TextOut(ziffern, y, zeilen[r].second);
         if (r < zweite.size() && !zweite[r].empty()) {
             C.Font.Italic = true;
             C.TextOut(Rt - 4 - C.TextWidth(zweite[r]), y, zweite[r]);

@@ -1852,8 +1852,9 @@ TEST_F(CompareTest, BadInputGivesOneLine)
         const std::string erste = Zeilen(r.Err)[0];
         EXPECT_EQ(erste.rfind("dozevuz-tool compare: ", 0), 0u) << erste;
         EXPECT_NE(erste.find(f.Meldung), std::string::npos) << erste;
-        if (f.Rc == 1)
+        if (f.Rc == 1) {
             EXPECT_EQ(Zeilen(r.Err).size(), 1u) << r.Err;
+        }
     }
 }
 
