@@ -54,6 +54,22 @@ std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K)
     return z;
 }
 
+std::vector<TVergleichsZeile> PanelZeilenMitVergleich(const TKanal &K, const TKanal &V)
+{
+    std::vector<TVergleichsZeile> z;
+    const auto vz = PanelZeilen(V);
+    for (auto &[text, wert] : PanelZeilen(K)) {
+        std::string zweite;
+        for (const auto &[vText, vWert] : vz)
+            if (vText == text)
+                zweite = V.Stats.Anzahl > 0 ? vWert : std::string("-");
+        z.push_back({text, wert, zweite});
+    }
+    const double q = MittelVerhaeltnis(K.Stats, V.Stats);
+    z.push_back({TR(wVerhaeltnisMittel) + ":", std::isnan(q) ? std::string("-") : rtl::Format("%0:0.2f", {q}), {}});
+    return z;
+}
+
 bool PanelMitStatistik(const TLogDocument &Doc, int k)
 {
     return k >= 0 && k < int(Doc.Kanaele.size()) && Doc.Zeilen() >= 2;
@@ -90,23 +106,18 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R, c
     C.Brush.Color = gfx::clWhite;
     C.FillRect(R);
     C.Font.Color = gfx::clBlack;
-    auto zeilen = PanelZeilen(K);
-    // the compared channel's figures in a second column, right-aligned at
-    // the right edge; the open channel's then end left of them
-    std::vector<std::string> zweite;
-    int zweiteBreite = 0;
+    // beside a compared partner its figures stand in a second column,
+    // right-aligned at the right edge; the open channel's then end left of them
+    std::vector<TVergleichsZeile> zeilen;
     if (Verglichen) {
-        const auto vz = PanelZeilen(*Verglichen);
-        for (std::size_t r = 0; r < zeilen.size(); ++r) {
-            zweite.push_back(r < vz.size() && vz[r].first == zeilen[r].first
-                                 ? (Verglichen->Stats.Anzahl > 0 ? vz[r].second : std::string("-"))
-                                 : std::string());
-            zweiteBreite = std::max(zweiteBreite, C.TextWidth(zweite.back()));
-        }
-        const double q = MittelVerhaeltnis(S, Verglichen->Stats);
-        zeilen.emplace_back(TR(wVerhaeltnisMittel) + ":", std::isnan(q) ? std::string("-") : rtl::Format("%0:0.2f", {q}));
-        zweite.emplace_back();
+        zeilen = PanelZeilenMitVergleich(K, *Verglichen);
+    } else {
+        for (auto &[text, wert] : PanelZeilen(K))
+            zeilen.push_back({text, wert, {}});
     }
+    int zweiteBreite = 0;
+    for (const TVergleichsZeile &z : zeilen)
+        zweiteBreite = std::max(zweiteBreite, C.TextWidth(z.Verglichen));
     const int rechts = Verglichen ? Rt - 4 - zweiteBreite - 8 : Rt - 4;
     // beside two columns a label is cut to the room left of its figure
     const auto beschriftung = [&](const std::string &text, int raum) {
@@ -125,12 +136,12 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R, c
     for (std::size_t r = 0; r < zeilen.size(); ++r) {
         const int y = T + int(r) * lh;
         const bool letzte = Verglichen && r + 1 == zeilen.size(); // the ratio: at the right edge
-        const int ziffern = (letzte ? Rt - 4 : rechts) - C.TextWidth(zeilen[r].second);
-        C.TextOut(L + 30, y, beschriftung(zeilen[r].first, ziffern - 4 - (L + 30)));
-        C.TextOut(ziffern, y, zeilen[r].second);
-        if (r < zweite.size() && !zweite[r].empty()) {
+        const int ziffern = (letzte ? Rt - 4 : rechts) - C.TextWidth(zeilen[r].Wert);
+        C.TextOut(L + 30, y, beschriftung(zeilen[r].Text, ziffern - 4 - (L + 30)));
+        C.TextOut(ziffern, y, zeilen[r].Wert);
+        if (!zeilen[r].Verglichen.empty()) {
             C.Font.Italic = true;
-            C.TextOut(Rt - 4 - C.TextWidth(zweite[r]), y, zweite[r]);
+            C.TextOut(Rt - 4 - C.TextWidth(zeilen[r].Verglichen), y, zeilen[r].Verglichen);
             C.Font.Italic = false;
         }
     }

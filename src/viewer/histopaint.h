@@ -30,6 +30,15 @@ bool PanelMitStatistik(const TLogDocument &Doc, int k);
 // peak mean. The statistics must be computed.
 std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K);
 
+// The text rows of a channel's panel beside its compared partner V: each of
+// PanelZeilen(K) with V's figure of the same row ("-" when V has no sample in
+// its range, "" for a row V lacks), then the ratio of the means (compared
+// over open, two decimals; "-" when it is undefined) without a second figure.
+struct TVergleichsZeile {
+    std::string Text, Wert, Verglichen;
+};
+std::vector<TVergleichsZeile> PanelZeilenMitVergleich(const TKanal &K, const TKanal &V);
+
 // The colour of a histogram column for the value v and a unit letter.
 gfx::TColor HistoFarbe(double v, char Einheit);
 
