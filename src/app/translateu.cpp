@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wBerichtKeinKanal == WordCount - 1, "one row per key");
+static_assert(wVerhaeltnisMittel == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -423,6 +423,17 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wBerichtLeererBereich                  */ "Der Bereich enthält weniger als zwei Zeilen.", "The range holds fewer than two rows.", "La plage contient moins de deux lignes.", "El intervalo contiene menos de dos filas.", "it",
     /* wBerichtKeineWerte                     */ "Kein gewählter Kanal hat im Bereich einen gültigen Messwert.", "No chosen channel has a valid sample in the range.", "Aucun canal choisi n'a de mesure valide dans la plage.", "Ningún canal elegido tiene una medición válida en el intervalo.", "it",
     /* wBerichtKeinKanal                      */ "Es ist kein Kanal angezeigt.", "No channel is shown.", "Aucun canal n'est affiché.", "No se muestra ningún canal.", "it",
+    /* wVergleichenMit                        */ "Vergleichen mit…", "Compare with…", "Comparer avec…", "Comparar con…", "it",
+    /* wVergleichsAusrichtungMenue            */ "Ausrichtung des Vergleichs…", "Comparison alignment…", "Alignement de la comparaison…", "Alineación de la comparación…", "it",
+    /* wVergleichEntfernen                    */ "Vergleich entfernen", "Remove comparison", "Retirer la comparaison", "Quitar la comparación", "it",
+    /* wVergleich                             */ "Vergleich", "Comparison", "Comparaison", "Comparación", "it",
+    /* wAusrichtung                           */ "Ausrichtung", "Alignment", "Alignement", "Alineación", "it",
+    /* wAusrichtungUhr                        */ "Uhrzeit (gleichzeitige Aufzeichnungen)", "Clock (simultaneous recordings)", "Horloge (enregistrements simultanés)", "Reloj (grabaciones simultáneas)", "it",
+    /* wAusrichtungStart                      */ "Beginn auf Beginn (vorher/nachher)", "Start on start (before/after)", "Début sur début (avant/après)", "Inicio sobre inicio (antes/después)", "it",
+    /* wAusrichtungTageszeit                  */ "Tageszeit (zwei Nächte)", "Time of day (two nights)", "Heure du jour (deux nuits)", "Hora del día (dos noches)", "it",
+    /* wVergleichKeinKanal                    */ "Kein Kanal dieses Logs passt nach Name und Einheit zu einem Kanal des offenen Logs.", "No channel of this log matches a channel of the open log by name and unit.", "Aucun canal de ce journal ne correspond par son nom et son unité à un canal du journal ouvert.", "Ningún canal de este registro coincide en nombre y unidad con un canal del registro abierto.", "it",
+    /* wVergleichKeineUeberlappung            */ "Die beiden Logs haben bei dieser Ausrichtung keine gemeinsame Zeit.", "The two logs share no time under this alignment.", "Les deux journaux n’ont aucune période commune avec cet alignement.", "Los dos registros no comparten ningún intervalo de tiempo con esta alineación.", "it",
+    /* wVerhaeltnisMittel                     */ "Verhältnis der Mittelwerte", "Ratio of means", "Rapport des moyennes", "Razón de las medias", "it",
 };
 
 namespace {

@@ -90,9 +90,12 @@ enum TWord : std::uint16_t {
     wBerichtProTag, wBerichtProfilZuKurz, wBerichtKeineKommentare, wBerichtNr, wBerichtAudio,
     wBerichtDateiname, wBerichtDetail, wBerichtDetailMinuten, wBerichtVerschiebung, wBerichtLeererBereich,
     wBerichtKeineWerte, wBerichtKeinKanal,
+    // comparing with a second log
+    wVergleichenMit, wVergleichsAusrichtungMenue, wVergleichEntfernen, wVergleich, wAusrichtung, wAusrichtungUhr,
+    wAusrichtungStart, wAusrichtungTageszeit, wVergleichKeinKanal, wVergleichKeineUeberlappung, wVerhaeltnisMittel,
 };
 
-inline constexpr std::size_t WordCount = 407;
+inline constexpr std::size_t WordCount = 418;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -342,6 +342,14 @@ void TCanvas::Linien(const TLinie *linien, std::size_t anzahl)
         // others stroked together in one call (the pen set once). One opaque
         // colour painted over, without smoothing: the order in which they
         // cover their pixels, and how often, does not matter.
+        if (Pen.Style != psSolid) {
+            // a pattern goes on along connected lines, line by line
+            for (std::size_t i = 0; i < anzahl; ++i)
+                if (linien[i].X1 != linien[i].X2 || linien[i].Y1 != linien[i].Y2)
+                    breiteMusterLinie(linien[i].X1, linien[i].Y1, linien[i].X2, linien[i].Y2);
+            penPos_ = {linien[anzahl - 1].X2, linien[anzahl - 1].Y2};
+            return;
+        }
         schraegeLinien_.clear();
         for (std::size_t i = 0; i < anzahl; ++i) {
             const TLinie &l = linien[i];
@@ -421,6 +429,39 @@ TCanvas::TDuenn TCanvas::duennVorbereiten()
 }
 
 void TCanvas::duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2)
+{
+    if (!d.pat) {
+        duenneLinieAb(d, x1, y1, x2, y2, 0);
+        return;
+    }
+    // A line that starts where the last one with this pattern ended goes on
+    // with its phase, as a polyline does.
+    const bool weiter = d.pat == musterLetztes_ && musterEnde_.X == x1 && musterEnde_.Y == y1;
+    const int phase0 = weiter ? musterPhase_ : 0;
+    duenneLinieAb(d, x1, y1, x2, y2, phase0);
+    // the length in drawing units along the major axis (the end left out)
+    const std::int64_t laenge = std::max<std::int64_t>(std::abs(std::int64_t(x2) - x1), std::abs(std::int64_t(y2) - y1));
+    musterLetztes_ = d.pat;
+    musterEnde_ = {x2, y2};
+    musterPhase_ = int((phase0 + laenge) % d.period);
+}
+
+void TCanvas::breiteMusterLinie(int x1, int y1, int x2, int y2)
+{
+    // The pattern's phase goes on from the last wide patterned line when this
+    // one starts where it ended (Qt's dash offset counts in pen widths).
+    const bool weiter = musterBreit_.Stil == Pen.Style && musterBreit_.Breite == Pen.Width &&
+                        musterBreit_.Ende.X == x1 && musterBreit_.Ende.Y == y1;
+    const double phase = weiter ? musterBreit_.Phase : 0;
+    applyPen();
+    QPen p = painter_->pen();
+    p.setDashOffset(phase / std::max(1, Pen.Width));
+    painter_->setPen(p);
+    painter_->drawLine(x1, y1, x2, y2);
+    musterBreit_ = {Pen.Style, Pen.Width, {x2, y2}, phase + std::hypot(double(x2) - x1, double(y2) - y1)};
+}
+
+void TCanvas::duenneLinieAb(const TDuenn &d, int x1, int y1, int x2, int y2, int phase0)
 {
     const int *pat = d.pat;
     const int patLen = d.patLen, period = d.period;
@@ -507,7 +548,7 @@ void TCanvas::duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2)
     const std::int64_t zweiN = 2 * n, zuwachs = 2 * minor;
     const __int128 zaehler = static_cast<__int128>(2 * kmin) * minor + n;
     std::int64_t off = static_cast<std::int64_t>(zaehler / zweiN), rest = static_cast<std::int64_t>(zaehler % zweiN);
-    int phase = pat && s == 1.0 ? static_cast<int>(kmin % period) : 0;
+    int phase = pat && s == 1.0 ? static_cast<int>((phase0 + kmin) % period) : 0;
     for (std::int64_t k = kmin; k <= kmax; ++k) {
         bool sichtbar = true;
         if (pat && s == 1.0) {
@@ -515,7 +556,7 @@ void TCanvas::duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2)
             if (++phase == period)
                 phase = 0;
         } else if (pat) {
-            sichtbar = an(static_cast<int>(std::int64_t(k / s) % period));
+            sichtbar = an(static_cast<int>((phase0 + std::int64_t(k / s)) % period));
         }
         if (sichtbar) {
             const std::int64_t px = xMajor ? X1 + sx * k : X1 + sx * off;
@@ -573,6 +614,10 @@ void TCanvas::LineTo(int x, int y)
     if (penVisible(Pen) && (x != penPos_.X || y != penPos_.Y)) {
         if (Pen.Width <= 1 || vector_) {
             thinLine(penPos_.X, penPos_.Y, x, y);
+        } else if (Pen.Style != psSolid && image_ && painter_->opacity() == 1.0 &&
+                   painter_->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                   !painter_->testRenderHint(QPainter::Antialiasing)) {
+            breiteMusterLinie(penPos_.X, penPos_.Y, x, y);
         } else if (!aufrechtGefuellt(penPos_.X, penPos_.Y, x, y)) {
             // A flat cap ends the wide line at the end point.
             applyPen();

@@ -270,6 +270,22 @@ private:
     // (drawing nothing) elsewhere.
     bool aufrechtGefuellt(int x1, int y1, int x2, int y2);
     void duenneLinie(const TDuenn &d, int x1, int y1, int x2, int y2);
+    // The pattern of a line with the pattern's phase at its start (in drawing units).
+    void duenneLinieAb(const TDuenn &d, int x1, int y1, int x2, int y2, int phase0);
+    // Where the last patterned thin line ended and the pattern's phase there:
+    // a line that starts at that point goes on with the pattern (a dashed
+    // curve of short steps stays dashed).
+    // The same for wide lines in a pattern (drawn by Qt's stroker).
+    void breiteMusterLinie(int x1, int y1, int x2, int y2);
+    struct TMusterBreit {
+        TPenStyle Stil = psSolid;
+        int Breite = 0;
+        TPoint Ende{INT_MIN, INT_MIN};
+        double Phase = 0;
+    } musterBreit_;
+    const int *musterLetztes_ = nullptr;
+    TPoint musterEnde_{INT_MIN, INT_MIN};
+    int musterPhase_ = 0;
     // On a vector device: a line in the current pen, added to the open path.
     void vectorLine(int x1, int y1, int x2, int y2);
     // Draws the open path (if any) and starts a new one.

@@ -1,6 +1,7 @@
 #include "tool/plotcommand.h"
 
 #include "logdata/logdocument.h"
+#include "tool/comparecommand.h"
 #include "tool/logcommands.h"
 #include "tool/toolargs.h"
 #include "viewer/graphexport.h"
@@ -83,13 +84,18 @@ std::unique_ptr<QGuiApplication> GuiOhneBildschirm()
 int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
 {
     const TAufruf a =
-        ParseOptionen(args, 1, {{"size", true}, {"range", true}, {"channels", true}, {"format", true}});
+        ParseOptionen(args, 1,
+                      {{"size", true}, {"range", true}, {"channels", true}, {"format", true}, {"compare", true},
+                       {"align", true}});
     Positionen(a, 2);
     const std::string &log = a.Positionen[0], &ziel = a.Positionen[1];
     const viewer::TBildFormat format = LeseFormat(a.Wert("format"), ziel);
     if (format != viewer::bf_svg)
         KeinBinaerZumTerminal(ziel, format == viewer::bf_png ? "a PNG picture" : "a PDF document", Aus);
     const auto [w, h] = LeseGroesse(a.Wert("size").value_or("1200x700"));
+    if (a.Hat("align") && !a.Hat("compare"))
+        Aufruffehler("--align needs --compare");
+    const TAusrichtung ausrichtung = LeseAusrichtung(a.Wert("align"));
     std::optional<std::pair<std::int32_t, std::int32_t>> bereich;
     if (const auto r = a.Wert("range")) {
         bereich = LeseBereich(*r);
@@ -113,6 +119,16 @@ int Plot(const std::vector<std::string> &args, TAusgabe &Aus, TAusgabe &)
                         std::to_string(MaxKanaele) + " channels)");
     for (std::size_t k = 0; k < zeigen.size() && k < MaxKanaele; ++k)
         doc.ZeigeKanal(int(k), zeigen[k]);
+    if (const auto b = a.Wert("compare")) {
+        switch (doc.Vergleiche(LeseLog(*b), ausrichtung)) {
+        case viewer::TViewerDoc::ve_ok: break;
+        case viewer::TViewerDoc::ve_keinKanal:
+            Dateifehler(*b + ": no channel matches a channel of " + log + " by name and unit");
+        case viewer::TViewerDoc::ve_keineUeberlappung:
+            Dateifehler(*b + ": no overlap with " + log + " under the alignment " +
+                        std::string(AusrichtungName(ausrichtung)));
+        }
+    }
 
     const auto app = GuiOhneBildschirm();
     try {

@@ -3,6 +3,7 @@
 #include "appcore/versionu.h"
 #include "rtl/fileutils.h"
 #include "rtl/strutils.h"
+#include "tool/comparecommand.h"
 #include "tool/configcommands.h"
 #include "tool/kmlcommand.h"
 #include "tool/logcommands.h"
@@ -37,6 +38,8 @@ constexpr const char *AllgemeineHilfe =
     "  xlsx LOG OUT    a spreadsheet workbook (.xlsx) of the log: data, statistics\n"
     "                  and a chart\n"
     "  kml LOG GPX OUT a KML map of the log's channels and comments along a GPX track\n"
+    "  compare A B     the statistics of two logs side by side over the time both\n"
+    "                  cover, per channel that both hold\n"
     "  plot LOG OUT    the graph of a log as the viewer draws it: PNG, SVG or PDF\n"
     "                  (not in a build without Qt)\n"
     "  report LOG OUT  the survey report of a log as a PDF document: cover, graph,\n"
@@ -140,9 +143,24 @@ constexpr TBefehlInfo Befehle[] = {
      "                   ten (default 1)\n"
      "  --channels WHICH all channels (default), or shown: the channels the viewer\n"
      "                   shows when it opens the log (the first one)\n"},
+    {"compare", Compare,
+     "usage: dozevuz-tool compare A B [--align clock|start|clock-of-day] [--range FIRST:LAST]\n"
+     "                  [--json]\n"
+     "Compares log B with log A: the channels of B are paired with those of A by\n"
+     "name and unit; per pair it prints count, minimum, maximum, mean and 95th\n"
+     "percentile of A and of B (tab-separated, A first) over the time both logs cover,\n"
+     "and the ratio of the means (B's mean over A's). Channels without a partner are\n"
+     "listed as unmatched (A's) and unmatched_compared (B's).\n"
+     "  --align HOW         how B's times lie on A's: clock (default: both on their\n"
+     "                      own times), start (B's first row at A's first row) or\n"
+     "                      clock-of-day (B's clock times on A's date)\n"
+     "  --range FIRST:LAST  rows of A, counted from 0 (default: every row)\n"
+     "  --json              the same as one JSON object\n"
+     "Logs without overlap, or without a pair of channels, are an error (exit 1).\n"},
     {"plot", Plot,
      "usage: dozevuz-tool plot LOG OUT [--size WxH] [--range FIRST:LAST]\n"
      "                  [--channels all|shown|LIST] [--format png|svg|pdf]\n"
+     "                  [--compare B [--align clock|start|clock-of-day]]\n"
      "Draws the graph of the log as the viewer draws it for a copy (2-pixel curves)\n"
      "and writes it to OUT; OUT's extension chooses the format: .png (a picture),\n"
      ".svg or .pdf (drawings: curves as paths, text as text; one pixel is 1/96 inch).\n"
@@ -157,7 +175,11 @@ constexpr TBefehlInfo Befehle[] = {
      "                      opens the log) or channel numbers from 0 as info prints\n"
      "                      them, separated by commas (0,2)\n"
      "  --format FORMAT     png, svg or pdf: for OUT \"-\" (default svg); for a file\n"
-     "                      it must agree with the extension\n"},
+     "                      it must agree with the extension\n"
+     "  --compare B         draws log B over the same axes: the channels of B paired\n"
+     "                      with the drawn ones (same name and unit) as dashed curves\n"
+     "                      in their colours, as the viewer compares two logs\n"
+     "  --align HOW         how B's times lie on the log's (see compare; default clock)\n"},
     {"report", Report,
      "usage: dozevuz-tool report LOG OUT.pdf [--range FIRST:LAST] [--channels all|shown|LIST]\n"
      "                  [--gpx GPX [--shift SECONDS|auto]] [--title TEXT] [--site TEXT]...\n"

@@ -1,7 +1,9 @@
 #include "viewer/channeltree.h"
 
+#include "app/translateu.h"
 #include "gfx/tcanvas.h"
 #include "viewer/histopaint.h"
+#include "rtl/fileutils.h"
 #include "viewer/viewerdoc.h"
 
 #include <QEvent>
@@ -19,6 +21,11 @@ namespace {
 
 constexpr int RolleKanal = Qt::UserRole + 1; // channel index of the node
 constexpr int RolleStat = Qt::UserRole + 2;  // true on a statistics node
+// On the "Comparison" node (-1) and its children: the compared log's
+// channel. Such nodes carry RolleKanal -1.
+constexpr int RolleVergleich = Qt::UserRole + 3;
+
+bool IstVergleichsKnoten(const QTreeWidgetItem *it) { return it && it->data(0, RolleVergleich).isValid(); }
 
 // A statistics node by its role, so that a channel named "STATUS" stays a channel.
 bool IstStat(const QModelIndex &i) { return i.data(RolleStat).toBool(); }
@@ -72,7 +79,9 @@ private:
         if (viewer::PanelMitStatistik(doc.Log(), k))
             doc.SichereStatistik(k);
         c.Font.Bold = k == doc.Log().AktKanal;
-        viewer::PaintHisto(doc.Log(), k, c, r);
+        const TVergleich *v = doc.Vergleich();
+        const int p = v ? v->PartnerVon(k) : -1;
+        viewer::PaintHisto(doc.Log(), k, c, r, p >= 0 ? &v->Kanal(p) : nullptr);
         c.Font.Bold = false;
     }
 
@@ -118,6 +127,60 @@ TChannelTree::TChannelTree(TViewerDoc &D, QWidget *Parent) : QTreeWidget(Parent)
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *it) { expandiert(it, false); });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { auswahlGeaendert(); });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *, int) { geklickt(); });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *it, int) {
+        const int j = it->data(0, RolleVergleich).isValid() ? it->data(0, RolleVergleich).toInt() : -1;
+        if (!aufbau_ && j >= 0 && OnVerglichenerKanal)
+            OnVerglichenerKanal(j, it->checkState(0) == Qt::Checked);
+    });
+}
+
+void TChannelTree::vergleichAbgleichen()
+{
+    QTreeWidgetItem *gruppe = nullptr;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (IstVergleichsKnoten(topLevelItem(i)))
+            gruppe = topLevelItem(i);
+    const TVergleich *v = Doc.Vergleich();
+    const std::vector<std::int32_t> ohne = v ? v->Zuordnung().OhnePartner : std::vector<std::int32_t>{};
+    bool gleich = gruppe && gruppe->childCount() == int(ohne.size());
+    for (std::size_t i = 0; gleich && i < ohne.size(); ++i)
+        gleich = gruppe->child(int(i))->data(0, RolleVergleich).toInt() == ohne[i];
+    aufbau_ = true;
+    if (!gleich) {
+        delete gruppe;
+        gruppe = nullptr;
+        if (!ohne.empty()) {
+            gruppe = new QTreeWidgetItem(this);
+            gruppe->setData(0, RolleKanal, -1);
+            gruppe->setData(0, RolleVergleich, -1);
+            gruppe->setFlags(Qt::ItemIsEnabled);
+            for (const std::int32_t j : ohne) {
+                auto *it = new QTreeWidgetItem(gruppe);
+                it->setData(0, RolleKanal, -1);
+                it->setData(0, RolleVergleich, j);
+                it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            }
+            gruppe->setExpanded(true);
+        }
+    }
+    if (gruppe) {
+        const QString titel = QString::fromStdString(TR(wVergleich) + ": " +
+                                                     rtl::ExtractFileName(v->Log().DateiName));
+        if (gruppe->text(0) != titel)
+            gruppe->setText(0, titel);
+        for (int i = 0; i < gruppe->childCount(); ++i) {
+            QTreeWidgetItem *it = gruppe->child(i);
+            const int j = it->data(0, RolleVergleich).toInt();
+            const TKanal &k = v->Kanal(j);
+            const QString text = QString::fromStdString(k.Name() + " [" + k.EinheitName() + "]");
+            if (it->text(0) != text)
+                it->setText(0, text);
+            const Qt::CheckState c = v->ZeigtEinzeln(j) ? Qt::Checked : Qt::Unchecked;
+            if (it->checkState(0) != c)
+                it->setCheckState(0, c);
+        }
+    }
+    aufbau_ = false;
 }
 
 bool TChannelTree::IstStatistik(const QTreeWidgetItem *it) { return it && it->data(0, RolleStat).toBool(); }
@@ -153,6 +216,7 @@ void TChannelTree::Aufbauen()
     for (std::size_t i = 0; i < baum.size(); ++i)
         items[i]->setExpanded(baum[i].Offen);
     aufbau_ = false;
+    vergleichAbgleichen();
     scrollToTop();
 }
 
@@ -162,7 +226,7 @@ void TChannelTree::Abgleichen()
     // the nodes in the order Aufbauen makes them: channel nodes depth first
     std::vector<QTreeWidgetItem *> items;
     for (QTreeWidgetItemIterator i(this); *i; ++i)
-        if (!IstStatistik(*i))
+        if (!IstStatistik(*i) && !IstVergleichsKnoten(*i))
             items.push_back(*i);
     bool gleich = items.size() == baum.size();
     for (std::size_t i = 0; gleich && i < baum.size(); ++i) {
@@ -175,7 +239,7 @@ void TChannelTree::Abgleichen()
         Aufbauen();
         items.clear();
         for (QTreeWidgetItemIterator i(this); *i; ++i)
-            if (!IstStatistik(*i))
+            if (!IstStatistik(*i) && !IstVergleichsKnoten(*i))
                 items.push_back(*i);
         if (gewaehlt) {
             aufbau_ = true;
@@ -201,6 +265,7 @@ void TChannelTree::Abgleichen()
             it->setExpanded(baum[i].Offen);
     }
     aufbau_ = false;
+    vergleichAbgleichen();
     viewport()->update();
 }
 
@@ -260,7 +325,10 @@ QString TChannelTree::PanelTip(const QTreeWidgetItem *it, QPoint p) const
     SchriftDesBaums(c, this);
     c.Font.Bold = k == Doc.Log().AktKanal; // as the panel is painted
     const int x = p.x() - qr.left(), y = p.y() - qr.top();
-    for (const viewer::TPanelZeile &z : viewer::PanelLage(c, kanal, rtl::TRect{0, 0, qr.width(), qr.height()}))
+    const TVergleich *v = Doc.Vergleich();
+    const int partner = v ? v->PartnerVon(k) : -1;
+    for (const viewer::TPanelZeile &z : viewer::PanelLage(c, kanal, rtl::TRect{0, 0, qr.width(), qr.height()},
+                                                          partner >= 0 ? &v->Kanal(partner) : nullptr))
         if (z.Gekuerzt() && y >= z.LabelBox.Top && y < z.LabelBox.Bottom && x < z.WertBox.Left)
             return QString::fromStdString(z.Voll + " " + z.Wert);
     return {};

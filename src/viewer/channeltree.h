@@ -41,6 +41,9 @@ public:
     std::function<void(int k, bool offen)> OnKanalOffen;
     // The selection moved to the node of channel k (-1: not a channel).
     std::function<void(int k)> OnKanalGewaehlt;
+    // The user ticked (true) or cleared the node of the compared log's
+    // unpaired channel k under the "Comparison" node.
+    std::function<void(int k, bool zeigen)> OnVerglichenerKanal;
     // With the edge display on, the statistics panel of channel k was clicked
     // (the tree has already selected the channel's own node).
     std::function<void(int k)> OnStatistikKlick;
@@ -57,6 +60,9 @@ private:
     void expandiert(QTreeWidgetItem *it, bool offen);
     void auswahlGeaendert();
     void geklickt();
+    // The "Comparison" node at the end, with the compared log's unpaired
+    // channels, in step with the document (none without a comparison).
+    void vergleichAbgleichen();
 
     viewer::TViewerDoc &Doc;
     bool aufbau_ = false; // building: expansions are not the user's

@@ -3,8 +3,10 @@
 #include "app/translateu.h"
 #include "audio/wavedraw.h"
 #include "logdata/logdocument.h"
+#include "logdata/vergleich.h"
 #include "rtl/commatext.h"
 #include "rtl/datetime.h"
+#include "rtl/fileutils.h"
 #include "rtl/numfmt.h"
 #include "rtl/strutils.h"
 #include "viewer/graphpointer.h"
@@ -176,32 +178,37 @@ int TitelBlock(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &R, in
     return Gb;
 }
 
-// The largest magnitude of the shown channels' values in view, at least ab.
-double GroessterBetrag(const TLogDocument &Doc, double ab)
+// The largest magnitude of the shown channels' values in view (and of the
+// compared channels drawn with them), at least ab.
+double GroessterBetrag(const TLogDocument &Doc, double ab, const TVergleich *V = nullptr)
 {
     double m = ab;
+    const auto mit = [&m](const TKanalstats &s) {
+        if (s.Anzahl > 0)
+            m = std::max({m, std::fabs(s.MinWert), std::fabs(s.MaxWert)});
+    };
     for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k)
-        if (Gezeigt(Doc, k)) {
-            const TKanalstats &s = Doc.Kanaele[k]->Stats;
-            if (s.Anzahl > 0)
-                m = std::max({m, std::fabs(s.MinWert), std::fabs(s.MaxWert)});
-        }
+        if (Gezeigt(Doc, k))
+            mit(Doc.Kanaele[k]->Stats);
+    if (V)
+        for (const TVergleich::TGezeichnet &g : V->Gezeichnete(Doc))
+            mit(V->Kanal(g.Kanal).Stats);
     return m;
 }
 
 // The value axis: fitted to the values in view when asked for (and there
 // are any), else the manual top, else the automatic one for the largest
-// magnitude of the shown channels. The manual and the automatic top are
-// split in ten.
-TWertAchse YAchse(const TLogDocument &Doc, bool WerteAnpassen)
+// magnitude of the shown channels (and of a compared log's drawn ones). The
+// manual and the automatic top are split in ten.
+TWertAchse YAchse(const TLogDocument &Doc, bool WerteAnpassen, const TVergleich *V)
 {
     if (WerteAnpassen) {
-        const TWertAchse a = AngepassteWertAchse(YWerteTop(GroessterBetrag(Doc, 0)));
+        const TWertAchse a = AngepassteWertAchse(YWerteTop(GroessterBetrag(Doc, 0, V)));
         if (a.Top > 0)
             return a;
     }
     TWertAchse a;
-    a.Top = Doc.YManuell >= 1 ? double(Doc.YManuell) : AutoYMax(GroessterBetrag(Doc, 0.1));
+    a.Top = Doc.YManuell >= 1 ? double(Doc.YManuell) : AutoYMax(GroessterBetrag(Doc, 0.1, V));
     return a;
 }
 
@@ -300,16 +307,54 @@ void Kurven(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &A, doubl
     C.Pen.Width = 1;
 }
 
+// The compared log's drawn channels over the same axes: its rows within the
+// visible times t0..t1, placed by their times, dashed, in the colour and the
+// width of the partner's curve (an unpaired one as an unselected channel).
+void VergleichsKurven(const TLogDocument &Doc, const TVergleich &V, gfx::TCanvas &C, const rtl::TRect &A,
+                      double YMin, double YMax, bool OnScreen, double t0, double t1)
+{
+    const TZeilenBereich r = V.Zeilen(t0, t1);
+    if (r.Anzahl() < 2 || t1 <= t0)
+        return;
+    const TLogDocument &L = V.Log();
+    const int W = A.Right - A.Left;
+    const auto zuX = [&](std::int32_t i) {
+        return A.Left + RndInt((L.Zeiten[std::size_t(i)] + V.Versatz() - t0) / (t1 - t0) * W);
+    };
+    const rtl::TRect B{zuX(r.Von), A.Top, zuX(r.Bis), A.Bottom};
+    const bool peak = L.WertModus == wm_peak;
+    for (const TVergleich::TGezeichnet &g : V.Gezeichnete(Doc)) {
+        const TKanal &kanal = V.Kanal(g.Kanal);
+        C.Pen.Width = ((g.Partner >= 0 && g.Partner == Doc.AktKanal) || !OnScreen) ? 2 : 1;
+        C.Pen.Style = gfx::psDash;
+        C.Pen.Color = kanal.Farbe;
+        if (peak) {
+            C.Brush.Style = gfx::bsBDiagonal;
+            C.Brush.Color = kanal.Farbe;
+        }
+        PaintKanal(kanal, r.Von, r.Bis, C, B, YMin, YMax, peak);
+        C.Brush.Style = gfx::bsSolid;
+    }
+    C.Pen.Width = 1;
+    C.Pen.Style = gfx::psSolid;
+}
+
 // The names of the shown channels with their units (and the peak note) in a
 // framed box at the top right of the graph area; h is the line height.
 // Answers the box (empty when there is no line).
-rtl::TRect Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int h)
+rtl::TRect Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int h, const TVergleich *V)
 {
     struct Zeile { std::string text; TColor farbe; bool fett; bool kursiv; };
     std::vector<Zeile> zeilen;
     for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k)
         if (Gezeigt(Doc, k))
             zeilen.push_back({LegendenText(*Doc.Kanaele[k]), Doc.Kanaele[k]->Farbe, int(k) == Doc.AktKanal, false});
+    // the compared curves, in italics: "name [unit] | file of the compared log"
+    if (V)
+        for (const TVergleich::TGezeichnet &g : V->Gezeichnete(Doc)) {
+            const TKanal &k = V->Kanal(g.Kanal);
+            zeilen.push_back({LegendenText(k) + " | " + rtl::ExtractFileName(V->Log().DateiName), k.Farbe, false, true});
+        }
     if (Doc.WertModus == wm_peak)
         zeilen.push_back({"(" + TR(wspitzenwert) + ")", gfx::clBlack, false, true});
     if (zeilen.empty())
@@ -476,7 +521,7 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
     const rtl::TRect area{L, G, Rt, Gb};
     // 4. value range
     erg.YMin = 0;
-    const TWertAchse achse = YAchse(Doc, Opt.WerteAnpassen);
+    const TWertAchse achse = YAchse(Doc, Opt.WerteAnpassen, Opt.Vergleich);
     erg.YMax = achse.Top;
     // 5. limit bands
     SchraffiereHintergrund(C, erg.YMin, erg.YMax, BandEinheit(Doc, Opt.Schraffierung), area);
@@ -490,10 +535,12 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
         WertBeschriftung(C, area, achse, Opt.WerteAnpassen, AchsenEinheit(Doc));
     // 9. curves
     Kurven(Doc, C, area, erg.YMin, erg.YMax, Opt.OnScreen);
+    if (Opt.Vergleich)
+        VergleichsKurven(Doc, *Opt.Vergleich, C, area, erg.YMin, erg.YMax, Opt.OnScreen, t0, t1);
     // 10. time labels
     BeschrifteXAchse(C, t0, t1, area, 2);
     // 11. legend
-    const rtl::TRect legende = Legende(Doc, C, G, Rt, h);
+    const rtl::TRect legende = Legende(Doc, C, G, Rt, h, Opt.Vergleich);
     // 12. comment labels
     erg.KommentarRechtecke = KommentarLabels(Doc, C, area, legende, wertlabels);
     // 13. audio strips
@@ -528,6 +575,7 @@ std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &C, rtl
     opt.Schraffierung = Doc.Schraffierung();
     opt.WerteAnpassen = Doc.YAnpassen();
     opt.FehlendeAudio = &Doc.FehlendeAudio();
+    opt.Vergleich = Doc.Vergleich();
     const int W = R.Right - R.Left;
     if (opt.ShowEdges) {
         // the edge strip is painted first, from the edges of the statistics

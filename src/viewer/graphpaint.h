@@ -14,6 +14,7 @@
 class TLogDocument;
 struct TAudioLink;
 class TKanal;
+class TVergleich;
 
 namespace viewer {
 
@@ -30,6 +31,10 @@ struct TGraphOptionen {
     // The audio comments whose file is missing (may be null): on screen each
     // gets a crossed-out play mark at its row.
     const std::vector<TAudioLink> *FehlendeAudio = nullptr;
+    // A second log compared with this one: its drawn channels as dashed
+    // curves over the same axes (their statistics of the visible range
+    // current, as MakeStats makes them).
+    const TVergleich *Vergleich = nullptr;
 };
 
 // What a paint laid out. A rectangle that was not drawn is NichtGezeichnet

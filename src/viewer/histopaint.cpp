@@ -2,6 +2,7 @@
 
 #include "app/translateu.h"
 #include "logdata/logdocument.h"
+#include "logdata/vergleich.h"
 #include "logdata/voklogreader.h"
 #include "rtl/numfmt.h"
 #include "rtl/strutils.h"
@@ -54,6 +55,22 @@ std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K)
     return z;
 }
 
+std::vector<TVergleichsZeile> PanelZeilenMitVergleich(const TKanal &K, const TKanal &V)
+{
+    std::vector<TVergleichsZeile> z;
+    const auto vz = PanelZeilen(V);
+    for (auto &[text, wert] : PanelZeilen(K)) {
+        std::string zweite;
+        for (const auto &[vText, vWert] : vz)
+            if (vText == text)
+                zweite = V.Stats.Anzahl > 0 ? vWert : std::string("-");
+        z.push_back({text, wert, zweite});
+    }
+    const double q = MittelVerhaeltnis(K.Stats, V.Stats);
+    z.push_back({TR(wVerhaeltnisMittel) + ":", std::isnan(q) ? std::string("-") : rtl::Format("%0:0.2f", {q}), {}});
+    return z;
+}
+
 std::string Gekuerzt(gfx::TCanvas &C, const std::string &text, int Breite)
 {
     if (C.TextWidth(text) <= Breite)
@@ -74,18 +91,34 @@ std::string Gekuerzt(gfx::TCanvas &C, const std::string &text, int Breite)
     return {};
 }
 
-std::vector<TPanelZeile> PanelLage(gfx::TCanvas &C, const TKanal &K, rtl::TRect R)
+std::vector<TPanelZeile> PanelLage(gfx::TCanvas &C, const TKanal &K, rtl::TRect R, const TKanal *Verglichen)
 {
     const int lh = C.TextHeight("Tg");
+    std::vector<TVergleichsZeile> zeilen;
+    if (Verglichen) {
+        zeilen = PanelZeilenMitVergleich(K, *Verglichen);
+    } else {
+        for (auto &[text, wert] : PanelZeilen(K))
+            zeilen.push_back({text, wert, {}});
+    }
+    // beside a compared partner its figures stand in a second column at the
+    // right edge; the open channel's then end left of them
+    int zweiteBreite = 0;
+    for (const TVergleichsZeile &z : zeilen)
+        zweiteBreite = std::max(zweiteBreite, C.TextWidth(z.Verglichen));
+    const int rechts = Verglichen ? R.Right - 4 - zweiteBreite - 8 : R.Right - 4;
     std::vector<TPanelZeile> out;
-    const auto zeilen = PanelZeilen(K);
     for (std::size_t r = 0; r < zeilen.size(); ++r) {
         const int y = R.Top + int(r) * lh;
         TPanelZeile z;
-        z.Voll = zeilen[r].first;
-        z.Wert = zeilen[r].second;
-        const int ww = C.TextWidth(z.Wert);
-        z.WertBox = {R.Right - 4 - ww, y, R.Right - 4, y + lh};
+        z.Voll = zeilen[r].Text;
+        z.Wert = zeilen[r].Wert;
+        z.Verglichen = zeilen[r].Verglichen;
+        const bool letzte = Verglichen && r + 1 == zeilen.size(); // the ratio: at the right edge
+        const int ende = letzte ? R.Right - 4 : rechts;
+        z.WertBox = {ende - C.TextWidth(z.Wert), y, ende, y + lh};
+        if (!z.Verglichen.empty())
+            z.VerglichenBox = {R.Right - 4 - C.TextWidth(z.Verglichen), y, R.Right - 4, y + lh};
         const int links = R.Left + 30;
         z.Label = Gekuerzt(C, z.Voll, z.WertBox.Left - LabelAbstand - links);
         z.LabelBox = {links, y, links + C.TextWidth(z.Label), y + lh};
@@ -99,7 +132,7 @@ bool PanelMitStatistik(const TLogDocument &Doc, int k)
     return k >= 0 && k < int(Doc.Kanaele.size()) && Doc.Zeilen() >= 2;
 }
 
-void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
+void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R, const TKanal *Verglichen)
 {
     const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
     const int lh = C.TextHeight("Tg");
@@ -130,11 +163,16 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &C, rtl::TRect R)
     C.Brush.Color = gfx::clWhite;
     C.FillRect(R);
     C.Font.Color = gfx::clBlack;
-    const std::vector<TPanelZeile> zeilen = PanelLage(C, K, R);
+    const std::vector<TPanelZeile> zeilen = PanelLage(C, K, R, Verglichen);
     for (const TPanelZeile &z : zeilen) {
         if (!z.Label.empty())
             C.TextOut(z.LabelBox.Left, z.LabelBox.Top, z.Label);
         C.TextOut(z.WertBox.Left, z.WertBox.Top, z.Wert);
+        if (!z.Verglichen.empty()) {
+            C.Font.Italic = true;
+            C.TextOut(z.VerglichenBox.Left, z.VerglichenBox.Top, z.Verglichen);
+            C.Font.Italic = false;
+        }
     }
     const int n = int(zeilen.size());
     // colour bar
@@ -231,7 +269,8 @@ void PaintKanalZeile(gfx::TCanvas &C, rtl::TRect R, TColor Farbe, int level, boo
     C.Brush.Style = gfx::bsSolid;
 }
 
-void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, const std::string &zeitText)
+void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, const std::string &zeitText,
+                    const TVergleich *V)
 {
     C.Brush.Style = gfx::bsSolid;
     C.Brush.Color = gfx::clBtnFace;
@@ -249,16 +288,33 @@ void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, cons
     C.Font.Color = gfx::clBlack;
     C.TextOut(8, y, zeitText);
     int x = 8 + C.TextWidth(zeitText) + 8;
+    // an invalid sample (or none) has no value to show
+    const auto wert = [](const TKanal &K, std::int64_t i) -> std::string {
+        const bool gueltig = i >= 0 && i < K.Anz() && std::size_t(i) < K.GueltigFlags.size() &&
+                             K.GueltigFlags[std::size_t(i)] == 0;
+        return gueltig ? NiceFloat(K.Messwerte[std::size_t(i)]) + K.EinheitName() : "\u2014";
+    };
+    // the compared row at the pointer's time
+    const std::int32_t q = V ? NaechsteZeile(V->Log(), V->Versatz(), Doc.Zeiten[std::size_t(p)]) : -1;
+    std::vector<std::pair<const TKanal *, std::string>> felder;
     for (std::size_t k = 0; k < Doc.Kanaele.size() && k < MaxKanaele; ++k) {
         if (!Doc.Sichtbar[k])
             continue;
         const TKanal &K = *Doc.Kanaele[k];
         if (p >= K.Anz())
             continue;
-        // an invalid sample has no value to show
-        const bool gueltig = std::size_t(p) < K.GueltigFlags.size() && K.GueltigFlags[std::size_t(p)] == 0;
-        const std::string s =
-            K.Name() + ": " + (gueltig ? NiceFloat(K.Messwerte[std::size_t(p)]) + K.EinheitName() : "\u2014");
+        std::string s = K.Name() + ": " + wert(K, p);
+        if (const std::int32_t j = V ? V->PartnerVon(std::int32_t(k)) : -1; j >= 0)
+            s += " | " + wert(V->Kanal(j), q);
+        felder.emplace_back(&K, s);
+    }
+    if (V)
+        for (const TVergleich::TGezeichnet &g : V->Gezeichnete(Doc))
+            if (g.Partner < 0)
+                felder.emplace_back(&V->Kanal(g.Kanal), "| " + V->Kanal(g.Kanal).Name() + ": " +
+                                                            wert(V->Kanal(g.Kanal), q));
+    for (const auto &[kp, s] : felder) {
+        const TKanal &K = *kp;
         const int right = x + C.TextWidth(s) + 4;
         C.Brush.Style = gfx::bsSolid;
         C.Brush.Color = K.Farbe;

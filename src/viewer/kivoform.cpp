@@ -122,6 +122,7 @@ void TKIVOForm::FormCreate()
     connect(MouseMoveTimer, &QTimer::timeout, this, [this] { MouseMoveTimerTimer(); });
 
     createActions();
+    createVergleich();
     createMenus();
     createEditActions();
     createExportActions();
@@ -278,7 +279,7 @@ void TKIVOForm::createActions()
 void TKIVOForm::createMenus()
 {
     M_Datei = menuBar()->addMenu(S2Q(TR(wdatei)));
-    M_Datei->addActions({A_Open, A_Save, A_SaveAs, A_Print});
+    M_Datei->addActions({A_Open, A_Vergleichen, A_Save, A_SaveAs, A_Print});
     M_Datei->addSeparator();
     M_Datei->addAction(A_Quit);
     M_Edit = menuBar()->addMenu(S2Q(TR(wbearbeiten)));
@@ -290,6 +291,8 @@ void TKIVOForm::createMenus()
     M_YSkalierung->addActions({A_SK_Auto, A_SK_Manu});
     M_Ansicht->addSeparator();
     M_Ansicht->addActions({A_Viewall, A_Zoom_m, A_Zoom_p, A_schraffierung});
+    M_Ansicht->addSeparator();
+    M_Ansicht->addActions({A_VergleichAusrichtung, A_VergleichEntfernen});
     M_Kanal = menuBar()->addMenu(S2Q(TR(wKanal)));
     M_Kanal->addActions(
         {A_HFumrechnen, A_Flankenkrit, A_KEinheit, A_TeslaGaus, A_KRename, A_KDelete, A_Kanaelesummieren});
@@ -526,6 +529,7 @@ void TKIVOForm::DokumentZeigen()
     A_Redo->setEnabled(Doc.KannRedo());
     A_Undo->setText(S2Q(Doc.UndoText()));
     A_Redo->setText(S2Q(Doc.RedoText()));
+    vergleichZeigen();
     SetFileName();
     ScrollbarUpdate();
     // the pictures: the graph with its legend, the panels with their

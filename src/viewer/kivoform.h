@@ -151,6 +151,20 @@ public:
     QMenu *M_Zuletzt = nullptr;
     QRubberBand *Kasten = nullptr; // the span of a box zoom while it is dragged
 
+    // -- comparing with a second log (kivovergleich.cpp) --
+    // File -> "Compare with...": chooses a log, reads it (read only; a file
+    // that is no log or cannot be read changes nothing), asks for its
+    // alignment and lays it beside the open one.
+    void A_VergleichenExecute();
+    void A_VergleichAusrichtungExecute(); // View -> "Comparison alignment..."
+    void A_VergleichEntfernenExecute();   // View -> "Remove comparison"
+    // Reads Datei as the compared log with the alignment A (what the command
+    // does after its dialogs); a message for a file that is no log, one
+    // without a matching channel or without a shared time.
+    void Vergleichen(const std::string &Datei, TAusrichtung A);
+    QAction *A_Vergleichen = nullptr, *A_VergleichAusrichtung = nullptr, *A_VergleichEntfernen = nullptr;
+    std::string VergleichDialogFileName; // the compare dialog's file name
+
     // -- pointer (also for tests) --
     // With Kasten (Ctrl held) the drag is a box zoom.
     void GraphPaintBoxMouseDown(Qt::MouseButton b, int x, int y, bool Kasten = false);
@@ -209,6 +223,8 @@ private:
     void createEditActions(); // kivoedit.cpp
     void createExportActions(); // kivoexport.cpp
     void createKomfort();     // kivokomfort.cpp
+    void createVergleich();   // kivovergleich.cpp: its actions (before the menus)
+    void vergleichZeigen();   // kivovergleich.cpp: its entries' enabled states
     // A log in place of the open one, after the save question (false:
     // cancelled).
     bool OeffneLogNachFrage(const std::string &Datei);

@@ -40,7 +40,7 @@ void TStatusBox::paintEvent(QPaintEvent *)
         const TLogDocument &d = Doc.Log();
         if (d.ZeigerPos >= 0 && d.ZeigerPos < d.Zeilen())
             zeit = StatusZeit(d.Zeiten, d.ZeigerPos).toStdString();
-        viewer::StatusBoxPaint(d, c, {0, 0, width(), height()}, zeit);
+        viewer::StatusBoxPaint(d, c, {0, 0, width(), height()}, zeit, Doc.Vergleich());
     }
     QPainter(this).drawImage(0, 0, img);
 }

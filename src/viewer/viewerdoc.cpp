@@ -16,7 +16,7 @@ namespace viewer {
 
 TViewRange Bereich(const TLogDocument &Doc) { return TViewRange{Doc.VonIdx, Doc.BisIdx, Doc.Zeilen() - 1}; }
 
-void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<void()> &Nebenbei)
+void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<void()> &Nebenbei, TVergleich *V)
 {
     const int von = Doc.VonIdx, bis = Doc.BisIdx;
     if (von >= bis || von < 0 || bis > Doc.Zeilen() - 1) {
@@ -41,6 +41,16 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<voi
         K.Params.Von = von;
         K.Params.Bis = bis;
         kanaele.push_back(&K);
+    }
+    if (V) {
+        // the compared rows of the visible time range, for the compared
+        // channels that are drawn
+        const TZeilenBereich r = V->ZeilenZu(Doc, von, bis);
+        for (const TVergleich::TGezeichnet &g : V->Gezeichnete(Doc)) {
+            TKanal &K = V->Kanal(g.Kanal);
+            ZeilenStatistik(K, V->Log(), r, 0, false);
+            kanaele.push_back(&K);
+        }
     }
     // Each channel's statistics read only its own samples: the channels are
     // computed on the cores side by side, with the block summaries that the
@@ -117,6 +127,7 @@ void TViewerDoc::Uebernimm(std::unique_ptr<TLogDocument> Neu, bool Geaendert)
         throw rtl::EAssertionFailed("TViewerDoc: no log");
     FHistorie.Leeren(!Geaendert); // its steps belong to the old log; they go before it
     FLog = std::move(Neu);
+    FVergleich.reset(); // a comparison belongs to the log it was made with
     AudioAusLinks();
     historieGeaendert();
 }
@@ -311,7 +322,7 @@ bool TViewerDoc::SetzeZeigerPos(int p)
 
 void TViewerDoc::MakeStats(bool ShowEdges, int W, const std::function<void()> &Nebenbei)
 {
-    viewer::MakeStats(*FLog, ShowEdges, W, Nebenbei);
+    viewer::MakeStats(*FLog, ShowEdges, W, Nebenbei, FVergleich.get());
 }
 
 void TViewerDoc::SichereStatistik(int k)
@@ -321,6 +332,64 @@ void TViewerDoc::SichereStatistik(int k)
     TKanal &K = *FLog->Kanaele[std::size_t(k)];
     if (!K.StatsOK())
         K.MakeStats();
+    // its partner's panel column: the compared rows of the same times
+    if (const int p = FVergleich ? FVergleich->PartnerVon(k) : -1; p >= 0)
+        ZeilenStatistik(FVergleich->Kanal(p), FVergleich->Log(),
+                        FVergleich->ZeilenZu(*FLog, K.Params.Von, K.Params.Bis), 0);
+}
+
+// ---- the comparison ----------------------------------------------------------------
+
+namespace {
+
+bool Ueberlappen(const TLogDocument &O, const TVergleich &V)
+{
+    return O.Zeilen() > 0 && !V.ZeilenZu(O, 0, O.Zeilen() - 1).Leer();
+}
+
+} // namespace
+
+TViewerDoc::TVergleichsAntwort TViewerDoc::Vergleiche(std::unique_ptr<TLogDocument> Log, TAusrichtung A)
+{
+    auto v = std::make_unique<TVergleich>(std::move(Log), A, *FLog);
+    if (v->Zuordnung().Leer())
+        return ve_keinKanal;
+    if (!Ueberlappen(*FLog, *v))
+        return ve_keineUeberlappung;
+    FVergleich = std::move(v);
+    gemeldet();
+    return ve_ok;
+}
+
+TViewerDoc::TVergleichsAntwort TViewerDoc::SetzeAusrichtung(TAusrichtung A)
+{
+    if (!FVergleich || FVergleich->Ausrichtung() == A)
+        return ve_ok;
+    const TAusrichtung alt = FVergleich->Ausrichtung();
+    FVergleich->Ausrichten(A, *FLog);
+    if (!Ueberlappen(*FLog, *FVergleich)) {
+        FVergleich->Ausrichten(alt, *FLog);
+        return ve_keineUeberlappung;
+    }
+    gemeldet();
+    return ve_ok;
+}
+
+bool TViewerDoc::BeendeVergleich()
+{
+    if (!FVergleich)
+        return false;
+    FVergleich.reset();
+    gemeldet();
+    return true;
+}
+
+bool TViewerDoc::ZeigeVerglichenenKanal(int k, bool Zeigen)
+{
+    if (!FVergleich || !FVergleich->ZeigeEinzeln(k, Zeigen))
+        return false;
+    gemeldet();
+    return true;
 }
 
 // ---- changes of the log ----------------------------------------------------------
@@ -343,8 +412,13 @@ void TViewerDoc::historieGeaendert()
 
 void TViewerDoc::gemeldet(bool Zeiger)
 {
-    if (!Zeiger)
+    if (!Zeiger) {
         ++FGeneration;
+        // the open log's channels may have changed (names, units, colours,
+        // new or deleted ones): the compared ones pair anew
+        if (FVergleich)
+            FVergleich->Zuordnen(*FLog);
+    }
     if (OnAenderung)
         OnAenderung();
 }

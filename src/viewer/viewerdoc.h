@@ -11,6 +11,7 @@
 
 #include "audio/waveu.h"
 #include "logdata/logdocument.h"
+#include "logdata/vergleich.h"
 #include "viewer/einheitenrechnung.h"
 #include "viewer/undohistory.h"
 #include "viewer/viewmath.h"
@@ -36,7 +37,12 @@ TViewRange Bereich(const TLogDocument &Doc);
 // on the other cores; it may read the log's samples and those four figures,
 // and change nothing in the log. It runs also when there are no statistics to
 // make. Returns when both are done.
-void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<void()> &Nebenbei = {});
+// With a comparison V, the compared channels drawn with them (the partners of
+// the shown channels and the compared channels shown on their own) get the
+// statistics of their rows within the visible time range, computed beside
+// the open log's.
+void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<void()> &Nebenbei = {},
+               TVergleich *V = nullptr);
 
 // The message about missing audio files on opening a log: TR(wAudioDateienFehlen)
 // and each file name once, one per line, in link order; "" without any.
@@ -245,6 +251,26 @@ public:
     void KriteriumVerwerfen();
     bool KriteriumVorschauLaeuft() const { return FVorschau.has_value(); }
 
+    // ---- the comparison with a second log ----
+    // A second log, read only, shown with the open one on its time axis. It
+    // is no change of the log: Geaendert, the history and saving stay as they
+    // are; it counts as a change of the view (Generation). Opening another
+    // log ends it.
+    enum TVergleichsAntwort : std::uint8_t {
+        ve_ok,
+        ve_keinKanal,        // no channel pairs by name and unit: nothing done
+        ve_keineUeberlappung // the logs share no time under the alignment: nothing done
+    };
+    // Log (read, with rows; not null) as the compared log, aligned by A.
+    TVergleichsAntwort Vergleiche(std::unique_ptr<TLogDocument> Log, TAusrichtung A);
+    // Another alignment of the compared log (nothing without one).
+    TVergleichsAntwort SetzeAusrichtung(TAusrichtung A);
+    // Ends the comparison; false when there is none.
+    bool BeendeVergleich();
+    const TVergleich *Vergleich() const { return FVergleich.get(); }
+    // Shows or hides an unpaired compared channel on its own.
+    bool ZeigeVerglichenenKanal(int k, bool Zeigen);
+
     // ---- undo and redo ----
     bool KannUndo() const { return FHistorie.KannUndo(); }
     bool KannRedo() const { return FHistorie.KannRedo(); }
@@ -278,6 +304,7 @@ private:
     void gemeldet(bool Zeiger = false);
 
     std::unique_ptr<TLogDocument> FLog; // never null
+    std::unique_ptr<TVergleich> FVergleich; // the compared log, or null
     TWaveFileList FAudio;
     std::vector<TAudioLink> FFehlend;
     TUndoHistory FHistorie;

@@ -7,8 +7,12 @@
 #include "gfx/tcanvas.h"
 #include "viewer/vonbisu.h"
 
+#include <QButtonGroup>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,6 +54,29 @@ public:
         return true;
     }
     bool Dialog(QDialog &d) override { return d.exec() == QDialog::Accepted; }
+    bool VergleichsAusrichtung(QWidget *o, TAusrichtung &a) override
+    {
+        QDialog d(o);
+        d.setWindowTitle(S2Q(TR(wAusrichtung)));
+        auto *lay = new QVBoxLayout(&d);
+        auto *gruppe = new QButtonGroup(&d);
+        const std::pair<TAusrichtung, TWord> wahl[] = {
+            {au_uhr, wAusrichtungUhr}, {au_start, wAusrichtungStart}, {au_tageszeit, wAusrichtungTageszeit}};
+        for (const auto &[wert, text] : wahl) {
+            auto *r = new QRadioButton(S2Q(TR(text)), &d);
+            r->setChecked(wert == a);
+            gruppe->addButton(r, int(wert));
+            lay->addWidget(r);
+        }
+        auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        QObject::connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        QObject::connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        lay->addWidget(knoepfe);
+        if (d.exec() != QDialog::Accepted || gruppe->checkedId() < 0)
+            return false;
+        a = TAusrichtung(gruppe->checkedId());
+        return true;
+    }
     bool Mehrzeilig(QWidget *o, const std::string &caption, std::vector<std::string> &zeilen) override
     {
         TMultiinputForm f(o);

@@ -4,6 +4,7 @@
 
 #include "app/safeformu.h"
 #include "gps/gps_exportu.h"
+#include "logdata/vergleich.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     // OK (Optionen and Datei then hold the choices).
     virtual bool KMLExport(QWidget *Owner, const TKMLExportDaten &Daten, TKMLOptionen &Optionen,
                            std::string &Datei) = 0;
+    // The alignment of a compared log, A chosen at first; true on OK (A then
+    // holds the choice).
+    virtual bool VergleichsAusrichtung(QWidget *Owner, TAusrichtung &A) = 0;
 };
 
 // The dialogs of the desktop.

@@ -317,6 +317,49 @@ TEST(TCanvasTest, DottedAndDashedPensLeaveGaps)
     EXPECT_LT(onRing, ring);
 }
 
+// A patterned pen goes on with its pattern along lines that start where the
+// last one ended (a curve of short steps stays dashed), thin or wide, drawn
+// line by line or together; a line elsewhere starts the pattern anew.
+TEST(TCanvasTest, PatternGoesOnAlongConnectedLines)
+{
+    for (int breite : {1, 2})
+        for (bool zusammen : {false, true}) {
+            SCOPED_TRACE(std::to_string(breite) + (zusammen ? " together" : " line by line"));
+            QImage img = NewBitmap(100, 5, clWhite);
+            TCanvas c(img);
+            c.Pen.Color = clBlack;
+            c.Pen.Style = psDash;
+            c.Pen.Width = breite;
+            std::vector<TCanvas::TLinie> linien;
+            for (int x = 0; x < 100; x += 2)
+                linien.push_back({x, 2, x + 2, 2});
+            if (zusammen) {
+                c.Linien(linien.data(), linien.size());
+            } else {
+                for (const auto &l : linien) {
+                    c.MoveTo(l.X1, l.Y1);
+                    c.LineTo(l.X2, l.Y2);
+                }
+            }
+            int an = 0;
+            for (int x = 0; x < 100; ++x)
+                an += at(img, x, 2) == clBlack;
+            EXPECT_GT(an, 40) << "dashes";
+            EXPECT_LT(an, 85) << "with gaps between them";
+        }
+    // steps that do not join: each starts with its dash
+    QImage img = NewBitmap(100, 5, clWhite);
+    TCanvas c(img);
+    c.Pen.Color = clBlack;
+    c.Pen.Style = psDash;
+    for (int x = 0; x < 100; x += 3) {
+        c.MoveTo(x, 2);
+        c.LineTo(x + 2, 2);
+    }
+    for (int x = 0; x < 99; x += 3)
+        EXPECT_TRUE(at(img, x, 2) == clBlack && at(img, x + 1, 2) == clBlack) << x;
+}
+
 TEST(TCanvasTest, BackwardDiagonalHatchKeepsTheBackground)
 {
     QImage img = NewBitmap(40, 40, clWhite);

@@ -31,6 +31,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -1754,6 +1755,144 @@ TEST_F(ToolTest, XlsxIsNotWrittenToATerminal)
     char c;
     EXPECT_LE(read(master, &c, 1), 0);
     close(master);
+}
+
+// ---- compare ---------------------------------------------------------------------
+
+// A log of rows one second apart from Tag Uhr (e.g. "01.02.2024", "10:00:00")
+// with the given channels ("X" with unit letter B ...) and their samples per row.
+std::string VergleichsLog(const std::string &Tag, int Stunde, int Minute, int Sekunde,
+                          const std::vector<std::pair<std::string, char>> &Kanaele,
+                          const std::vector<std::vector<double>> &Zeilen)
+{
+    std::string kopf, namen;
+    for (const auto &[n, e] : Kanaele) {
+        kopf += e;
+        namen += ";\"" + n + "\"";
+    }
+    std::string t = kopf + "r Date" + namen + ";User\r\n";
+    for (std::size_t i = 0; i < Zeilen.size(); ++i) {
+        const int s = Sekunde + int(i);
+        char zeit[32];
+        std::snprintf(zeit, sizeof zeit, "%02d:%02d:%02d,0", Stunde + (Minute + s / 60) / 60, (Minute + s / 60) % 60,
+                      s % 60);
+        t += Tag + " " + zeit;
+        for (double v : Zeilen[i]) {
+            std::string w = std::to_string(v);
+            std::replace(w.begin(), w.end(), '.', ',');
+            t += ";" + w;
+        }
+        t += ";\r\n";
+    }
+    return t;
+}
+
+// Open log a: X = 1..10, Y = 10, Q = 3 (channel Q only here), 10:00:00..10:00:09.
+// Compared log b: Y = 5, X = 2, 4, ..., 20, R = 1 (only here), from 10:00:05.
+class CompareTest : public ToolTest {
+protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        std::vector<std::vector<double>> a, b;
+        for (int i = 0; i < 10; ++i) {
+            a.push_back({double(i + 1), 10, 3});
+            b.push_back({5, 2.0 * (i + 1), 1});
+        }
+        Datei("a.txt", VergleichsLog("01.02.2024", 10, 0, 0, {{"X", 'B'}, {"Y", 'B'}, {"Q", 'B'}}, a));
+        Datei("b.txt", VergleichsLog("01.02.2024", 10, 0, 5, {{"Y", 'B'}, {"X", 'B'}, {"R", 'B'}}, b));
+        Datei("b-later.txt", VergleichsLog("09.02.2024", 10, 0, 2, {{"Y", 'B'}, {"X", 'B'}, {"R", 'B'}}, b));
+    }
+};
+
+// The figures of each log over the overlap are those stats gives for the same
+// rows of that log alone; the ratio is the compared mean over the open one.
+TEST_F(CompareTest, FiguresOverTheOverlapAreThoseOfStatsForTheSameRows)
+{
+    struct Fall {
+        std::vector<std::string> Args;
+        const char *Align;
+        const char *Rows, *ComparedRows; // of a and of b
+        const char *StatsA, *StatsB;     // the same rows for stats
+        double RatioX;
+    };
+    const Fall faelle[] = {
+        {{"compare", "a.txt", "b.txt"}, "clock", "5:9", "0:4", "5:9", "0:4", 6.0 / 8.0},
+        {{"compare", "a.txt", "b.txt", "--align", "start"}, "start", "0:9", "0:9", "0:9", "0:9", 11.0 / 5.5},
+        {{"compare", "a.txt", "b.txt", "--range", "7:9"}, "clock", "7:9", "2:4", "7:9", "2:4", 8.0 / 9.0},
+        // a week later at 10:00:02: the same clock time on a's date
+        {{"compare", "a.txt", "b-later.txt", "--align", "clock-of-day"}, "clock-of-day", "2:9", "0:7", "2:9", "0:7",
+         9.0 / 6.5},
+    };
+    for (const Fall &f : faelle) {
+        const TLauf r = Run(f.Args);
+        ASSERT_EQ(r.Rc, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        const auto b = Bloecke(r.Out);
+        ASSERT_EQ(b.size(), 3u) << r.Out; // head, X, Y
+        EXPECT_EQ(b[0].at("align"), f.Align);
+        EXPECT_EQ(b[0].at("rows"), f.Rows);
+        EXPECT_EQ(b[0].at("compared_rows"), f.ComparedRows);
+        EXPECT_EQ(b[0].at("unmatched"), "2\tQ");
+        EXPECT_EQ(b[0].at("unmatched_compared"), "2\tR");
+        EXPECT_EQ(b[1].at("channel"), "0\t1");
+        EXPECT_EQ(b[2].at("channel"), "1\t0");
+        const auto sa = Bloecke(Run({"stats", "a.txt", "--range", f.StatsA}).Out);
+        const auto sb = Bloecke(Run({"stats", f.Args[2], "--range", f.StatsB}).Out);
+        // X is channel 0 of a and 1 of b; Y channel 1 of a and 0 of b
+        for (auto [blk, ka, kb] : {std::tuple{1, 1, 2}, std::tuple{2, 2, 1}})
+            for (const char *key : {"count", "min", "max", "mean", "p95"})
+                EXPECT_EQ(b[std::size_t(blk)].at(key),
+                          sa[std::size_t(ka)].at(key) + "\t" + sb[std::size_t(kb)].at(key))
+                    << key << " " << r.Out;
+        EXPECT_NEAR(std::stod(b[1].at("ratio")), f.RatioX, 1e-12) << r.Out;
+        EXPECT_NEAR(std::stod(b[2].at("ratio")), 0.5, 1e-12);
+    }
+}
+
+TEST_F(CompareTest, JsonIsOneValidObject)
+{
+    const TLauf r = Run({"compare", "a.txt", "b.txt", "--json"});
+    ASSERT_EQ(r.Rc, 0) << r.Err;
+    EXPECT_TRUE(GueltigesJson(r.Out)) << r.Out;
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 1);
+    for (const char *teil : {"\"align\":\"clock\"", "\"rows\":{\"first\":5,\"last\":9}",
+                             "\"open\":{\"count\":5,\"min\":6,\"max\":10,\"mean\":8,", "\"ratio\":0.75",
+                             "\"unmatched\":[{\"index\":2,\"name\":\"Q\"}]",
+                             "\"unmatched_compared\":[{\"index\":2,\"name\":\"R\"}]"})
+        EXPECT_NE(r.Out.find(teil), std::string::npos) << teil << "\n" << r.Out;
+}
+
+TEST_F(CompareTest, BadInputGivesOneLine)
+{
+    Datei("andere.txt", VergleichsLog("01.02.2024", 10, 0, 0, {{"X", 'b'}, {"Z", 'B'}}, {{1, 2}, {3, 4}}));
+    Datei("kein.txt", "just a line\r\n");
+    struct Fall {
+        std::vector<std::string> Args;
+        int Rc;
+        std::string Meldung;
+    } faelle[] = {
+        {{"compare", "a.txt", "b-later.txt"}, 1, "b-later.txt: no overlap with a.txt under the alignment clock"},
+        {{"compare", "a.txt", "b.txt", "--range", "0:4"}, 1, "no overlap with the rows asked for of a.txt"},
+        {{"compare", "a.txt", "andere.txt"}, 1, "andere.txt: no channel matches a channel of a.txt by name and unit"},
+        {{"compare", "a.txt", "kein.txt"}, 1, "kein.txt"},
+        {{"compare", "a.txt", "fehlt.txt"}, 1, "fehlt.txt"},
+        {{"compare", "a.txt", "b.txt", "--range", "0:10"}, 1, "beyond the last row 9"},
+        {{"compare", "a.txt", "b.txt", "--align", "day"}, 2, "--align needs clock, start or clock-of-day, not day"},
+        {{"compare", "a.txt"}, 2, ""},
+    };
+    for (const Fall &f : faelle) {
+        const TLauf r = Run(f.Args);
+        EXPECT_EQ(r.Rc, f.Rc) << f.Args.back() << r.Err;
+        EXPECT_EQ(r.Out, "");
+        ASSERT_FALSE(Zeilen(r.Err).empty());
+        const std::string erste = Zeilen(r.Err)[0];
+        EXPECT_EQ(erste.rfind("dozevuz-tool compare: ", 0), 0u) << erste;
+        EXPECT_NE(erste.find(f.Meldung), std::string::npos) << erste;
+        if (f.Rc == 1) {
+            EXPECT_EQ(Zeilen(r.Err).size(), 1u) << r.Err;
+        }
+    }
 }
 
 #ifndef DZ_TOOL_HAS_PLOT

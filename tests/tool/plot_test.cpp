@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -112,6 +113,49 @@ TEST_F(Plot, SvgAndPdfAreDrawings)
     EXPECT_DOUBLE_EQ(m.captured(1).toDouble(), 675); // 900 pixels at 96 per inch
     EXPECT_DOUBLE_EQ(m.captured(2).toDouble(), 375);
     EXPECT_TRUE(pdf.contains("/FontFile"));
+}
+
+// A compared log drawn over the same axes: its curve changes the picture where
+// it lies; bad compared logs end the command with one line and no file.
+TEST_F(Plot, CompareDrawsTheSecondLogOrSaysWhyNot)
+{
+    // X (nT) at 30 for a minute, a day after the survey began, and a log
+    // whose channels the survey lacks
+    std::string nacht = "Br Date;\"X\";User\r\n", fremd = "Er Date;\"Q\";User\r\n";
+    for (int i = 0; i < 600; ++i) {
+        char z[64];
+        std::snprintf(z, sizeof z, "16.03.2024 09:%02d:%02d,%d;", 30 + i / 600, i / 10 % 60, i % 10);
+        nacht += std::string(z) + "30,0;\r\n";
+        fremd += std::string(z) + "1,0;\r\n";
+    }
+    dztest::WriteFile(Dir / "nacht.txt", nacht);
+    dztest::WriteFile(Dir / "fremd.txt", fremd);
+    ASSERT_EQ(Run({"plot", "survey.txt", "ohne.png", "--size", "900x500", "--channels", "0"}).Rc, 0);
+    for (const char *align : {"start", "clock-of-day"}) {
+        const TLauf r = Run({"plot", "survey.txt", "mit.png", "--size", "900x500", "--channels", "0", "--compare",
+                             "nacht.txt", "--align", align});
+        ASSERT_EQ(r.Rc, 0) << r.Err;
+        EXPECT_NE(Png("mit.png"), Png("ohne.png")) << align;
+    }
+    struct TFall {
+        std::vector<std::string> Args;
+        int Rc;
+        const char *Meldung;
+    } faelle[] = {
+        {{"--compare", "nacht.txt"}, 1, "nacht.txt: no overlap with survey.txt under the alignment clock"},
+        {{"--compare", "fremd.txt", "--align", "start"}, 1, "fremd.txt: no channel matches"},
+        {{"--compare", "fehlt.txt"}, 1, "fehlt.txt"},
+        {{"--align", "start"}, 2, "--align needs --compare"},
+        {{"--compare", "nacht.txt", "--align", "night"}, 2, "--align needs clock, start or clock-of-day"},
+    };
+    for (const TFall &f : faelle) {
+        std::vector<std::string> args = {"plot", "survey.txt", "x.png"};
+        args.insert(args.end(), f.Args.begin(), f.Args.end());
+        const TLauf r = Run(args);
+        EXPECT_EQ(r.Rc, f.Rc) << f.Meldung;
+        EXPECT_NE(r.Err.find(f.Meldung), std::string::npos) << r.Err;
+        EXPECT_FALSE(fs::exists(Dir / "x.png")) << f.Meldung;
+    }
 }
 
 TEST_F(Plot, WrongArgumentsWriteNothing)

@@ -11,7 +11,8 @@
 // outside), flkrit=PNG (the edge criterion dialog of the selected channel
 // previewing an absolute rise of 5 for all channels, the screen saved to PNG,
 // then cancelled), formel=PNG (the unit conversion dialog as it opens),
-// rows=A:B (the visible rows), fit (the value axis fitted to the values).
+// rows=A:B (the visible rows), fit (the value axis fitted to the values),
+// compare=LOG[,clock|start|clock-of-day] (LOG compared with the open log).
 #include "app/translateu.h"
 #include "gps/gps_exportu.h"
 #include "viewer/channeltree.h"
@@ -65,7 +66,13 @@ int main(int argc, char **argv)
     malen();
     for (int i = 3; i < argc; ++i) {
         const std::string s = argv[i];
-        if (s == "expand") {
+        if (s.rfind("compare=", 0) == 0) {
+            const std::string arg = s.substr(8);
+            const std::size_t komma = arg.find(',');
+            const auto a = komma == std::string::npos ? std::optional<TAusrichtung>(au_uhr)
+                                                      : AusrichtungAusName(arg.substr(komma + 1));
+            f.Vergleichen(arg.substr(0, komma), a.value_or(au_uhr));
+        } else if (s == "expand") {
             for (QTreeWidgetItemIterator it(f.ChannelTree); *it; ++it)
                 if (!(*it)->text(0).startsWith("STAT"))
                     (*it)->setExpanded(true);

@@ -127,6 +127,18 @@ struct TAntworten : TViewerFragen {
         return true;
     }
     bool Dialog(QDialog &) override { return false; }
+    // the alignment of a compared log: records what it showed, answers
+    // ausrichtung (or cancels)
+    std::optional<TAusrichtung> ausrichtung;
+    std::vector<TAusrichtung> ausrichtungGezeigt;
+    bool VergleichsAusrichtung(QWidget *, TAusrichtung &a) override
+    {
+        ausrichtungGezeigt.push_back(a);
+        if (!ausrichtung)
+            return false;
+        a = *ausrichtung;
+        return true;
+    }
 };
 
 class Viewer : public ::testing::Test {
