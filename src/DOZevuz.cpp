@@ -11,9 +11,11 @@
 #include "rtl/numfmt.h"
 #include "viewer/kivoform.h"
 
+#include <QHashSeed>
 #include <QIcon>
 #include <QLocale>
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ void SystemSprache(std::string &Full, std::string &Short)
 
 int main(int argc, char *argv[])
 {
+    // A report saved with SOURCE_DATE_EPOCH set is the same file on every
+    // run: Qt's hashes (the PDF writer's fonts among them) in one order.
+    if (std::getenv("SOURCE_DATE_EPOCH"))
+        QHashSeed::setDeterministicGlobalSeed();
     const std::vector<std::string> args = TDOZevuzApp::Args(argc, argv);
     // Settings that earlier builds kept in the macOS place on Linux move to
     // the Linux place before anything reads them.

@@ -8,9 +8,11 @@
 #include "viewer/viewerdoc.h"
 
 #include <QGuiApplication>
+#include <QHashSeed>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdint>
 #include <memory>
@@ -72,6 +74,11 @@ std::unique_ptr<QGuiApplication> GuiOhneBildschirm()
     if (QCoreApplication::instance())
         return nullptr;
     qInstallMessageHandler(QtMeldung);
+    // With SOURCE_DATE_EPOCH a document is made the same on every run: Qt's
+    // hashes then iterate in one order (the PDF writer embeds its fonts in
+    // the order of one), instead of a new random one per process.
+    if (std::getenv("SOURCE_DATE_EPOCH"))
+        QHashSeed::setDeterministicGlobalSeed();
     static int argc = 3;
     static char name[] = "dozevuz-tool", opt[] = "-platform", plattform[] = "offscreen";
     static char *argv[] = {name, opt, plattform, nullptr};

@@ -1,5 +1,6 @@
 #include "viewer/berichtu.h"
 
+#include "app/bildschirmu.h"
 #include "app/translateu.h"
 
 #include <QCheckBox>
@@ -81,6 +82,7 @@ TBerichtF::TBerichtF(QWidget *Owner, const std::string &Titel) : QDialog(Owner)
     spalte->addLayout(form);
     spalte->addWidget(abschnitte);
     spalte->addWidget(knoepfe);
+    PasseInBildschirm(this);
 }
 
 void TBerichtF::Uebernimm(report::TBerichtOptionen &O, report::TSeitenOptionen &S) const

@@ -1,5 +1,6 @@
 #include "viewer/viewerfragen.h"
 
+#include "app/bildschirmu.h"
 #include "app/meldungu.h"
 #include "app/inputu.h"
 #include "app/multiinputu.h"
@@ -72,6 +73,7 @@ public:
         QObject::connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
         QObject::connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
         lay->addWidget(knoepfe);
+        PasseInBildschirm(&d);
         if (d.exec() != QDialog::Accepted || gruppe->checkedId() < 0)
             return false;
         a = TAusrichtung(gruppe->checkedId());

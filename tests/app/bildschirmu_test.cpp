@@ -15,6 +15,7 @@
 #include "gps/gps_exportu.h"
 #include "multipoint/hfeinheitf.h"
 #include "multipoint/kivo_mpu.h"
+#include "viewer/berichtu.h"
 #include "viewer/bildgroesseu.h"
 #include "viewer/einheiten.h"
 #include "viewer/flkritu.h"
@@ -113,6 +114,10 @@ TEST_F(TSprachen, EveryWindowAndDialogFitsA1024x600Screen)
         {
             TKivoMPForm f;
             PruefeImBildschirm("multipoint window", f);
+        }
+        {
+            TBerichtF f(nullptr, "Survey");
+            PruefeImBildschirm("report dialog", f, {f.PdfButton, f.DruckButton, f.CancelButton});
         }
         for (const bool intern : {false, true}) {
             TVUVIreF f(voreinst, intern);
