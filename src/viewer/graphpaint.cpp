@@ -287,23 +287,29 @@ std::vector<rtl::TRect> WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, c
 }
 
 // The curve of every shown channel over the visible range.
+// One curve: rows von..bis of the channel over B in its colour, with the
+// given pen width and style; in peak mode hatched below.
+void EineKurve(const TKanal &kanal, std::int64_t von, std::int64_t bis, gfx::TCanvas &C, const rtl::TRect &B,
+               double YMin, double YMax, bool peak, int Breite, gfx::TPenStyle Stil)
+{
+    C.Pen.Width = Breite;
+    C.Pen.Style = Stil;
+    C.Pen.Color = kanal.Farbe;
+    if (peak) {
+        C.Brush.Style = gfx::bsBDiagonal;
+        C.Brush.Color = kanal.Farbe;
+    }
+    PaintKanal(kanal, von, bis, C, B, YMin, YMax, peak);
+    C.Brush.Style = gfx::bsSolid;
+}
+
 void Kurven(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &A, double YMin, double YMax, bool OnScreen)
 {
     const bool peak = Doc.WertModus == wm_peak;
-    for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k) {
-        if (!Gezeigt(Doc, k))
-            continue;
-        const TKanal &kanal = *Doc.Kanaele[k];
-        C.Pen.Width = (int(k) == Doc.AktKanal || !OnScreen) ? 2 : 1;
-        C.Pen.Style = gfx::psSolid;
-        C.Pen.Color = kanal.Farbe;
-        if (peak) {
-            C.Brush.Style = gfx::bsBDiagonal;
-            C.Brush.Color = kanal.Farbe;
-        }
-        PaintKanal(kanal, Doc.VonIdx, Doc.BisIdx, C, A, YMin, YMax, peak);
-        C.Brush.Style = gfx::bsSolid;
-    }
+    for (std::size_t k = 0; k < Doc.Kanaele.size(); ++k)
+        if (Gezeigt(Doc, k))
+            EineKurve(*Doc.Kanaele[k], Doc.VonIdx, Doc.BisIdx, C, A, YMin, YMax, peak,
+                      (int(k) == Doc.AktKanal || !OnScreen) ? 2 : 1, gfx::psSolid);
     C.Pen.Width = 1;
 }
 
@@ -323,18 +329,9 @@ void VergleichsKurven(const TLogDocument &Doc, const TVergleich &V, gfx::TCanvas
     };
     const rtl::TRect B{zuX(r.Von), A.Top, zuX(r.Bis), A.Bottom};
     const bool peak = L.WertModus == wm_peak;
-    for (const TVergleich::TGezeichnet &g : V.Gezeichnete(Doc)) {
-        const TKanal &kanal = V.Kanal(g.Kanal);
-        C.Pen.Width = ((g.Partner >= 0 && g.Partner == Doc.AktKanal) || !OnScreen) ? 2 : 1;
-        C.Pen.Style = gfx::psDash;
-        C.Pen.Color = kanal.Farbe;
-        if (peak) {
-            C.Brush.Style = gfx::bsBDiagonal;
-            C.Brush.Color = kanal.Farbe;
-        }
-        PaintKanal(kanal, r.Von, r.Bis, C, B, YMin, YMax, peak);
-        C.Brush.Style = gfx::bsSolid;
-    }
+    for (const TVergleich::TGezeichnet &g : V.Gezeichnete(Doc))
+        EineKurve(V.Kanal(g.Kanal), r.Von, r.Bis, C, B, YMin, YMax, peak,
+                  ((g.Partner >= 0 && g.Partner == Doc.AktKanal) || !OnScreen) ? 2 : 1, gfx::psDash);
     C.Pen.Width = 1;
     C.Pen.Style = gfx::psSolid;
 }
