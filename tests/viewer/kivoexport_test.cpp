@@ -387,12 +387,13 @@ TEST_F(Export, ReportWithTheRouteOfAGpxTrackChosenInTheDialog)
         EXPECT_NE(t.find("GPS: 0.0 s; the track covers 100.0 %"), std::string::npos);
     }
 
-    // four hours later: nothing covers the log with the shift given as 0 s
+    // four hours later, its name typed: nothing covers the log with the
+    // shift given as 0 s
     fs::remove(pdf);
     antworten->dialog = [&](QDialog &d) {
         auto &b = dynamic_cast<TBerichtF &>(d);
-        antworten->datei = spaet.string();
-        b.GpxButton->click();
+        b.GpxEdit->setText(QString::fromStdString(spaet.string()));
+        EXPECT_TRUE(b.AbschnittBoxen[report::ab_route]->isChecked());
         b.VorschlagBox->setChecked(false);
         b.VerschiebungEdit->setValue(0);
         antworten->datei = pdf.string();
