@@ -89,13 +89,13 @@ enum TWord : std::uint16_t {
     wBerichtAb, wBerichtAnteil, wBerichtLaengste, wBerichtKeineStrecke, wBerichtProStunde,
     wBerichtProTag, wBerichtProfilZuKurz, wBerichtKeineKommentare, wBerichtNr, wBerichtAudio,
     wBerichtDateiname, wBerichtDetail, wBerichtDetailMinuten, wBerichtVerschiebung, wBerichtLeererBereich,
-    wBerichtKeineWerte, wBerichtKeinKanal,
+    wBerichtKeineWerte, wBerichtKeinKanal, wBerichtGpx, wBerichtGpxVerschiebung, wBerichtGpxVorschlag,
     // comparing with a second log
     wVergleichenMit, wVergleichsAusrichtungMenue, wVergleichEntfernen, wVergleich, wAusrichtung, wAusrichtungUhr,
     wAusrichtungStart, wAusrichtungTageszeit, wVergleichKeinKanal, wVergleichKeineUeberlappung, wVerhaeltnisMittel,
 };
 
-inline constexpr std::size_t WordCount = 418;
+inline constexpr std::size_t WordCount = 421;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

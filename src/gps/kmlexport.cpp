@@ -132,6 +132,15 @@ void KMLOptionLesen(TKMLAuftrag &A, std::string_view Option, std::string_view We
     }
 }
 
+double KMLVerschiebung(const TPosDaten &Pos, const TLogDocument &Doc, std::span<const rtl::TDateTime> AudioAnfaenge,
+                       const TKMLAuftrag &A)
+{
+    if (!A.AutoVerschiebung)
+        return A.Optionen.Zeitverschiebung * rtl::SecsPerDay;
+    const rtl::TDateTime erste = Doc.Zeiten.empty() ? 0 : Doc.Zeiten.front();
+    return VerschiebungImFeld(VorgeschlageneVerschiebung(Pos, AudioAnfaenge, erste));
+}
+
 double KMLAufbauen(TPosDaten &Pos, const TLogDocument &Doc, std::span<const rtl::TDateTime> AudioAnfaenge,
                    const std::string &GPXDatei, const TKMLAuftrag &A)
 {
@@ -139,10 +148,8 @@ double KMLAufbauen(TPosDaten &Pos, const TLogDocument &Doc, std::span<const rtl:
     if (Pos.Track.size() < 2)
         throw rtl::EInOutError(GPXDatei + ": the track holds fewer than two fixes");
     TKMLOptionen o = A.Optionen;
-    if (A.AutoVerschiebung) {
-        const rtl::TDateTime erste = Doc.Zeiten.empty() ? 0 : Doc.Zeiten.front();
-        o.Zeitverschiebung = VerschiebungImFeld(VorgeschlageneVerschiebung(Pos, AudioAnfaenge, erste)) / rtl::SecsPerDay;
-    }
+    if (A.AutoVerschiebung)
+        o.Zeitverschiebung = KMLVerschiebung(Pos, Doc, AudioAnfaenge, A) / rtl::SecsPerDay;
     KMLAusLog(Pos, Doc, o);
     return o.Zeitverschiebung * rtl::SecsPerDay;
 }

@@ -58,6 +58,13 @@ struct TKMLAuftrag {
     bool AutoVerschiebung = true;  // --shift auto (the default): the proposed shift
 };
 
+// The time shift in seconds between the log's clock and the track's that the
+// export applies: A's own, or with A.AutoVerschiebung the proposed one
+// (VorgeschlageneVerschiebung for the log's first sample) as the dialog's
+// field holds it.
+double KMLVerschiebung(const TPosDaten &Pos, const TLogDocument &Doc, std::span<const rtl::TDateTime> AudioAnfaenge,
+                       const TKMLAuftrag &A);
+
 // Reads one option of the command into A: Option is the name without
 // dashes, Wert its text:
 //   shift     SECONDS (a number, '.' or ',' as decimal mark) or "auto"

@@ -1,6 +1,7 @@
 #include "report/berichtmodell.h"
 
 #include "gps/gpsu.h"
+#include "gps/kmlexport.h"
 #include "logdata/einheiten.h"
 #include "rtl/commatext.h"
 #include "rtl/errors.h"
@@ -309,6 +310,28 @@ TRoute MachRoute(const TPosDaten &Pos, const TLogDocument &Doc, const TBericht &
         r.Pins.push_back(pin);
     }
     return r;
+}
+
+TRoute RouteAusGpx(const std::string &Gpx, const TLogDocument &Doc, std::span<const rtl::TDateTime> AudioAnfaenge,
+                   const TBericht &B, const TKMLAuftrag &A)
+{
+    if (rtl::DirectoryExists(Gpx))
+        throw rtl::EInOutError(Gpx + ": is a directory");
+    TPosDaten pos(rtl::ExtractFileName(Doc.DateiName));
+    try {
+        // a file that does not open or parse: the reader's message names it
+        pos.ReadFromGPX(Gpx);
+    } catch (const rtl::EConvertError &e) {
+        // a time of the track that does not read: the message quotes it
+        throw rtl::EInOutError(Gpx + ": " + e.Message());
+    }
+    if (pos.Track.size() < 2)
+        throw rtl::EInOutError(Gpx + ": the track holds fewer than two fixes");
+    try {
+        return MachRoute(pos, Doc, B, KMLVerschiebung(pos, Doc, AudioAnfaenge, A));
+    } catch (const rtl::EInOutError &e) {
+        throw rtl::EInOutError(Gpx + ": " + e.Message());
+    }
 }
 
 } // namespace report

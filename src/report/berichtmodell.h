@@ -13,10 +13,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 class TPosDaten;
+struct TKMLAuftrag;
 
 namespace report {
 
@@ -166,5 +168,13 @@ TBandFigur BandFigur(const TKanal &K, std::int32_t Von, std::int32_t Bis, double
 // "the track does not cover the log's period" when no row lies on the track.
 inline constexpr std::int64_t MaxRoutenPunkte = 4000;
 TRoute MachRoute(const TPosDaten &Pos, const TLogDocument &Doc, const TBericht &B, double Verschiebung);
+
+// The route of the report along the track of the GPX file Gpx, read as the
+// KML export reads it, with the KML export's time shift (KMLVerschiebung of
+// A; AudioAnfaenge: the start of the log's first audio comment, if any).
+// Raises rtl::EInOutError with one message that names the file when it
+// cannot be read, holds fewer than two fixes or covers none of the range.
+TRoute RouteAusGpx(const std::string &Gpx, const TLogDocument &Doc, std::span<const rtl::TDateTime> AudioAnfaenge,
+                   const TBericht &B, const TKMLAuftrag &A);
 
 } // namespace report

@@ -69,12 +69,9 @@ std::string Dauer(double Tage)
     return b;
 }
 
-// A value of a channel as the statistics panel writes it: two decimals
-// (three in mG) and the unit.
-std::string Wert(const TKanal &K, double v)
-{
-    return rtl::Format(K.EinheitName() == "mG" ? "%0:0.3f" : "%0:0.2f", {v}) + " " + K.EinheitName();
-}
+// A value of a channel as the statistics panel writes it, alone and with its unit.
+std::string Zahlwert(const TKanal &K, double v) { return viewer::PanelZahl(K, v); }
+std::string Wert(const TKanal &K, double v) { return Zahlwert(K, v) + " " + K.EinheitName(); }
 
 std::string Prozent(double Anteil) { return rtl::Format("%0:0.1f", {Anteil * 100}) + " %"; }
 
@@ -267,20 +264,44 @@ private:
         return h;
     }
 
+    // How a list of items flows over pages (all optional): an item that
+    // stays on the page of the next one (a table's head), and a head that
+    // a page repeats above an item that opens it (a table's rows).
+    struct TFluss {
+        std::function<bool(std::size_t)> MitNaechstem;
+        std::function<int(std::size_t)> KopfHoehe;
+        std::function<void(TCanvas &, const TRect &, std::size_t, int)> Kopf;
+    };
+
     // Pages of items of given heights below a heading: Zeichne(i, y) draws
-    // item i at y. Items are kept whole on a page.
+    // item i at y. Items are kept whole on a page; Vorspann draws what the
+    // first page has below the heading (VorspannHoehe high).
     void Stapel(TAbschnitt Ab, TWord Titel, const std::vector<int> &Hoehen,
                 const std::function<void(TCanvas &, const TRect &, std::size_t, int)> &Zeichne,
-                const std::function<int(TCanvas &, const TRect &, int)> &Vorspann = {}, int VorspannHoehe = 0)
+                const std::function<int(TCanvas &, const TRect &, int)> &Vorspann = {}, int VorspannHoehe = 0,
+                const TFluss &Fluss = {})
     {
+        const std::size_t n = Hoehen.size();
         std::size_t i = 0;
         bool erste = true;
         do {
-            int y = R.Top + KopfHoehe() + (erste ? VorspannHoehe : 0);
             const std::size_t von = i;
-            while (i < Hoehen.size() && (i == von || y + Hoehen[i] <= R.Bottom)) {
-                y += Hoehen[i];
-                ++i;
+            const int kopf = Fluss.KopfHoehe && i < n ? Fluss.KopfHoehe(i) : 0;
+            int y = R.Top + KopfHoehe() + (erste ? VorspannHoehe : 0) + kopf;
+            while (i < n) {
+                // the item with those that stay with it
+                std::size_t e = i;
+                int h = Hoehen[i];
+                while (Fluss.MitNaechstem && e + 1 < n && Fluss.MitNaechstem(e))
+                    h += Hoehen[++e];
+                if (y + h > R.Bottom) {
+                    if (i != von)
+                        break;
+                    e = i; // higher than a page: the first alone
+                    h = Hoehen[i];
+                }
+                y += h;
+                i = e + 1;
             }
             const std::size_t bis = i;
             const bool fortsetzung = !erste;
@@ -288,13 +309,17 @@ private:
                                   int yy = Ueberschrift(c, r, Titel, fortsetzung);
                                   if (!fortsetzung && Vorspann)
                                       yy = Vorspann(c, r, yy);
+                                  if (kopf > 0) {
+                                      Fluss.Kopf(c, r, von, yy);
+                                      yy += kopf;
+                                  }
                                   for (std::size_t j = von; j < bis; ++j) {
                                       Zeichne(c, r, j, yy);
                                       yy += Hoehen[j];
                                   }
                               }});
             erste = false;
-        } while (i < Hoehen.size());
+        } while (i < n);
     }
 
     // ---- cover ----
@@ -318,35 +343,50 @@ private:
                               y += 24;
                               Linie(c, r.Left, y, r.Right, y, Grau);
                               y += 16;
+                              const TDeckblatt &d = B.Deckblatt;
+                              // the figures: a label, its value; an empty pair leaves a gap
+                              std::vector<std::pair<std::string, std::string>> paare{
+                                  {TR(wBerichtZeitraum), Zeit(d.Anfang) + " – " + Zeit(d.Ende)},
+                                  {TR(wBerichtDauer), Dauer(d.Dauer)},
+                                  {TR(wBerichtIntervall), rtl::Format("%0:0.3f", {d.Intervall * rtl::SecsPerDay}) + " s"},
+                                  {TR(wBerichtZeilen), std::to_string(d.Zeilen)},
+                                  {TR(wBerichtFehlerzeilen), std::to_string(d.Fehlerzeilen)},
+                                  {TR(wBerichtWertmodus), TR(Doc.Log().WertModus == wm_peak ? wspitzenwert : wrmswert)}};
+                              for (std::size_t i = 0; i < B.Kanaele.size(); ++i)
+                                  paare.emplace_back(i == 0 ? TR(wKanaele) : std::string(),
+                                                     K(i).Name() + " [" + K(i).EinheitName() + "]");
+                              paare.emplace_back();
+                              paare.emplace_back(TR(wBerichtProgramm), "DOZevuz " + std::to_string(VERSION / 100) + "." +
+                                                                           rtl::Format("%0:02d", {VERSION % 100}));
+                              const std::int64_t sek = S.Zeitpunkt.value_or(QDateTime::currentSecsSinceEpoch());
+                              paare.emplace_back(TR(wBerichtErstellt),
+                                                 gfx::FromQString(QDateTime::fromSecsSinceEpoch(sek, QTimeZone::utc())
+                                                                      .toString(QStringLiteral("dd.MM.yyyy HH:mm 'UTC'"))));
+                              // the values beside the widest label (at most half the width)
+                              Schrift(c, 10, true);
+                              int x2 = r.Left + 170;
+                              for (const auto &[a, b] : paare)
+                                  x2 = std::max(x2, r.Left + c.TextWidth(a) + 16);
+                              x2 = std::min(x2, r.Left + (r.Right - r.Left) / 2);
                               Schrift(c, 10);
                               const int zh = c.TextHeight("Tg") + 5;
-                              const TDeckblatt &d = B.Deckblatt;
-                              const int x2 = r.Left + 170;
-                              const auto paar = [&](const std::string &a, const std::string &b) {
-                                  Schrift(c, 10, true);
-                                  Text(c, r.Left, y, a);
-                                  Schrift(c, 10);
-                                  for (const std::string &u : Umbrechen(c, b, r.Right - x2)) {
-                                      Text(c, x2, y, u);
-                                      y += zh;
+                              for (const auto &[a, b] : paare) {
+                                  if (a.empty() && b.empty()) {
+                                      y += 8;
+                                      continue;
                                   }
-                              };
-                              paar(TR(wBerichtZeitraum), Zeit(d.Anfang) + " – " + Zeit(d.Ende));
-                              paar(TR(wBerichtDauer), Dauer(d.Dauer));
-                              paar(TR(wBerichtIntervall), rtl::Format("%0:0.3f", {d.Intervall * rtl::SecsPerDay}) + " s");
-                              paar(TR(wBerichtZeilen), std::to_string(d.Zeilen));
-                              paar(TR(wBerichtFehlerzeilen), std::to_string(d.Fehlerzeilen));
-                              paar(TR(wBerichtWertmodus), TR(Doc.Log().WertModus == wm_peak ? wspitzenwert : wrmswert));
-                              for (std::size_t i = 0; i < B.Kanaele.size(); ++i)
-                                  paar(i == 0 ? TR(wKanaele) : std::string(),
-                                       K(i).Name() + " [" + K(i).EinheitName() + "]");
-                              y += 8;
-                              paar(TR(wBerichtProgramm),
-                                   "DOZevuz " + std::to_string(VERSION / 100) + "." + rtl::Format("%0:02d", {VERSION % 100}));
-                              const std::int64_t sek = S.Zeitpunkt.value_or(QDateTime::currentSecsSinceEpoch());
-                              paar(TR(wBerichtErstellt),
-                                   gfx::FromQString(QDateTime::fromSecsSinceEpoch(sek, QTimeZone::utc())
-                                                        .toString(QStringLiteral("dd.MM.yyyy HH:mm 'UTC'"))));
+                                  Schrift(c, 10, true);
+                                  const std::vector<std::string> label = Umbrechen(c, a, x2 - r.Left - 16);
+                                  for (std::size_t z = 0; z < label.size(); ++z)
+                                      Text(c, r.Left, y + int(z) * zh, label[z]);
+                                  Schrift(c, 10);
+                                  int yb = y;
+                                  for (const std::string &u : Umbrechen(c, b, r.Right - x2)) {
+                                      Text(c, x2, yb, u);
+                                      yb += zh;
+                                  }
+                                  y = std::max(yb, y + int(label.size()) * zh);
+                              }
                           }});
     }
 
@@ -420,10 +460,7 @@ private:
                        const int x = r.Left + links + int(k - a) * breite;
                        Kasten(c, TRect{x, y + 2, x + 6, y + lh - 2}, K(k).Farbe);
                        Schrift(c, SchriftText, true);
-                       std::string n = namen[k];
-                       while (n.size() > 1 && c.TextWidth(n) > breite - 12)
-                           n.pop_back();
-                       Text(c, x + 9, y + 1, n);
+                       Text(c, x + 9, y + 1, viewer::Gekuerzt(c, namen[k], breite - 12));
                    }
                    for (std::size_t z = 0; z < etiketten.size(); ++z) {
                        const int yy = y + int(z + 1) * lh;
@@ -447,10 +484,48 @@ private:
     // ---- limit bands ----
     void Baender()
     {
+        // per channel: the names of its bands, the line of its longest
+        // stretch (as it wraps) and the columns of the table, measured
+        struct TBandText {
+            std::array<std::string, 4> Namen;
+            std::vector<std::string> Strecke;
+        };
+        const int bl = R.Left + 10;
+        std::vector<TBandText> texte(B.Kanaele.size());
         std::vector<int> hoehen;
-        for (std::size_t i = 0; i < B.Kanaele.size(); ++i)
-            hoehen.push_back(B.Baender[i].HatGrenzen ? 9 * lh + 34 : 3 * lh);
-        Stapel(ab_baender, wBerichtBaender, hoehen, [this](TCanvas &c, const TRect &r, std::size_t i, int y) {
+        Schrift(C, SchriftText, true);
+        int anteilBreite = C.TextWidth(TR(wBerichtAnteil)), zeitBreite = C.TextWidth(TR(wZeit));
+        Schrift(C, SchriftText);
+        anteilBreite = std::max(anteilBreite, C.TextWidth(Prozent(1)));
+        zeitBreite = std::max(zeitBreite, C.TextWidth(Dauer(B.Deckblatt.Dauer)));
+        int namenBreite = 0;
+        for (std::size_t i = 0; i < B.Kanaele.size(); ++i) {
+            const TBandFigur &f = B.Baender[i];
+            if (!f.HatGrenzen) {
+                hoehen.push_back(3 * lh);
+                continue;
+            }
+            const std::string u = " " + K(i).EinheitName();
+            TBandText &t = texte[i];
+            t.Namen = {Einsetzen(TR(wBerichtUnter), {Zahl(f.Grenzen[0]) + u}),
+                       Einsetzen(TR(wBerichtBereichVonBis), {Zahl(f.Grenzen[0]) + u, Zahl(f.Grenzen[1]) + u}),
+                       Einsetzen(TR(wBerichtBereichVonBis), {Zahl(f.Grenzen[1]) + u, Zahl(f.Grenzen[2]) + u}),
+                       Einsetzen(TR(wBerichtAb), {Zahl(f.Grenzen[2]) + u})};
+            for (const std::string &n : t.Namen)
+                namenBreite = std::max(namenBreite, C.TextWidth(n));
+            t.Strecke = Umbrechen(
+                C,
+                f.StreckeLaenge > 0
+                    ? Einsetzen(TR(wBerichtLaengste), {Dauer(f.StreckeDauer), Zeit(Doc.Log().Zeiten[std::size_t(f.StreckeVon)]),
+                                                       Zeit(Doc.Log().Zeiten[std::size_t(f.StreckeBis)])})
+                    : TR(wBerichtKeineStrecke),
+                R.Right - bl);
+            // name, limits, bar, table head and four rows, the stretch, a gap
+            hoehen.push_back((lh + 6) + (lh + 2) + 28 + 5 * lh + 4 + int(t.Strecke.size()) * lh + 9);
+        }
+        // the share's right edge after the widest name, the time's after the share
+        const int xa = bl + 20 + namenBreite + 16 + anteilBreite, xz = xa + 20 + zeitBreite;
+        Stapel(ab_baender, wBerichtBaender, hoehen, [=, this](TCanvas &c, const TRect &r, std::size_t i, int y) {
             const TKanal &k = K(i);
             const TBandFigur &f = B.Baender[i];
             Kasten(c, TRect{r.Left, y + 2, r.Left + 6, y + lh - 2}, k.Farbe);
@@ -462,13 +537,12 @@ private:
                 Text(c, r.Left + 10, y, Einsetzen(TR(wBerichtKeineGrenzwerte), {k.EinheitName()}));
                 return;
             }
-            const std::string u = " " + k.EinheitName();
-            Text(c, r.Left + 10, y,
-                 TR(wBerichtGrenzwerte) + ": " + Zahl(f.Grenzen[0]) + " / " + Zahl(f.Grenzen[1]) + " / " +
-                     Zahl(f.Grenzen[2]) + u);
+            Text(c, bl, y,
+                 Einsetzen(TR(wBerichtGrenzwerte), {Zahl(f.Grenzen[0]) + " / " + Zahl(f.Grenzen[1]) + " / " +
+                                                        Zahl(f.Grenzen[2]) + " " + k.EinheitName()}));
             y += lh + 2;
             // the shares as one bar in the graph's band colours
-            const int bl = r.Left + 10, br = r.Right;
+            const int br = r.Right;
             double a = 0;
             for (int b = 0; b < 4; ++b) {
                 const int x1 = bl + int(std::lround(a * (br - bl)));
@@ -480,12 +554,6 @@ private:
             c.Brush.Color = Grau;
             c.FrameRect(TRect{bl, y, br, y + 20});
             y += 28;
-            const std::string namen[4] = {
-                Einsetzen(TR(wBerichtUnter), {Zahl(f.Grenzen[0]) + u}),
-                Einsetzen(TR(wBerichtBereichVonBis), {Zahl(f.Grenzen[0]) + u, Zahl(f.Grenzen[1]) + u}),
-                Einsetzen(TR(wBerichtBereichVonBis), {Zahl(f.Grenzen[1]) + u, Zahl(f.Grenzen[2]) + u}),
-                Einsetzen(TR(wBerichtAb), {Zahl(f.Grenzen[2]) + u})};
-            const int xa = bl + 230, xz = bl + 330;
             Schrift(c, SchriftText, true);
             TextRechts(c, xa, y, TR(wBerichtAnteil));
             TextRechts(c, xz, y, TR(wZeit));
@@ -495,18 +563,13 @@ private:
                 Kasten(c, TRect{bl, y + 2, bl + 14, y + lh - 3}, viewer::GWFARBEN[b]);
                 c.Brush.Color = Grau;
                 c.FrameRect(TRect{bl, y + 2, bl + 14, y + lh - 3});
-                Text(c, bl + 20, y, namen[b]);
+                Text(c, bl + 20, y, texte[i].Namen[std::size_t(b)]);
                 TextRechts(c, xa, y, Prozent(f.Baender.Anteil(b)));
                 TextRechts(c, xz, y, Dauer(f.Zeit[std::size_t(b)]));
                 y += lh;
             }
             y += 4;
-            const std::string strecke =
-                f.StreckeLaenge > 0
-                    ? Einsetzen(TR(wBerichtLaengste), {Dauer(f.StreckeDauer), Zeit(Doc.Log().Zeiten[std::size_t(f.StreckeVon)]),
-                                                       Zeit(Doc.Log().Zeiten[std::size_t(f.StreckeBis)])})
-                    : TR(wBerichtKeineStrecke);
-            for (const std::string &z : Umbrechen(c, strecke, r.Right - bl)) {
+            for (const std::string &z : texte[i].Strecke) {
                 Text(c, bl, y, z);
                 y += lh;
             }
@@ -523,99 +586,120 @@ private:
                               }});
             return;
         }
-        // the table: the period, then mean and maximum per channel; as many
-        // channels side by side as the width holds
+        // The table: the period, then mean and maximum per channel, as many
+        // channels side by side as the width holds; below it a small bar
+        // chart per channel. Both flow over the pages as one list.
         const int zeitBreite = 130, wertBreite = 88;
         const int jeTabelle = std::max(1, (R.Right - R.Left - zeitBreite) / (2 * wertBreite));
+        constexpr std::size_t Kopf = SIZE_MAX, Diagramm = SIZE_MAX - 1;
+        constexpr int DiagrammHoehe = 170;
         std::vector<int> hoehen;
-        std::vector<std::pair<std::size_t, std::size_t>> zeilen; // (channel group, row; SIZE_MAX = head)
+        std::vector<std::pair<std::size_t, std::size_t>> zeilen; // (channel group, row), (group, Kopf), (channel, Diagramm)
         for (std::size_t g = 0; g < B.Kanaele.size(); g += std::size_t(jeTabelle)) {
             hoehen.push_back(2 * lh + 8);
-            zeilen.emplace_back(g, SIZE_MAX);
+            zeilen.emplace_back(g, Kopf);
             for (std::size_t p = 0; p < B.Profil.size(); ++p) {
                 hoehen.push_back(lh);
                 zeilen.emplace_back(g, p);
             }
         }
+        for (std::size_t k = 0; k < B.Kanaele.size(); ++k) {
+            hoehen.push_back(DiagrammHoehe + (k == 0 ? 16 : 0));
+            zeilen.emplace_back(k, Diagramm);
+        }
         const std::string was = TR(B.ProfilProTag ? wBerichtProTag : wBerichtProStunde);
-        Stapel(
-            ab_profil, wBerichtProfil, hoehen,
-            [=, this](TCanvas &c, const TRect &r, std::size_t i, int y) {
-                const auto [g, p] = zeilen[i];
-                const std::size_t e = std::min(B.Kanaele.size(), g + std::size_t(jeTabelle));
-                if (p == SIZE_MAX) {
-                    y += 8;
-                    Kasten(c, TRect{r.Left, y, r.Left + zeitBreite + int(e - g) * 2 * wertBreite, y + 2 * lh}, Hellgrau);
-                    Schrift(c, SchriftText, true);
-                    Text(c, r.Left + 2, y + lh, was);
-                    for (std::size_t k = g; k < e; ++k) {
-                        const int x = r.Left + zeitBreite + int(k - g) * 2 * wertBreite;
-                        Kasten(c, TRect{x, y + 3, x + 6, y + lh - 3}, K(k).Farbe);
-                        Text(c, x + 9, y + 1, K(k).Name() + " [" + K(k).EinheitName() + "]");
-                        Schrift(c, SchriftText);
-                        TextRechts(c, x + wertBreite - 6, y + lh, TR(wmittelwert));
-                        TextRechts(c, x + 2 * wertBreite - 6, y + lh, TR(wmaximum));
-                        Schrift(c, SchriftText, true);
-                    }
-                    Schrift(c, SchriftText);
-                    return;
-                }
-                const TProfilZeile &z = B.Profil[p];
-                Text(c, r.Left + 2, y, rtl::FormatDateTime(B.ProfilProTag ? "dd.mm.yyyy" : "dd.mm.yyyy hh:nn", z.Anfang));
-                for (std::size_t k = g; k < e; ++k) {
-                    const int x = r.Left + zeitBreite + int(k - g) * 2 * wertBreite;
-                    const auto &w = z.Werte[k];
-                    const std::string m = w.Anzahl ? rtl::Format(K(k).EinheitName() == "mG" ? "%0:0.3f" : "%0:0.2f", {w.Mittel}) : "–";
-                    const std::string x2 = w.Anzahl ? rtl::Format(K(k).EinheitName() == "mG" ? "%0:0.3f" : "%0:0.2f", {w.Max}) : "–";
-                    TextRechts(c, x + wertBreite - 6, y, m);
-                    TextRechts(c, x + 2 * wertBreite - 6, y, x2);
-                }
-                Linie(c, r.Left, y + lh - 1, r.Left + zeitBreite + int(e - g) * 2 * wertBreite, y + lh - 1, Hellgrau);
-            });
-        // a small bar chart per channel: the maximum as a light bar, the mean dark
-        std::vector<int> diagramme(B.Kanaele.size(), 170);
-        Stapel(ab_profil, wBerichtProfil, diagramme, [this](TCanvas &c, const TRect &r, std::size_t k, int y) {
+        // the head of the table of channel group g at y
+        const auto kopf = [=, this](TCanvas &c, const TRect &r, std::size_t g, int y) {
+            const std::size_t e = std::min(B.Kanaele.size(), g + std::size_t(jeTabelle));
+            y += 8;
+            Kasten(c, TRect{r.Left, y, r.Left + zeitBreite + int(e - g) * 2 * wertBreite, y + 2 * lh}, Hellgrau);
             Schrift(c, SchriftText, true);
-            Text(c, r.Left, y, K(k).Name() + " [" + K(k).EinheitName() + "]: " + TR(wmittelwert) + " / " + TR(wmaximum));
-            Schrift(c, SchriftKlein);
-            const TRect f{r.Left + 50, y + lh + 4, r.Right, y + 170 - lh - 16};
-            double oben = 0, unten = 0;
-            for (const TProfilZeile &z : B.Profil)
-                if (z.Werte[k].Anzahl) {
-                    oben = std::max({oben, z.Werte[k].Max, z.Werte[k].Mittel});
-                    unten = std::min({unten, z.Werte[k].Max, z.Werte[k].Mittel});
-                }
-            if (oben <= unten)
-                oben = unten + 1;
-            const auto yv = [&](double v) { return f.Bottom - int(std::lround((v - unten) / (oben - unten) * (f.Bottom - f.Top))); };
-            c.Brush.Color = Grau;
-            c.FrameRect(f);
-            TextRechts(c, f.Left - 4, f.Top - 4, Zahl(oben));
-            TextRechts(c, f.Left - 4, f.Bottom - lh + 2, Zahl(unten));
-            const int n = int(B.Profil.size());
-            const double sw = double(f.Right - f.Left) / n;
-            const gfx::TColor farbe = K(k).Farbe;
-            const gfx::TColor hell = gfx::RGB((gfx::GetRValue(farbe) + 3 * 255) / 4, (gfx::GetGValue(farbe) + 3 * 255) / 4,
-                                         (gfx::GetBValue(farbe) + 3 * 255) / 4);
-            const int null = yv(0);
-            for (int p = 0; p < n; ++p) {
-                const auto &w = B.Profil[std::size_t(p)].Werte[k];
-                const int x1 = f.Left + int(std::lround(p * sw)) + 1, x2 = f.Left + int(std::lround((p + 1) * sw)) - 1;
-                if (w.Anzahl && x2 > x1) {
-                    Kasten(c, TRect{x1, std::min(null, yv(w.Max)), x2, std::max(null, yv(w.Max))}, hell);
-                    const int m1 = x1 + (x2 - x1) / 4, m2 = x2 - (x2 - x1) / 4;
-                    Kasten(c, TRect{m1, std::min(null, yv(w.Mittel)), std::max(m2, m1 + 1), std::max(null, yv(w.Mittel))}, farbe);
-                }
+            Text(c, r.Left + 2, y + lh, was);
+            for (std::size_t k = g; k < e; ++k) {
+                const int x = r.Left + zeitBreite + int(k - g) * 2 * wertBreite;
+                Kasten(c, TRect{x, y + 3, x + 6, y + lh - 3}, K(k).Farbe);
+                Text(c, x + 9, y + 1, viewer::Gekuerzt(c, K(k).Name() + " [" + K(k).EinheitName() + "]", 2 * wertBreite - 12));
+                Schrift(c, SchriftText);
+                TextRechts(c, x + wertBreite - 6, y + lh, TR(wmittelwert));
+                TextRechts(c, x + 2 * wertBreite - 6, y + lh, TR(wmaximum));
+                Schrift(c, SchriftText, true);
             }
-            // labels of the first, middle and last period
-            Schrift(c, SchriftKlein, false, Grau);
-            const char *muster = B.ProfilProTag ? "dd.mm." : "hh:nn";
-            for (const int p : {0, n / 2, n - 1}) {
-                const std::string t = rtl::FormatDateTime(muster, B.Profil[std::size_t(p)].Anfang);
-                const int x = f.Left + int(std::lround((p + 0.5) * sw)) - c.TextWidth(t) / 2;
-                Text(c, std::clamp(x, f.Left, f.Right - c.TextWidth(t)), f.Bottom + 2, t);
+            Schrift(c, SchriftText);
+        };
+        TFluss fluss;
+        fluss.MitNaechstem = [=](std::size_t i) { return zeilen[i].second == Kopf; };
+        fluss.KopfHoehe = [=, this](std::size_t i) { return zeilen[i].second < Diagramm ? 2 * lh + 8 : 0; };
+        fluss.Kopf = [=](TCanvas &c, const TRect &r, std::size_t i, int y) { kopf(c, r, zeilen[i].first, y); };
+        Stapel(ab_profil, wBerichtProfil, hoehen, [=, this](TCanvas &c, const TRect &r, std::size_t i, int y) {
+            const auto [g, p] = zeilen[i];
+            if (p == Diagramm) {
+                Balken(c, r, g, y + (i > 0 && zeilen[i - 1].second != Diagramm ? 16 : 0), DiagrammHoehe);
+                return;
             }
-        });
+            if (p == Kopf) {
+                kopf(c, r, g, y);
+                return;
+            }
+            const std::size_t e = std::min(B.Kanaele.size(), g + std::size_t(jeTabelle));
+            const TProfilZeile &z = B.Profil[p];
+            Text(c, r.Left + 2, y, rtl::FormatDateTime(B.ProfilProTag ? "dd.mm.yyyy" : "dd.mm.yyyy hh:nn", z.Anfang));
+            for (std::size_t k = g; k < e; ++k) {
+                const int x = r.Left + zeitBreite + int(k - g) * 2 * wertBreite;
+                const auto &w = z.Werte[k];
+                TextRechts(c, x + wertBreite - 6, y, w.Anzahl ? Zahlwert(K(k), w.Mittel) : "–");
+                TextRechts(c, x + 2 * wertBreite - 6, y, w.Anzahl ? Zahlwert(K(k), w.Max) : "–");
+            }
+            Linie(c, r.Left, y + lh - 1, r.Left + zeitBreite + int(e - g) * 2 * wertBreite, y + lh - 1, Hellgrau);
+        }, {}, 0, fluss);
+    }
+
+    // The bar chart of channel k's time profile in Hoehe from y: the maximum
+    // as a light bar, the mean dark.
+    void Balken(TCanvas &c, const TRect &r, std::size_t k, int y, int Hoehe) const
+    {
+        Schrift(c, SchriftText, true);
+        Text(c, r.Left, y, K(k).Name() + " [" + K(k).EinheitName() + "]: " + TR(wmittelwert) + " / " + TR(wmaximum));
+        Schrift(c, SchriftKlein);
+        double oben = 0, unten = 0;
+        for (const TProfilZeile &z : B.Profil)
+            if (z.Werte[k].Anzahl) {
+                oben = std::max({oben, z.Werte[k].Max, z.Werte[k].Mittel});
+                unten = std::min({unten, z.Werte[k].Max, z.Werte[k].Mittel});
+            }
+        if (oben <= unten)
+            oben = unten + 1;
+        const std::string obenText = Zahlwert(K(k), oben), untenText = Zahlwert(K(k), unten);
+        const int links = std::max({50, c.TextWidth(obenText) + 8, c.TextWidth(untenText) + 8});
+        const TRect f{r.Left + links, y + lh + 4, r.Right, y + Hoehe - lh - 16};
+        const auto yv = [&](double v) { return f.Bottom - int(std::lround((v - unten) / (oben - unten) * (f.Bottom - f.Top))); };
+        c.Brush.Color = Grau;
+        c.FrameRect(f);
+        TextRechts(c, f.Left - 4, f.Top - 4, obenText);
+        TextRechts(c, f.Left - 4, f.Bottom - lh + 2, untenText);
+        const int n = int(B.Profil.size());
+        const double sw = double(f.Right - f.Left) / n;
+        const gfx::TColor farbe = K(k).Farbe;
+        const gfx::TColor hell = gfx::RGB((gfx::GetRValue(farbe) + 3 * 255) / 4, (gfx::GetGValue(farbe) + 3 * 255) / 4,
+                                          (gfx::GetBValue(farbe) + 3 * 255) / 4);
+        const int null = yv(0);
+        for (int p = 0; p < n; ++p) {
+            const auto &w = B.Profil[std::size_t(p)].Werte[k];
+            const int x1 = f.Left + int(std::lround(p * sw)) + 1, x2 = f.Left + int(std::lround((p + 1) * sw)) - 1;
+            if (w.Anzahl && x2 > x1) {
+                Kasten(c, TRect{x1, std::min(null, yv(w.Max)), x2, std::max(null, yv(w.Max))}, hell);
+                const int m1 = x1 + (x2 - x1) / 4, m2 = x2 - (x2 - x1) / 4;
+                Kasten(c, TRect{m1, std::min(null, yv(w.Mittel)), std::max(m2, m1 + 1), std::max(null, yv(w.Mittel))}, farbe);
+            }
+        }
+        // labels of the first, middle and last period
+        Schrift(c, SchriftKlein, false, Grau);
+        const char *muster = B.ProfilProTag ? "dd.mm." : "hh:nn";
+        for (const int p : {0, n / 2, n - 1}) {
+            const std::string t = rtl::FormatDateTime(muster, B.Profil[std::size_t(p)].Anfang);
+            const int x = f.Left + int(std::lround((p + 0.5) * sw)) - c.TextWidth(t) / 2;
+            Text(c, std::clamp(x, f.Left, f.Right - c.TextWidth(t)), f.Bottom + 2, t);
+        }
+        Schrift(c, SchriftText);
     }
 
     // ---- comments ----
@@ -624,7 +708,7 @@ private:
         const int nrBreite = 34, zeitBreite = 150;
         const int textBreite = R.Right - R.Left - nrBreite - zeitBreite;
         std::vector<std::vector<std::string>> texte, werte;
-        std::vector<int> hoehen{2 * lh + 4};
+        std::vector<int> hoehen{lh + 6};
         for (const TKommentarZeile &z : B.Kommentare) {
             std::string t;
             for (const std::string &l : z.Text)
@@ -653,15 +737,41 @@ private:
         if (m > 0)
             for (std::size_t i = 0; i < B.Kommentare.size(); ++i)
                 hoehen.push_back(detailH);
+        // the heads of the comment table and of the audio table at y
+        const auto kommentarKopf = [=, this](TCanvas &c, const TRect &r, int y) {
+            Kasten(c, TRect{r.Left, y, r.Right, y + lh}, Hellgrau);
+            Schrift(c, SchriftText, true);
+            Text(c, r.Left + 2, y, TR(wBerichtNr));
+            Text(c, r.Left + nrBreite, y, TR(wZeit));
+            Text(c, r.Left + nrBreite + zeitBreite, y, TR(wKommentar));
+            Schrift(c, SchriftText);
+        };
+        const auto audioKopf = [=, this](TCanvas &c, const TRect &r, int y) {
+            Kasten(c, TRect{r.Left, y, r.Right, y + lh - 2}, Hellgrau);
+            Schrift(c, SchriftText, true);
+            Text(c, r.Left + 2, y, TR(wZeit));
+            Text(c, r.Left + zeitBreite, y, TR(wBerichtDateiname));
+            TextRechts(c, r.Right - 4, y, TR(wBerichtDauer));
+            Schrift(c, SchriftText);
+        };
+        const bool mitKommentaren = !B.Kommentare.empty();
+        TFluss fluss;
+        fluss.MitNaechstem = [=](std::size_t i) { return i == 0 || (i == audioAb && audioAb < detailAb); };
+        fluss.KopfHoehe = [=, this](std::size_t i) {
+            if (mitKommentaren && i > 0 && i < audioAb)
+                return lh + 6;
+            return i > audioAb && i < detailAb ? lh + 2 : 0;
+        };
+        fluss.Kopf = [=](TCanvas &c, const TRect &r, std::size_t i, int y) {
+            if (i < audioAb)
+                kommentarKopf(c, r, y);
+            else
+                audioKopf(c, r, y);
+        };
         Stapel(ab_kommentare, wBerichtKommentare, hoehen,
                [=, this](TCanvas &c, const TRect &r, std::size_t i, int y) {
                    if (i == 0) {
-                       Kasten(c, TRect{r.Left, y, r.Right, y + lh}, Hellgrau);
-                       Schrift(c, SchriftText, true);
-                       Text(c, r.Left + 2, y, TR(wBerichtNr));
-                       Text(c, r.Left + nrBreite, y, TR(wZeit));
-                       Text(c, r.Left + nrBreite + zeitBreite, y, TR(wKommentar));
-                       Schrift(c, SchriftText);
+                       kommentarKopf(c, r, y);
                        return;
                    }
                    if (i < audioAb) {
@@ -691,35 +801,34 @@ private:
                        if (i == audioAb) {
                            Schrift(c, 11, true);
                            Text(c, r.Left, y + lh, TR(wBerichtAudio));
-                           Kasten(c, TRect{r.Left, y + 2 * lh + 2, r.Right, y + 3 * lh}, Hellgrau);
-                           Schrift(c, SchriftText, true);
-                           Text(c, r.Left + 2, y + 2 * lh + 2, TR(wZeit));
-                           Text(c, r.Left + zeitBreite, y + 2 * lh + 2, TR(wBerichtDateiname));
-                           TextRechts(c, r.Right - 4, y + 2 * lh + 2, TR(wBerichtDauer));
-                           Schrift(c, SchriftText);
+                           audioKopf(c, r, y + 2 * lh + 2);
                            return;
                        }
                        const TAudioZeile &a = B.Audio[i - audioAb - 1];
+                       const std::string dauer = rtl::Format("%0:0.1f", {a.Dauer * rtl::SecsPerDay}) + " s";
                        Text(c, r.Left + 2, y, Zeit(a.Zeit));
-                       Text(c, r.Left + zeitBreite, y, a.Name);
-                       TextRechts(c, r.Right - 4, y, rtl::Format("%0:0.1f", {a.Dauer * rtl::SecsPerDay}) + " s");
+                       Text(c, r.Left + zeitBreite, y,
+                            viewer::Gekuerzt(c, a.Name, r.Right - 4 - c.TextWidth(dauer) - 12 - (r.Left + zeitBreite)));
+                       TextRechts(c, r.Right - 4, y, dauer);
                        return;
                    }
                    // a detail graph around comment n
                    const std::size_t n = i - detailAb;
                    Schrift(c, 11, true);
-                   Text(c, r.Left, y + 4, Einsetzen(TR(wBerichtDetail), {std::to_string(n + 1)}) + ": " +
-                                              (B.Kommentare[n].Text.empty() ? "" : B.Kommentare[n].Text.front()));
+                   std::string titel = Einsetzen(TR(wBerichtDetail), {std::to_string(n + 1),
+                                                 B.Kommentare[n].Text.empty() ? "" : B.Kommentare[n].Text.front()});
+                   Text(c, r.Left, y + 10, viewer::Gekuerzt(c, titel, r.Right - r.Left));
                    Schrift(c, SchriftText);
                    const rtl::TDateTime t = B.Kommentare[n].Zeit, d = m / (24 * 60);
                    const auto &zt = Doc.Log().Zeiten;
                    const auto von = std::int32_t(std::lower_bound(zt.begin(), zt.end(), t - d) - zt.begin());
                    auto bis = std::int32_t(std::upper_bound(zt.begin(), zt.end(), t + d) - zt.begin()) - 1;
-                   const int top = y + lh + 10, h = detailH - lh - 24;
+                   const int top = y + lh + 16, h = detailH - lh - 30;
                    if (bis <= von)
                        bis = std::min(von + 1, Doc.Log().Zeilen() - 1);
                    Graph(c, TRect{r.Left, top, r.Right, top + h}, von, bis);
-               });
+               },
+               {}, 0, fluss);
     }
 
     // ---- route ----
@@ -862,15 +971,16 @@ private:
     }
 };
 
-// The drawing area of a page, in drawing units, and the margin the report
-// keeps inside it.
+// The drawing area of a page (in drawing units) and the margins the report
+// keeps inside it on each side.
 struct TPapierMass {
-    int W = 0, H = 0, Rand = 0;
+    int W = 0, H = 0;
+    int Links = 0, Oben = 0, Rechts = 0, Unten = 0;
 };
 
 TRect Inhalt(const TPapierMass &P, int KopfH)
 {
-    return TRect{P.Rand, P.Rand + KopfH, P.W - P.Rand, P.H - P.Rand - KopfH};
+    return TRect{P.Links, P.Oben + KopfH, P.W - P.Rechts, P.H - P.Unten - KopfH};
 }
 
 void KopfUndFuss(TCanvas &C, const TBericht &B, const viewer::TViewerDoc &Doc, const TPapierMass &P, int Seite,
@@ -878,17 +988,16 @@ void KopfUndFuss(TCanvas &C, const TBericht &B, const viewer::TViewerDoc &Doc, c
 {
     Schrift(C, SchriftKlein, false, Grau);
     const int h = C.TextHeight("Tg");
-    const int oben = P.Rand, unten = P.H - P.Rand - h;
+    const int links = P.Links, rechts = P.W - P.Rechts, oben = P.Oben, unten = P.H - P.Unten - h;
     const std::string zeitraum = Zeit(B.Deckblatt.Anfang) + " – " + Zeit(B.Deckblatt.Ende);
-    TextRechts(C, P.W - P.Rand, oben, zeitraum);
-    std::string titel = Kopfzeile(B.Titel);
-    while (titel.size() > 1 && C.TextWidth(titel) > P.W - 2 * P.Rand - C.TextWidth(zeitraum) - 20)
-        titel.pop_back();
-    Text(C, P.Rand, oben, titel);
-    Linie(C, P.Rand, oben + h + 3, P.W - P.Rand, oben + h + 3, 0xC0C0C0);
-    Linie(C, P.Rand, unten - 4, P.W - P.Rand, unten - 4, 0xC0C0C0);
-    Text(C, P.Rand, unten, rtl::ExtractFileName(Doc.Log().DateiName));
-    TextRechts(C, P.W - P.Rand, unten, Einsetzen(TR(wBerichtSeite), {std::to_string(Seite), std::to_string(Seiten)}));
+    TextRechts(C, rechts, oben, zeitraum);
+    Text(C, links, oben, viewer::Gekuerzt(C, Kopfzeile(B.Titel), rechts - links - C.TextWidth(zeitraum) - 20));
+    Linie(C, links, oben + h + 3, rechts, oben + h + 3, 0xC0C0C0);
+    Linie(C, links, unten - 4, rechts, unten - 4, 0xC0C0C0);
+    const std::string seite = Einsetzen(TR(wBerichtSeite), {std::to_string(Seite), std::to_string(Seiten)});
+    Text(C, links, unten,
+         viewer::Gekuerzt(C, rtl::ExtractFileName(Doc.Log().DateiName), rechts - links - C.TextWidth(seite) - 20));
+    TextRechts(C, rechts, unten, seite);
 }
 
 int KopfHoehe(TCanvas &C)
@@ -897,17 +1006,25 @@ int KopfHoehe(TCanvas &C)
     return C.TextHeight("Tg") + 16;
 }
 
+// The report keeps 12 mm from the paper's edges. A PDF page is drawn from
+// the paper's corner; a printer's page area lies inside the printer's
+// margins, so the report keeps what is left of the 12 mm there: the pages
+// come out the same on paper as in the PDF.
+constexpr double RandMM = 12;
+
 TPapierMass Mass(QPagedPaintDevice &G)
 {
     TPapierMass p;
     const double f = double(Aufloesung) / G.logicalDpiX();
     p.W = int(G.width() * f);
     p.H = int(G.height() * f);
-    // the PDF page has no margins of its own: the report keeps 12 mm; a
-    // printer's page area lies inside its margins already
-    const QMarginsF m = G.pageLayout().margins(QPageLayout::Millimeter);
-    const bool ohneRand = std::max({m.left(), m.top(), m.right(), m.bottom()}) < 1;
-    p.Rand = ohneRand ? int(std::lround(12 / 25.4 * Aufloesung)) : 8;
+    const QPageLayout l = G.pageLayout();
+    const QRectF ganz = l.fullRect(QPageLayout::Millimeter), bereich = l.paintRect(QPageLayout::Millimeter);
+    const auto rand = [](double GeraetMM) { return int(std::lround(std::max(0.0, RandMM - GeraetMM) / 25.4 * Aufloesung)); };
+    p.Links = rand(bereich.left() - ganz.left());
+    p.Oben = rand(bereich.top() - ganz.top());
+    p.Rechts = rand(ganz.right() - bereich.right());
+    p.Unten = rand(ganz.bottom() - bereich.bottom());
     return p;
 }
 

@@ -1,7 +1,6 @@
 #include "tool/reportcommand.h"
 
 #include "app/translateu.h"
-#include "gps/gpsu.h"
 #include "gps/kmlexport.h"
 #include "logdata/logdocument.h"
 #include "report/berichtmodell.h"
@@ -129,23 +128,15 @@ int Report(const std::vector<std::string> &args, TAusgabe &, TAusgabe &)
 
     report::TBericht bericht = report::MachBericht(d, &doc.Audio(), opt);
     if (gpx) {
-        if (rtl::DirectoryExists(*gpx))
-            Dateifehler(*gpx + ": is a directory");
+        // the shift as the KML export takes it: given, or proposed from the
+        // first audio comment and waypoint or the first fixes
+        std::vector<rtl::TDateTime> audio;
+        if (!doc.Audio().empty())
+            audio.push_back(doc.Audio().front()->Anfang);
         try {
-            TPosDaten pos(rtl::ExtractFileName(d.DateiName));
-            pos.ReadFromGPX(*gpx);
-            if (pos.Track.size() < 2)
-                throw rtl::EInOutError("the track holds fewer than two fixes");
-            // the shift as the KML export takes it: given, or proposed from
-            // the first audio comment and waypoint or the first fixes
-            double sekunden = verschiebung.Optionen.Zeitverschiebung * rtl::SecsPerDay;
-            if (verschiebung.AutoVerschiebung) {
-                std::vector<rtl::TDateTime> audio;
-                if (!doc.Audio().empty())
-                    audio.push_back(doc.Audio().front()->Anfang);
-                sekunden = VerschiebungImFeld(VorgeschlageneVerschiebung(pos, audio, d.Zeiten.front()));
-            }
-            bericht.Route = report::MachRoute(pos, d, bericht, sekunden);
+            bericht.Route = report::RouteAusGpx(*gpx, d, audio, bericht, verschiebung);
+        } catch (const rtl::Exception &e) {
+            Dateifehler(e.Message()); // it names the file
         } catch (const std::bad_alloc &) {
             throw;
         } catch (const std::exception &e) {

@@ -2,6 +2,8 @@
 
 #include "app/bildschirmu.h"
 #include "app/translateu.h"
+#include "gps/kmlexport.h"
+#include "rtl/datetime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +43,7 @@ TBerichtF::TBerichtF(QWidget *Owner, const std::string &Titel) : QDialog(Owner)
     lage->addWidget(QuerRadio);
     lage->addStretch();
 
-    // the sections; the route needs a GPX track, which the batch tool takes
+    // the sections; the route needs a GPX track
     auto *abschnitte = new QGroupBox(S2Q(TR(wBerichtAbschnitte)), this);
     auto *spalteA = new QVBoxLayout(abschnitte);
     const TWord namen[report::AbschnittZahl] = {wBerichtDeckblatt, wBerichtUebersicht, wBerichtStatistik, wBerichtBaender,
@@ -51,17 +53,42 @@ TBerichtF::TBerichtF(QWidget *Owner, const std::string &Titel) : QDialog(Owner)
         AbschnittBoxen[std::size_t(a)]->setChecked(a != report::ab_route);
         spalteA->addWidget(AbschnittBoxen[std::size_t(a)]);
     }
-    AbschnittBoxen[report::ab_route]->setEnabled(false);
     DetailEdit = new QDoubleSpinBox(this);
     DetailEdit->setRange(0, 24 * 60);
     DetailEdit->setDecimals(1);
     DetailEdit->setValue(0);
+
+    // the GPX track of the route and the time shift, as the KML export takes them
+    GpxEdit = new QLineEdit(this);
+    GpxButton = new QPushButton(QStringLiteral("…"), this);
+    auto *gpx = new QHBoxLayout;
+    gpx->addWidget(GpxEdit, 1);
+    gpx->addWidget(GpxButton);
+    VorschlagBox = new QCheckBox(S2Q(TR(wBerichtGpxVorschlag)), this);
+    VorschlagBox->setChecked(true);
+    VerschiebungEdit = new QDoubleSpinBox(this);
+    VerschiebungEdit->setRange(-KMLMaxVerschiebung, KMLMaxVerschiebung);
+    VerschiebungEdit->setDecimals(1);
+    VerschiebungEdit->setSuffix(QStringLiteral(" s"));
+    auto *verschiebung = new QHBoxLayout;
+    verschiebung->addWidget(VerschiebungEdit);
+    verschiebung->addWidget(VorschlagBox);
+    verschiebung->addStretch();
+    connect(GpxButton, &QPushButton::clicked, this, [this] {
+        std::string datei = GpxEdit->text().toStdString();
+        if (GpxWaehlen && GpxWaehlen(datei))
+            GpxEdit->setText(S2Q(datei));
+    });
+    connect(GpxEdit, &QLineEdit::textChanged, this, [this] { GpxZustand(); });
+    connect(VorschlagBox, &QCheckBox::toggled, this, [this] { GpxZustand(); });
 
     auto *form = new QFormLayout;
     form->addRow(S2Q(TR(wBerichtTitel)), TitelEdit);
     form->addRow(S2Q(TR(wBerichtOrt)), OrtMemo);
     form->addRow(S2Q(TR(wBerichtPapier)), lage);
     form->addRow(S2Q(TR(wBerichtDetailMinuten)), DetailEdit);
+    form->addRow(S2Q(TR(wBerichtGpx)), gpx);
+    form->addRow(S2Q(TR(wBerichtGpxVerschiebung)), verschiebung);
 
     auto *knoepfe = new QDialogButtonBox(this);
     PdfButton = knoepfe->addButton(S2Q(TR(wBerichtAlsPdf)), QDialogButtonBox::AcceptRole);
@@ -82,7 +109,32 @@ TBerichtF::TBerichtF(QWidget *Owner, const std::string &Titel) : QDialog(Owner)
     spalte->addLayout(form);
     spalte->addWidget(abschnitte);
     spalte->addWidget(knoepfe);
+    GpxZustand();
     PasseInBildschirm(this);
+}
+
+// The route can be chosen with a track, and is when a track is entered; the
+// shift is typed when it is not proposed.
+void TBerichtF::GpxZustand()
+{
+    const bool spur = !GpxEdit->text().trimmed().isEmpty();
+    AbschnittBoxen[report::ab_route]->setEnabled(spur);
+    if (spur != FSpur)
+        AbschnittBoxen[report::ab_route]->setChecked(spur);
+    FSpur = spur;
+    VorschlagBox->setEnabled(spur);
+    VerschiebungEdit->setEnabled(spur && !VorschlagBox->isChecked());
+}
+
+std::string TBerichtF::GpxDatei() const
+{
+    return AbschnittBoxen[report::ab_route]->isChecked() ? GpxEdit->text().trimmed().toStdString() : std::string();
+}
+
+void TBerichtF::Verschiebung(TKMLAuftrag &A) const
+{
+    A.AutoVerschiebung = VorschlagBox->isChecked();
+    A.Optionen.Zeitverschiebung = VerschiebungEdit->value() / rtl::SecsPerDay;
 }
 
 void TBerichtF::Uebernimm(report::TBerichtOptionen &O, report::TSeitenOptionen &S) const

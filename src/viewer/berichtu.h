@@ -1,6 +1,7 @@
 // The viewer's report dialog (File -> "Report…"): the title, the client and
-// site lines, the paper and its orientation, the sections and the detail
-// graphs of the survey report, then Save as PDF or Print.
+// site lines, the paper and its orientation, the sections, the detail graphs
+// and the GPX track of the route with its time shift, then Save as PDF or
+// Print.
 #pragma once
 
 #include "report/berichtmodell.h"
@@ -9,6 +10,8 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +20,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+struct TKMLAuftrag;
 
 class TBerichtF : public QDialog {
     Q_OBJECT
@@ -30,14 +34,27 @@ public:
     QRadioButton *HochRadio, *QuerRadio;
     std::array<QCheckBox *, report::AbschnittZahl> AbschnittBoxen{};
     QDoubleSpinBox *DetailEdit;       // minutes either side, 0 = none
+    QLineEdit *GpxEdit;               // the GPX track of the route, "" = none
+    QPushButton *GpxButton;           // chooses it through GpxWaehlen
+    QCheckBox *VorschlagBox;          // the shift proposed as the KML export proposes it
+    QDoubleSpinBox *VerschiebungEdit; // else this shift in seconds
     QPushButton *PdfButton, *DruckButton, *CancelButton;
+
+    // Asks for a GPX file (the window's file question); true with a file.
+    std::function<bool(std::string &)> GpxWaehlen;
 
     // What the dialog ended with: the PDF file or the printer.
     bool Drucken() const { return FDrucken; }
     // The choices into the report's and the pages' options (range and
     // channels stay as the caller set them).
     void Uebernimm(report::TBerichtOptionen &O, report::TSeitenOptionen &S) const;
+    // The GPX track for the route ("" for none: the route is not chosen or
+    // there is no file) and the time shift it is drawn with.
+    std::string GpxDatei() const;
+    void Verschiebung(TKMLAuftrag &A) const;
 
 private:
     bool FDrucken = false;
+    bool FSpur = false; // a GPX track is entered
+    void GpxZustand();
 };

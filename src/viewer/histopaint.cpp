@@ -29,11 +29,15 @@ TColor HistoFarbe(double v, char Einheit)
     return 0xFF00FF;
 }
 
+std::string PanelZahl(const TKanal &K, double v)
+{
+    return rtl::Format(K.EinheitName() == "mG" ? "%0:0.3f" : "%0:0.2f", {v});
+}
+
 std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K)
 {
     const TKanalstats &S = K.Stats;
-    const bool mG = K.EinheitName() == "mG";
-    auto f = [&](double v) { return rtl::Format(mG ? "%0:0.3f" : "%0:0.2f", {v}) + " " + K.EinheitName(); };
+    auto f = [&](double v) { return PanelZahl(K, v) + " " + K.EinheitName(); };
     std::vector<std::pair<std::string, std::string>> z;
     z.emplace_back(TR(wminimum) + ":", f(S.MinWert));
     z.emplace_back(TR(wmaximum) + ":", f(S.MaxWert));

@@ -26,6 +26,10 @@ void PaintHisto(const TLogDocument &Doc, int k, gfx::TCanvas &Canvas, rtl::TRect
 // log has 2 rows or more. Otherwise PaintHisto crosses the panel out.
 bool PanelMitStatistik(const TLogDocument &Doc, int k);
 
+// A value of channel K as its panel writes it: two decimals, three in mG
+// (without the unit).
+std::string PanelZahl(const TKanal &K, double v);
+
 // The text rows of a channel's panel: label and figure, 7 rows, or 8 with a
 // peak mean. The statistics must be computed.
 std::vector<std::pair<std::string, std::string>> PanelZeilen(const TKanal &K);

@@ -1,11 +1,13 @@
 // The viewer window's files out: File -> "Export graph…" (PNG, SVG or PDF
 // at a size the user chooses) and File -> "Print…", which draw through the
-// graph painter's one path (graphexport.h), and File -> Export ->
-// "Spreadsheet (.xlsx)…" (xlsx/xlsxexport.h).
+// graph painter's one path (graphexport.h), File -> Export ->
+// "Spreadsheet (.xlsx)…" (xlsx/xlsxexport.h) and File -> "Report…", the
+// survey report saved as a PDF or printed (report/berichtpaint.h).
 #include "viewer/kivoform.h"
 
 #include "app/busycursor.h"
 #include "app/translateu.h"
+#include "gps/kmlexport.h"
 #include "rtl/commatext.h"
 #include "rtl/fileutils.h"
 #include "report/berichtmodell.h"
@@ -23,6 +25,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <optional>
 
 using namespace viewer;
 
@@ -164,11 +167,31 @@ void TKIVOForm::A_ReportExecute()
     for (const std::string &z : rtl::CommaTextToList(log.Ueberschrift))
         titel += (titel.empty() ? "" : " ") + z;
     TBerichtF dialog(this, titel);
+    dialog.GpxWaehlen = [this, &log](std::string &datei) {
+        if (datei.empty())
+            datei = rtl::ExtractFileDir(log.DateiName);
+        return Fragen->DateiOeffnen(this, "", "GPX (*.GPX *.gpx);;" + TR(wAlleDateien) + " (*)", datei);
+    };
     if (!Fragen->Dialog(dialog))
         return;
     report::TSeitenOptionen seiten;
     dialog.Uebernimm(opt, seiten);
     seiten.Zeitpunkt = report::QuellDatumEpoche();
+    // the figures and the route before the printer or the file is chosen: a
+    // track that does not read or cover the range ends here, with its message
+    std::optional<report::TBericht> bericht;
+    {
+        TBusyCursor warten;
+        bericht = report::MachBericht(log, &Doc.Audio(), opt);
+        if (const std::string gpx = dialog.GpxDatei(); !gpx.empty()) {
+            TKMLAuftrag verschiebung;
+            dialog.Verschiebung(verschiebung);
+            std::vector<rtl::TDateTime> audio;
+            if (!Doc.Audio().empty())
+                audio.push_back(Doc.Audio().front()->Anfang);
+            bericht->Route = report::RouteAusGpx(gpx, log, audio, *bericht, verschiebung);
+        }
+    }
     if (dialog.Drucken()) {
         QPrinter drucker(QPrinter::HighResolution);
         drucker.setPageSize(QPageSize(seiten.Papier == report::pa_letter ? QPageSize::Letter : QPageSize::A4));
@@ -180,16 +203,14 @@ void TKIVOForm::A_ReportExecute()
         // drawing units of 1/96 inch, as the PDF has them
         drucker.setResolution(96);
         TBusyCursor warten;
-        const report::TBericht bericht = report::MachBericht(log, &Doc.Audio(), opt);
-        report::ZeichneBericht(Doc, bericht, seiten, drucker);
+        report::ZeichneBericht(Doc, *bericht, seiten, drucker);
     } else {
         std::string datei = VorschlagName(log.DateiName, "-report.pdf");
         if (!Fragen->DateiSpeichern(this, "PDF (*.pdf)", "pdf", datei))
             return;
         TBusyCursor warten;
-        const report::TBericht bericht = report::MachBericht(log, &Doc.Audio(), opt);
         // a failure goes on to the error report; the old file stays
-        report::ExportiereBericht(Doc, bericht, seiten, datei);
+        report::ExportiereBericht(Doc, *bericht, seiten, datei);
     }
     RepaintGraph();
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -157,6 +158,29 @@ TEST(TranslateTable, EveryRowTranslatedOrMarked)
         EXPECT_TRUE(!IsMarker(Cell(key, l_fr)) || Cell(key, l_fr) == "fr") << "key " << w;
         EXPECT_FALSE(Cell(key, l_es).empty()) << "key " << w;
         EXPECT_TRUE(!IsMarker(Cell(key, l_es)) || Cell(key, l_es) == "es") << "key " << w;
+    }
+}
+
+// The survey report goes to clients in their language: its rows have a text
+// of their own in German, French and Spanish (no marker, so no English
+// fallback on paper), and every language has the same placeholders %0, %1, ...
+TEST(TranslateTable, ReportRowsWrittenInEveryLanguageWithTheirPlaceholders)
+{
+    const auto platzhalter = [](std::string_view t) {
+        std::string p;
+        for (std::size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i] == '%' && t[i + 1] >= '0' && t[i + 1] <= '9')
+                p += t[i + 1];
+        std::sort(p.begin(), p.end());
+        return p;
+    };
+    for (std::size_t w = wBerichtMenue; w <= wBerichtGpxVorschlag; ++w) {
+        const auto key = TWord(w);
+        for (const TLanguage l : {l_de, l_fr, l_es}) {
+            EXPECT_FALSE(Cell(key, l).empty()) << "key " << w << ", column " << l;
+            EXPECT_FALSE(IsMarker(Cell(key, l))) << "key " << w << ", column " << l;
+            EXPECT_EQ(platzhalter(Cell(key, l)), platzhalter(Cell(key, l_en))) << "key " << w << ", column " << l;
+        }
     }
 }
 

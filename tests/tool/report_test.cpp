@@ -6,6 +6,7 @@
 // inputs that end the command with nothing written.
 #include "common/testfiles.h"
 #include "common/toolrun.h"
+#include "rtl/datetime.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,26 @@ std::string Gpx(int VonSek, int BisSek)
         s += b;
     }
     return s + "</trkseg></trk></gpx>\n";
+}
+
+// A word of a page and its box (points), as pdftotext -bbox gives it.
+struct TWortKasten {
+    double X0, Y0, X1, Y1;
+    std::string Text;
+};
+std::vector<std::vector<TWortKasten>> WortKaesten(const std::string &Html)
+{
+    std::vector<std::vector<TWortKasten>> seiten;
+    const std::regex wort(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    for (std::size_t p = Html.find("<page "); p != std::string::npos; p = Html.find("<page ", p + 1)) {
+        const std::string seite = Html.substr(p, Html.find("</page>", p) - p);
+        seiten.emplace_back();
+        for (std::sregex_iterator it(seite.begin(), seite.end(), wort), e; it != e; ++it)
+            seiten.back().push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
+                                     (*it)[5]});
+    }
+    return seiten;
 }
 
 } // namespace
@@ -257,22 +278,33 @@ TEST_F(Report, BadInputEndsWithOneMessageAndWritesNothing)
     dztest::WriteFile(Dir / "leer.txt", ungueltig);
     dztest::WriteFile(Dir / "spaet.gpx", Gpx(14 * 3600, 15 * 3600));
     dztest::WriteFile(Dir / "kaputt.gpx", "<gpx><trk><trkseg><trkpt lat=\"1\"");
+    dztest::WriteFile(Dir / "einer.gpx", Gpx(9 * 3600, 9 * 3600));
     fs::create_directory(Dir / "nurlesen");
     struct TFall {
         const char *Name;
         std::vector<std::string> Args;
         std::string Ziel, Meldung;
+        const char *Einmal; // a file the message names once, or null
     };
     const TFall faelle[] = {
         {"one row", {"report", "survey.txt", "x.pdf", "--range", "7:7"}, "x.pdf",
-         "survey.txt: the range holds fewer than two rows"},
-        {"no valid sample", {"report", "leer.txt", "x.pdf"}, "x.pdf", "leer.txt: no chosen channel has a valid sample"},
+         "survey.txt: the range holds fewer than two rows", "survey.txt"},
+        {"no valid sample", {"report", "leer.txt", "x.pdf"}, "x.pdf", "leer.txt: no chosen channel has a valid sample",
+         "leer.txt"},
         {"gpx beside the log", {"report", "survey.txt", "x.pdf", "--gpx", "spaet.gpx", "--shift", "0"}, "x.pdf",
-         "spaet.gpx: the track does not cover the log's period"},
-        {"gpx not readable", {"report", "survey.txt", "x.pdf", "--gpx", "kaputt.gpx"}, "x.pdf", "kaputt.gpx: "},
-        {"gpx missing", {"report", "survey.txt", "x.pdf", "--gpx", "fehlt.gpx"}, "x.pdf", "fehlt.gpx"},
-        {"target folder missing", {"report", "survey.txt", "nichtda/x.pdf"}, "nichtda/x.pdf", "nichtda/x.pdf: "},
-        {"target not writable", {"report", "survey.txt", "nurlesen/x.pdf"}, "nurlesen/x.pdf", "nurlesen/x.pdf: "},
+         "spaet.gpx: the track does not cover the log's period", "spaet.gpx"},
+        {"gpx not readable", {"report", "survey.txt", "x.pdf", "--gpx", "kaputt.gpx"}, "x.pdf", "kaputt.gpx: ",
+         "kaputt.gpx"},
+        {"gpx of one fix", {"report", "survey.txt", "x.pdf", "--gpx", "einer.gpx"}, "x.pdf",
+         "einer.gpx: the track holds fewer than two fixes", "einer.gpx"},
+        {"gpx missing", {"report", "survey.txt", "x.pdf", "--gpx", "fehlt.gpx"}, "x.pdf", "fehlt.gpx", "fehlt.gpx"},
+        {"gpx a folder", {"report", "survey.txt", "x.pdf", "--gpx", "nurlesen"}, "x.pdf", "nurlesen: is a directory",
+         "nurlesen"},
+        // the atomic file's message names the target and its temporary file
+        {"target folder missing", {"report", "survey.txt", "nichtda/x.pdf"}, "nichtda/x.pdf", "nichtda/x.pdf: ",
+         nullptr},
+        {"target not writable", {"report", "survey.txt", "nurlesen/x.pdf"}, "nurlesen/x.pdf", "nurlesen/x.pdf: ",
+         nullptr},
     };
     ASSERT_EQ(::chmod((Dir / "nurlesen").c_str(), 0555), 0);
     for (const TFall &f : faelle) {
@@ -283,6 +315,10 @@ TEST_F(Report, BadInputEndsWithOneMessageAndWritesNothing)
         EXPECT_NE(r.Err.find("dozevuz-tool report: "), std::string::npos) << r.Err;
         EXPECT_NE(r.Err.find(f.Meldung), std::string::npos) << r.Err;
         EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+        if (f.Einmal) {
+            const std::size_t erste = r.Err.find(f.Einmal);
+            EXPECT_EQ(r.Err.find(f.Einmal, erste + 1), std::string::npos) << r.Err;
+        }
         EXPECT_FALSE(fs::exists(Dir / f.Ziel));
     }
     // nothing else was left in the folders
@@ -296,4 +332,101 @@ TEST_F(Report, BadInputEndsWithOneMessageAndWritesNothing)
     EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--paper", "a3"}).Rc, 2);
     EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--lang", "it"}).Rc, 2);
     EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--shift", "5"}).Rc, 2);
+}
+
+// Labels and figures keep clear of each other in every language and on
+// either paper, however long the translated labels are: no two words of a
+// page overlap. The overview graph (page 2) is left out: there the legend
+// box covers value labels, as on the screen.
+TEST_F(Report, TextsKeepClearOfEachOtherInEveryLanguage)
+{
+    const std::vector<std::string> faelle[] = {
+        {"--lang", "de"}, {"--lang", "en"}, {"--lang", "fr"}, {"--lang", "es"},
+        {"--lang", "fr", "--landscape", "--paper", "letter"},
+    };
+    for (const auto &extra : faelle) {
+        std::vector<std::string> args{"report", "survey.txt", "r.pdf", "--channels", "all", "--site", "Client: Jane Roe"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::string name;
+        for (const std::string &e : extra)
+            name += e + " ";
+        SCOPED_TRACE(name);
+        const TLauf r = Run(args);
+        ASSERT_EQ(r.Rc, 0) << r.Err;
+        const auto seiten = WortKaesten(Poppler("pdftotext", "r.pdf", "-bbox"));
+        ASSERT_GE(seiten.size(), 6u);
+        for (std::size_t s = 0; s < seiten.size(); ++s) {
+            if (s == 1)
+                continue;
+            const auto &w = seiten[s];
+            for (std::size_t i = 0; i < w.size(); ++i)
+                for (std::size_t j = i + 1; j < w.size(); ++j) {
+                    const double breit = std::min(w[i].X1, w[j].X1) - std::max(w[i].X0, w[j].X0);
+                    const double hoch = std::min(w[i].Y1, w[j].Y1) - std::max(w[i].Y0, w[j].Y0);
+                    EXPECT_FALSE(breit > 0.5 && hoch > 0.5)
+                        << "page " << s + 1 << ": \"" << w[i].Text << "\" over \"" << w[j].Text << "\"";
+                }
+        }
+    }
+}
+
+// A table that goes on over pages repeats its head on each: the time
+// profile of 90 days (by the day) and a comment a day.
+TEST_F(Report, TablesGoOnOverPagesWithTheirHeads)
+{
+    std::string log = "Br Date;\"X\";User\r\n";
+    const rtl::TDateTime t0 = rtl::EncodeDateTime(2024, 1, 1, 0, 0, 0, 0);
+    for (int i = 0; i < 90 * 24; ++i)
+        log += rtl::FormatDateTime("dd.mm.yyyy hh:nn:ss", t0 + i / 24.0) + ",0;" + std::to_string(5 + i % 24) + ",0;" +
+               (i % 24 == 12 ? "note " + std::to_string(i / 24 + 1) : "") + "\r\n";
+    dztest::WriteFile(Dir / "lang.txt", log);
+    ASSERT_EQ(Run({"report", "lang.txt", "l.pdf"}).Rc, 0);
+    const int n = Seiten("l.pdf");
+    int profil = 0, kommentare = 0;
+    for (int s = 1; s <= n; ++s) {
+        const std::string t =
+            Glatt(Poppler("pdftotext", "l.pdf", "-f " + std::to_string(s) + " -l " + std::to_string(s)));
+        // a row of the profile: a day without a time (the header's period has times)
+        if (t.find("Time profile …") != std::string::npos &&
+            std::regex_search(t, std::regex(R"(\d\d\.\d\d\.\d{4}(?! \d\d:))"))) {
+            ++profil;
+            for (const char *kopf : {"X [nT]", "per day", "Average", "Maximum"})
+                EXPECT_NE(t.find(kopf), std::string::npos) << "page " << s << ": " << kopf;
+        }
+        if (t.find("Comments …") != std::string::npos) {
+            ++kommentare;
+            EXPECT_NE(t.find("Comments … No. Time Comment"), std::string::npos) << "page " << s << ": " << t;
+        }
+    }
+    EXPECT_GE(profil, 1);
+    EXPECT_GE(kommentare, 2);
+}
+
+// The graphs hold the curves reduced per column of the page, as on the
+// screen: a log of a hundred times the rows over the same hours makes a
+// report of about the same size (one path point per sample would add
+// megabytes).
+TEST_F(Report, CurvesFollowTheColumnsOfThePageNotTheSamples)
+{
+    std::uintmax_t groesse[2] = {};
+    const int zeilen[2] = {3000, 300000};
+    for (int f = 0; f < 2; ++f) {
+        std::string log = "Br Date;\"X\";User\r\n";
+        log.reserve(std::size_t(zeilen[f]) * 40);
+        const rtl::TDateTime t0 = rtl::EncodeDateTime(2024, 1, 1, 8, 0, 0, 0);
+        const double schritt = 3.0 / 24 / zeilen[f]; // three hours
+        char b[64];
+        for (int i = 0; i < zeilen[f]; ++i) {
+            const double t = i * schritt;
+            const double v = 50 + 40 * std::sin(t * 24 * 6.283) + (i * 7919 % 101) / 10.0;
+            std::snprintf(b, sizeof b, ";%d,%02d;\r\n", int(v), int(v * 100) % 100);
+            log += rtl::FormatDateTime("dd.mm.yyyy hh:nn:ss,zzz", t0 + t) + b;
+        }
+        const std::string name = "dicht" + std::to_string(f);
+        dztest::WriteFile(Dir / (name + ".txt"), log);
+        const TLauf r = Run({"report", name + ".txt", name + ".pdf"});
+        ASSERT_EQ(r.Rc, 0) << r.Err;
+        groesse[f] = fs::file_size(Dir / (name + ".pdf"));
+    }
+    EXPECT_LT(double(groesse[1]), 1.5 * double(groesse[0])) << groesse[0] << " and " << groesse[1] << " bytes";
 }

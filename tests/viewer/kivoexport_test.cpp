@@ -5,6 +5,7 @@
 #include "app/translateu.h"
 #include "common/testfiles.h"
 #include "common/xlsxlesen.h"
+#include "rtl/errors.h"
 #include "viewer/berichtu.h"
 #include "viewer/bildgroesseu.h"
 #include "viewer/neupaintboxu.h"
@@ -20,7 +21,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <regex>
 
 namespace {
 
@@ -47,6 +51,56 @@ protected:
         Zeichnen();
     }
     TExportAntworten *antworten = nullptr;
+};
+
+// The words of every page of a PDF with where they stand (points from the
+// page's top left), as poppler's pdftotext reads them; empty when it is not
+// installed.
+struct TWort {
+    double X = 0, Y = 0;
+    std::string Text;
+};
+std::vector<std::vector<TWort>> Woerter(const fs::path &Pdf)
+{
+    const std::string aus = Pdf.string() + ".html";
+    if (std::system(("pdftotext -bbox '" + Pdf.string() + "' '" + aus + "' 2>/dev/null").c_str()) != 0)
+        return {};
+    const std::string html = dztest::ReadFile(aus);
+    std::vector<std::vector<TWort>> seiten;
+    const std::regex wort(R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)"[^>]*>([^<]*)</word>)re");
+    std::size_t pos = 0;
+    for (std::size_t p; (p = html.find("<page ", pos)) != std::string::npos; pos = p + 1) {
+        const std::size_t ende = html.find("</page>", p);
+        seiten.emplace_back();
+        const std::string seite = html.substr(p, ende - p);
+        for (std::sregex_iterator it(seite.begin(), seite.end(), wort), e; it != e; ++it)
+            seiten.back().push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    }
+    return seiten;
+}
+
+// A GPX track of fixes every 5 s from 09:59:50 to 10:00:40 on the day of the
+// fixture's log, walking north.
+void SchreibeGpx(const fs::path &Datei, int StundeVon = 9)
+{
+    std::string s = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><trkseg>\n";
+    for (int t = 0; t <= 50; t += 5) {
+        const int sek = StundeVon * 3600 + 59 * 60 + 50 + t;
+        char b[160];
+        std::snprintf(b, sizeof b, "<trkpt lat=\"%.6f\" lon=\"13.4\"><time>2024-02-01T%02d:%02d:%02dZ</time></trkpt>\n",
+                      52.5 + t * 0.00002, sek / 3600, sek / 60 % 60, sek % 60);
+        s += b;
+    }
+    std::ofstream(Datei, std::ios::binary) << s << "</trkseg></trk></gpx>\n";
+}
+
+// SOURCE_DATE_EPOCH set for as long as it lives: reports dated alike.
+class TQuellDatum {
+public:
+    TQuellDatum() { setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+    ~TQuellDatum() { unsetenv("SOURCE_DATE_EPOCH"); }
+    TQuellDatum(const TQuellDatum &) = delete;
+    TQuellDatum &operator=(const TQuellDatum &) = delete;
 };
 
 } // namespace
@@ -262,4 +316,95 @@ TEST_F(Export, ReportSavedOrPrintedFromTheDialog)
     EXPECT_FALSE(gefragt);
     ASSERT_FALSE(antworten->meldungen.empty());
     EXPECT_EQ(antworten->meldungen.back(), "The range holds fewer than two rows.");
+}
+
+// Printed pages are the pages of the PDF: a printer's page area lies inside
+// its margins, and the report keeps its margin from the paper's edge on both,
+// so every word stands where it stands in the saved file.
+TEST_F(Export, ReportPrintedOnTheSamePagesAsSaved)
+{
+    const TQuellDatum datum;
+    const fs::path pdf = dir / "bericht.pdf", druck = dir / "druck.pdf";
+    antworten->dialog = [&](QDialog &d) {
+        if (auto *b = dynamic_cast<TBerichtF *>(&d)) {
+            b->OrtMemo->setPlainText("Client: Jane Roe");
+            (fs::exists(pdf) ? b->DruckButton : b->PdfButton)->click();
+            return true;
+        }
+        auto *p = dynamic_cast<QPrintDialog &>(d).printer();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString::fromStdString(druck.string()));
+        return true;
+    };
+    antworten->datei = pdf.string();
+    form->A_Report->trigger();
+    ASSERT_TRUE(fs::exists(pdf));
+    form->A_Report->trigger();
+    ASSERT_TRUE(fs::exists(druck));
+
+    const auto gespeichert = Woerter(pdf), gedruckt = Woerter(druck);
+    if (gespeichert.empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_EQ(gedruckt.size(), gespeichert.size());
+    ASSERT_GE(gespeichert.size(), 5u);
+    for (std::size_t s = 0; s < gespeichert.size(); ++s) {
+        ASSERT_EQ(gedruckt[s].size(), gespeichert[s].size()) << "page " << s + 1;
+        for (std::size_t w = 0; w < gespeichert[s].size(); ++w) {
+            const TWort &a = gespeichert[s][w], &b = gedruckt[s][w];
+            EXPECT_EQ(b.Text, a.Text) << "page " << s + 1;
+            EXPECT_NEAR(b.X, a.X, 0.8) << "page " << s + 1 << ": " << a.Text;
+            EXPECT_NEAR(b.Y, a.Y, 0.8) << "page " << s + 1 << ": " << a.Text;
+        }
+    }
+}
+
+// The dialog's GPX track adds the route page, with the KML export's shift;
+// a track beside the log's period ends the command with a message naming
+// the file, before any file is chosen.
+TEST_F(Export, ReportWithTheRouteOfAGpxTrackChosenInTheDialog)
+{
+    const fs::path gpx = dir / "walk.gpx", spaet = dir / "spaet.gpx", pdf = dir / "route.pdf";
+    SchreibeGpx(gpx);
+    SchreibeGpx(spaet, 14);
+    bool routeWaehlbar = true;
+    antworten->dialog = [&](QDialog &d) {
+        auto &b = dynamic_cast<TBerichtF &>(d);
+        routeWaehlbar = b.AbschnittBoxen[report::ab_route]->isEnabled();
+        antworten->datei = gpx.string();
+        b.GpxButton->click();
+        EXPECT_TRUE(b.AbschnittBoxen[report::ab_route]->isEnabled());
+        EXPECT_TRUE(b.AbschnittBoxen[report::ab_route]->isChecked());
+        antworten->datei = pdf.string();
+        b.PdfButton->click();
+        return true;
+    };
+    form->A_Report->trigger();
+    EXPECT_FALSE(routeWaehlbar); // without a track
+    ASSERT_TRUE(fs::exists(pdf));
+    if (std::system(("pdftotext '" + pdf.string() + "' '" + pdf.string() + ".txt' 2>/dev/null").c_str()) == 0) {
+        const std::string t = dztest::ReadFile(pdf.string() + ".txt");
+        EXPECT_NE(t.find("Route"), std::string::npos);
+        EXPECT_NE(t.find("GPS: 0.0 s; the track covers 100.0 %"), std::string::npos);
+    }
+
+    // four hours later, its name typed: nothing covers the log with the
+    // shift given as 0 s
+    fs::remove(pdf);
+    antworten->dialog = [&](QDialog &d) {
+        auto &b = dynamic_cast<TBerichtF &>(d);
+        b.GpxEdit->setText(QString::fromStdString(spaet.string()));
+        EXPECT_TRUE(b.AbschnittBoxen[report::ab_route]->isChecked());
+        b.VorschlagBox->setChecked(false);
+        b.VerschiebungEdit->setValue(0);
+        antworten->datei = pdf.string();
+        b.PdfButton->click();
+        return true;
+    };
+    try {
+        form->A_ReportExecute();
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::EInOutError &e) {
+        EXPECT_EQ(std::string(e.what()), spaet.string() + ": the track does not cover the log's period");
+    }
+    EXPECT_FALSE(fs::exists(pdf));
 }

@@ -12,9 +12,12 @@
 // previewing an absolute rise of 5 for all channels, the screen saved to PNG,
 // then cancelled), formel=PNG (the unit conversion dialog as it opens),
 // rows=A:B (the visible rows), fit (the value axis fitted to the values),
-// compare=LOG[,clock|start|clock-of-day] (LOG compared with the open log).
+// compare=LOG[,clock|start|clock-of-day] (LOG compared with the open log),
+// report=PNG[,GPX] (File -> Report…: the dialog as it opens, or with the GPX
+// track entered, the screen saved to PNG, then cancelled).
 #include "app/translateu.h"
 #include "gps/gps_exportu.h"
+#include "viewer/berichtu.h"
 #include "viewer/channeltree.h"
 #include "viewer/kivoform.h"
 #include "viewer/neupaintboxu.h"
@@ -27,6 +30,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
@@ -129,6 +133,25 @@ int main(int argc, char **argv)
                 f.A_FlankenkritExecute();
             else
                 f.A_KEinheitExecute();
+        } else if (s.rfind("report=", 0) == 0) {
+            const QStringList teile = QString::fromStdString(s.substr(7)).split(',');
+            QTimer::singleShot(600, [&f, teile] {
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    auto *d = qobject_cast<TBerichtF *>(w);
+                    if (!d || !d->isVisible())
+                        continue;
+                    if (teile.size() > 1)
+                        d->GpxEdit->setText(teile[1]);
+                    f.RepaintGraph_();
+                    for (int t = 0; t < 10; ++t) {
+                        QApplication::processEvents();
+                        QThread::msleep(50);
+                    }
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(teile[0]);
+                    d->reject();
+                }
+            });
+            f.A_Report->trigger();
         } else if (s == "copyall") {
             f.A_CopyAllExecute();
         } else if (s == "copyhisto") {
