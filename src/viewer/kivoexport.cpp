@@ -159,16 +159,33 @@ void TKIVOForm::A_ReportExecute()
     case report::bf_leererBereich: Fragen->Meldung(this, TR(wBerichtLeererBereich)); return;
     case report::bf_keineWerte: Fragen->Meldung(this, TR(wBerichtKeineWerte)); return;
     case report::bf_keinKanal: Fragen->Meldung(this, TR(wBerichtKeinKanal)); return;
+    case report::bf_keinPartner:
+    case report::bf_keineUeberlappung: break; // reasons of a comparison, not of the log
     }
     std::string titel;
     for (const std::string &z : rtl::CommaTextToList(log.Ueberschrift))
         titel += (titel.empty() ? "" : " ") + z;
-    TBerichtF dialog(this, titel);
+    TBerichtF dialog(this, titel, Doc.Vergleich() != nullptr);
     if (!Fragen->Dialog(dialog))
         return;
     report::TSeitenOptionen seiten;
     dialog.Uebernimm(opt, seiten);
     seiten.Zeitpunkt = report::QuellDatumEpoche();
+    // the report's figures before the printer or the file is asked for: a
+    // before/after page that cannot be made ends the command with a message
+    report::TBericht bericht;
+    report::TBerichtFehler f = report::bf_keiner;
+    {
+        TBusyCursor warten;
+        bericht = report::MachBericht(log, &Doc.Audio(), opt);
+        if (Doc.Vergleich() && opt.Abschnitte[report::ab_vorherNachher])
+            bericht.VorherNachher = report::MachVorherNachher(log, *Doc.Vergleich(), bericht, f);
+    }
+    if (f != report::bf_keiner) {
+        Fragen->Meldung(this, TR(f == report::bf_keinPartner ? wBerichtVergleichKeinPartner
+                                                               : wBerichtVergleichKeineUeberlappung));
+        return;
+    }
     if (dialog.Drucken()) {
         QPrinter drucker(QPrinter::HighResolution);
         drucker.setPageSize(QPageSize(seiten.Papier == report::pa_letter ? QPageSize::Letter : QPageSize::A4));
@@ -180,14 +197,12 @@ void TKIVOForm::A_ReportExecute()
         // drawing units of 1/96 inch, as the PDF has them
         drucker.setResolution(96);
         TBusyCursor warten;
-        const report::TBericht bericht = report::MachBericht(log, &Doc.Audio(), opt);
         report::ZeichneBericht(Doc, bericht, seiten, drucker);
     } else {
         std::string datei = VorschlagName(log.DateiName, "-report.pdf");
         if (!Fragen->DateiSpeichern(this, "PDF (*.pdf)", "pdf", datei))
             return;
         TBusyCursor warten;
-        const report::TBericht bericht = report::MachBericht(log, &Doc.Audio(), opt);
         // a failure goes on to the error report; the old file stays
         report::ExportiereBericht(Doc, bericht, seiten, datei);
     }
