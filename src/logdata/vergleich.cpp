@@ -149,10 +149,7 @@ void ZeilenStatistik(TKanal &K, const TLogDocument &Log, TZeilenBereich R, std::
 {
     double intervall = 0;
     K.Params = ZeilenParameter(K, Log, R, Spalten, intervall);
-    if (K.Intervall != intervall) {
-        K.Intervall = intervall;
-        K.SetStatsOK(false);
-    }
+    K.SetzeIntervall(intervall);
     if (Machen)
         K.MakeStats();
 }
