@@ -83,8 +83,9 @@ void Zeichne(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int d
 // largest and the smallest height of every column, joined column by
 // column), two polylines along which the pattern goes on: a quiet curve is
 // one dashed line, a noisy one a band between two dashed lines, and a spike
-// stays a long stroke of the outline. The dots of sparse samples are drawn
-// as in a solid curve.
+// stays a long stroke of the outline. The lower outline is left out where
+// it would lie within a few pixels of the upper one (their gaps would fill
+// each other). The dots of sparse samples are drawn as in a solid curve.
 void ZeichneUmriss(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R, int dx, int dy, TColor farbe,
                    bool glanz)
 {
@@ -120,17 +121,17 @@ void ZeichneUmriss(const TKanalBild &bild, gfx::TCanvas &c, const rtl::TRect &R,
             // one column: its range, as a solid curve draws it
             linien.push_back({L + l[0].X, B - l[0].Lo, L + l[0].X, B - l[0].Hi - 1});
         } else {
-            bool band = false;
-            for (std::size_t i = 1; i < l.size(); ++i) {
+            for (std::size_t i = 1; i < l.size(); ++i)
                 linien.push_back({L + l[i - 1].X, B - l[i - 1].Hi, L + l[i].X, B - l[i].Hi});
-                band |= l[i - 1].Lo != l[i - 1].Hi || l[i].Lo != l[i].Hi;
-            }
-            if (band) {
-                c.Linien(linien.data(), linien.size());
-                linien.clear();
-                for (std::size_t i = 1; i < l.size(); ++i)
+            c.Linien(linien.data(), linien.size());
+            linien.clear();
+            // the lower outline where it lies clearly below the upper one: a
+            // line a pixel or two below would fill the upper one's gaps
+            const int abstand = 3 * std::max(1, c.Pen.Width) + 1;
+            const auto breit = [&](std::size_t i) { return l[i].Hi - l[i].Lo > abstand; };
+            for (std::size_t i = 1; i < l.size(); ++i)
+                if (breit(i - 1) || breit(i))
                     linien.push_back({L + l[i - 1].X, B - l[i - 1].Lo, L + l[i].X, B - l[i].Lo});
-            }
         }
         c.Linien(linien.data(), linien.size());
     }

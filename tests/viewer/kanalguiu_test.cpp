@@ -295,30 +295,41 @@ TEST(PaintKanal, DashedCurveOfManySamplesPerColumnStaysDashed)
             n += img.pixel(x, R.Bottom - h) == blau;
         return n;
     };
-    // 100 samples per column: a slow wave between 30 and 70; a band where
-    // every column spans 10..90; a single sample of 95 among values of 10
+    // 100 samples per column: a slow wave between 30 and 70, and one with
+    // a noise of two pixels; a band where every column spans 10..90; a
+    // single sample of 95 among values of 10
     const auto ruhig = kanal(20000, [](int i) { return 50 + 20 * std::sin(i / 3000.0); });
+    const auto rauschend = kanal(20000, [](int i) { return 50 + 20 * std::sin(i / 3000.0) + (i % 2 ? 1.5 : -1.5); });
     const auto band = kanal(20000, [](int i) { return i % 2 ? 90 : 10; });
     const auto spitze = kanal(20000, [](int i) { return i == 10050 ? 95 : 10; });
+    for (const int breite : {1, 2})
+        for (const TKanal *k : {ruhig.get(), rauschend.get()}) {
+            SCOPED_TRACE("pen width " + std::to_string(breite) + (k == ruhig.get() ? ", quiet" : ", noise of 3 px"));
+            const QImage solid = bild(*k, breite, gfx::psSolid), dash = bild(*k, breite, gfx::psDash);
+            int leer = 0;
+            for (int x = 0; x < 200; ++x) {
+                ASSERT_GT(punkte(solid, x, 0, 100), 0) << "the solid curve covers every column, x " << x;
+                leer += punkte(dash, x, 0, 100) == 0;
+                int oben = 100, unten = -1;
+                for (int y = 0; y < 100; ++y) {
+                    if (dash.pixel(x, y) != blau)
+                        continue;
+                    oben = std::min(oben, y);
+                    unten = std::max(unten, y);
+                    bool nahe = false;
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy)
+                            nahe |= x + dx >= 0 && x + dx < 200 && y + dy >= 0 && solid.pixel(x + dx, y + dy) == blau;
+                    EXPECT_TRUE(nahe) << "a dash where the curve is not, at " << x << "," << y;
+                }
+                // one line: no second outline a few pixels below to fill its gaps
+                EXPECT_LE(unten - oben, breite + 2) << "x " << x;
+            }
+            EXPECT_GE(leer, 30) << "gaps along the curve";
+            EXPECT_LE(leer, 120) << "the curve is mostly drawn";
+        }
     for (const int breite : {1, 2}) {
         SCOPED_TRACE("pen width " + std::to_string(breite));
-        const QImage solid = bild(*ruhig, breite, gfx::psSolid), dash = bild(*ruhig, breite, gfx::psDash);
-        int leer = 0;
-        for (int x = 0; x < 200; ++x) {
-            ASSERT_GT(punkte(solid, x, 0, 100), 0) << "the solid curve covers every column, x " << x;
-            leer += punkte(dash, x, 0, 100) == 0;
-            for (int y = 0; y < 100; ++y) {
-                if (dash.pixel(x, y) != blau)
-                    continue;
-                bool nahe = false;
-                for (int dx = -1; dx <= 1; ++dx)
-                    for (int dy = -1; dy <= 1; ++dy)
-                        nahe |= x + dx >= 0 && x + dx < 200 && y + dy >= 0 && solid.pixel(x + dx, y + dy) == blau;
-                EXPECT_TRUE(nahe) << "a dash where the curve is not, at " << x << "," << y;
-            }
-        }
-        EXPECT_GE(leer, 30) << "gaps along the curve";
-        EXPECT_LE(leer, 120) << "the curve is mostly drawn";
 
         const QImage b = bild(*band, breite, gfx::psDash);
         int oben = 0, unten = 0, mitte = 0, obenLeer = 0;
