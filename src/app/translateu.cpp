@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wVerhaeltnisMittel == WordCount - 1, "one row per key");
+static_assert(wBerichtVergleichKeineUeberlappung == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -437,6 +437,16 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wVergleichKeinKanal                    */ "Kein Kanal dieses Logs passt nach Name und Einheit zu einem Kanal des offenen Logs.", "No channel of this log matches a channel of the open log by name and unit.", "Aucun canal de ce journal ne correspond par son nom et son unité à un canal du journal ouvert.", "Ningún canal de este registro coincide en nombre y unidad con un canal del registro abierto.", "it",
     /* wVergleichKeineUeberlappung            */ "Die beiden Logs haben bei dieser Ausrichtung keine gemeinsame Zeit.", "The two logs share no time under this alignment.", "Les deux journaux n’ont aucune période commune avec cet alignement.", "Los dos registros no comparten ningún intervalo de tiempo con esta alineación.", "it",
     /* wVerhaeltnisMittel                     */ "Verhältnis der Mittelwerte", "Ratio of means", "Rapport des moyennes", "Razón de las medias", "it",
+    /* wBerichtVorherNachher                  */ "Vorher/nachher", "Before/after", "Avant/après", "Antes/después", "it",
+    /* wBerichtDiesesLog                      */ "Dieses Log", "This log", "Ce journal", "Este registro", "it",
+    /* wBerichtVerglichenesLog                */ "Verglichenes Log", "Compared log", "Journal comparé", "Registro comparado", "it",
+    /* wBerichtLogImVergleich                 */ "%0, %1 – %2, %3 Zeilen", "%0, %1 – %2, %3 rows", "%0, du %1 au %2, %3 lignes", "%0, del %1 al %2, %3 filas", "it",
+    /* wBerichtVergleichUeber                 */ "Kennwerte über die Zeit, die beide Logs abdecken; die Zeiten des verglichenen Logs liegen auf denen dieses Logs.", "Figures over the time both logs cover; the compared log's times are laid on this log's.", "Valeurs sur la période couverte par les deux journaux ; les heures du journal comparé sont placées sur celles de ce journal.", "Valores sobre el periodo que cubren ambos registros; las horas del registro comparado se sitúan sobre las de este registro.", "it",
+    /* wBerichtGestrichelt                    */ "Gestrichelt: das verglichene Log (%0).", "Dashed: the compared log (%0).", "En tirets : le journal comparé (%0).", "Con trazos: el registro comparado (%0).", "it",
+    /* wBerichtOhnePartner                    */ "Ohne Partner gleichen Namens und gleicher Einheit im verglichenen Log: %0", "Without a partner of the same name and unit in the compared log: %0", "Sans équivalent de même nom et de même unité dans le journal comparé : %0", "Sin equivalente del mismo nombre y la misma unidad en el registro comparado: %0", "it",
+    /* wBerichtVerglichenOhnePartner          */ "Kanäle des verglichenen Logs ohne Partner: %0", "Channels of the compared log without a partner: %0", "Canaux du journal comparé sans équivalent : %0", "Canales del registro comparado sin equivalente: %0", "it",
+    /* wBerichtVergleichKeinPartner           */ "Kein Kanal des Berichts hat im verglichenen Log einen Partner gleichen Namens und gleicher Einheit.", "No channel of the report has a partner of the same name and unit in the compared log.", "Aucun canal du rapport n'a d'équivalent de même nom et de même unité dans le journal comparé.", "Ningún canal del informe tiene un equivalente del mismo nombre y la misma unidad en el registro comparado.", "it",
+    /* wBerichtVergleichKeineUeberlappung     */ "Das verglichene Log hat keine gemeinsame Zeit mit dem Bereich des Berichts.", "The compared log shares no time with the report's range.", "Le journal comparé n'a aucune période commune avec la plage du rapport.", "El registro comparado no comparte ningún intervalo de tiempo con el del informe.", "it",
 };
 
 namespace {

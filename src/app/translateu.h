@@ -93,9 +93,13 @@ enum TWord : std::uint16_t {
     // comparing with a second log
     wVergleichenMit, wVergleichsAusrichtungMenue, wVergleichEntfernen, wVergleich, wAusrichtung, wAusrichtungUhr,
     wAusrichtungStart, wAusrichtungTageszeit, wVergleichKeinKanal, wVergleichKeineUeberlappung, wVerhaeltnisMittel,
+    // the survey report's before/after page
+    wBerichtVorherNachher, wBerichtDiesesLog, wBerichtVerglichenesLog, wBerichtLogImVergleich, wBerichtVergleichUeber,
+    wBerichtGestrichelt, wBerichtOhnePartner, wBerichtVerglichenOhnePartner, wBerichtVergleichKeinPartner,
+    wBerichtVergleichKeineUeberlappung,
 };
 
-inline constexpr std::size_t WordCount = 421;
+inline constexpr std::size_t WordCount = 431;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

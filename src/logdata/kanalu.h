@@ -113,6 +113,17 @@ public:
     // SetStatsOK(false) also drops the block summaries (those for drawing and
     // those for the statistics): the samples changed.
     void SetStatsOK(bool v);
+    // Sets Intervall. The edge rate counts through it, so another one makes
+    // the statistics stale; the block summaries stay, as they hold only the
+    // samples (a zoom step changes the mean time per sample in its last
+    // digits and would otherwise rebuild them for every channel).
+    void SetzeIntervall(double v)
+    {
+        if (Intervall != v) {
+            Intervall = v;
+            FStatsOK = false;
+        }
+    }
 
     // The block summaries of the current samples, made when first asked for
     // after a change (like the statistics, not for use from several threads

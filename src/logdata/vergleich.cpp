@@ -1,5 +1,6 @@
 #include "logdata/vergleich.h"
 
+#include "logdata/kanalstatistik.h"
 #include "rtl/errors.h"
 
 #include <algorithm>
@@ -109,21 +110,46 @@ TKanalZuordnung OrdneKanaeleZu(const TLogDocument &O, const TLogDocument &V)
     return z;
 }
 
-void ZeilenStatistik(TKanal &K, const TLogDocument &Log, TZeilenBereich R, std::int32_t Spalten, bool Machen)
+namespace {
+
+// The parameters of K's statistics of rows R of Log (Spalten edge-mark
+// columns, at most the range's length) and their interval, the mean time per
+// sample of R; rows outside the log are no rows.
+TKanalStatParams ZeilenParameter(const TKanal &K, const TLogDocument &Log, TZeilenBereich R, std::int32_t Spalten,
+                                 double &Intervall)
 {
     if (R.Leer() || R.Von < 0 || R.Bis >= Log.Zeilen()) {
         // no row: the statistics of an empty range (no sample)
         R = TZeilenBereich{};
     }
-    const double intervall =
+    Intervall =
         R.Bis > R.Von ? (Log.Zeiten[std::size_t(R.Bis)] - Log.Zeiten[std::size_t(R.Von)]) / (R.Bis - R.Von) : 0;
-    if (K.Intervall != intervall) {
-        K.Intervall = intervall;
-        K.SetStatsOK(false);
-    }
-    K.Params.Von = R.Von;
-    K.Params.Bis = R.Bis;
-    K.Params.Spalten = std::max<std::int32_t>(0, std::min<std::int32_t>(Spalten, R.Bis - R.Von));
+    TKanalStatParams p = K.Params;
+    p.Von = R.Von;
+    p.Bis = R.Bis;
+    p.Spalten = std::max<std::int32_t>(0, std::min<std::int32_t>(Spalten, R.Bis - R.Von));
+    return p;
+}
+
+// The statistics of K's rows R of Log without edge marks, beside the
+// channel's own (which stay as they are).
+TKanalstats ZeilenStats(const TKanal &K, const TLogDocument &Log, TZeilenBereich R)
+{
+    double intervall = 0;
+    TKanalStatParams p = ZeilenParameter(K, Log, R, 0, intervall);
+    TKanalstats s;
+    const std::size_t n = std::min(K.Messwerte.size(), K.GueltigFlags.size());
+    MachStatistik(K.Messwerte.data(), K.GueltigFlags.data(), std::int64_t(n), intervall, p, s);
+    return s;
+}
+
+} // namespace
+
+void ZeilenStatistik(TKanal &K, const TLogDocument &Log, TZeilenBereich R, std::int32_t Spalten, bool Machen)
+{
+    double intervall = 0;
+    K.Params = ZeilenParameter(K, Log, R, Spalten, intervall);
+    K.SetzeIntervall(intervall);
     if (Machen)
         K.MakeStats();
 }
@@ -200,7 +226,7 @@ TZeilenBereich TVergleich::ZeilenZu(const TLogDocument &O, std::int32_t Von, std
     return Zeilen(O.Zeiten[std::size_t(Von)], O.Zeiten[std::size_t(Bis)]);
 }
 
-TVergleichsErgebnis Vergleiche(TLogDocument &O, std::int32_t Von, std::int32_t Bis, TVergleich &V)
+TVergleichsErgebnis Vergleiche(const TLogDocument &O, std::int32_t Von, std::int32_t Bis, const TVergleich &V)
 {
     TVergleichsErgebnis e;
     if (Von < 0 || Bis >= O.Zeilen() || Bis < Von)
@@ -216,11 +242,10 @@ TVergleichsErgebnis Vergleiche(TLogDocument &O, std::int32_t Von, std::int32_t B
         const std::int32_t p = V.PartnerVon(std::int32_t(k));
         if (p < 0)
             continue;
-        TKanal &a = *O.Kanaele[k];
-        TKanal &b = V.Kanal(p);
-        ZeilenStatistik(a, O, e.OffenZeilen, 0);
-        ZeilenStatistik(b, L, e.VerglichenZeilen, 0);
-        e.Kanaele.push_back({std::int32_t(k), p, a.Stats, b.Stats, MittelVerhaeltnis(a.Stats, b.Stats)});
+        TKanalVergleich c{std::int32_t(k), p, ZeilenStats(*O.Kanaele[k], O, e.OffenZeilen),
+                          ZeilenStats(V.Kanal(p), L, e.VerglichenZeilen), 0};
+        c.Verhaeltnis = MittelVerhaeltnis(c.OffenStats, c.VerglichenStats);
+        e.Kanaele.push_back(std::move(c));
     }
     return e;
 }

@@ -154,12 +154,14 @@ struct TKanalVergleich {
 
 // The figures of a comparison over the overlap of the open log's rows Von..Bis
 // with the compared log: the time span both cover, the rows of each within
-// it and the statistics of every paired channel (ZeilenStatistik, no edge
-// marks). An empty overlap (Zeit.Von > Zeit.Bis) leaves the channels empty.
+// it and the statistics of every paired channel (those ZeilenStatistik
+// makes, no edge marks), made beside the channels' own statistics, which
+// stay as they are. An empty overlap (Zeit.Von > Zeit.Bis) leaves the
+// channels empty.
 struct TVergleichsErgebnis {
     rtl::TDateTime ZeitVon = 0, ZeitBis = -1;
     TZeilenBereich OffenZeilen, VerglichenZeilen;
     std::vector<TKanalVergleich> Kanaele;
     bool Ueberlappt() const { return !OffenZeilen.Leer() && !VerglichenZeilen.Leer(); }
 };
-TVergleichsErgebnis Vergleiche(TLogDocument &O, std::int32_t Von, std::int32_t Bis, TVergleich &V);
+TVergleichsErgebnis Vergleiche(const TLogDocument &O, std::int32_t Von, std::int32_t Bis, const TVergleich &V);

@@ -45,6 +45,8 @@ std::string FehlerText(TBerichtFehler f)
     case bf_leererBereich: return "the range holds fewer than two rows of the log";
     case bf_keineWerte: return "no chosen channel has a valid sample in the range";
     case bf_keinKanal: return "no channel is chosen";
+    case bf_keinPartner: return "no channel of the report has a partner of the same name and unit";
+    case bf_keineUeberlappung: return "no overlap with the report's range";
     }
     return "";
 }
@@ -222,6 +224,35 @@ TBericht MachBericht(const TLogDocument &Doc, const TWaveFileList *Audio, const 
             if (w && w->Zeile >= von && w->Zeile <= bis)
                 B.Audio.push_back({w->Anfang, rtl::ExtractFileName(w->WavName), w->Ende - w->Anfang});
     return B;
+}
+
+TVorherNachher MachVorherNachher(const TLogDocument &Doc, const TVergleich &V, const TBericht &B,
+                                 TBerichtFehler &Fehler)
+{
+    TVorherNachher p;
+    Fehler = bf_keiner;
+    p.Datei = V.Log().DateiName;
+    p.Ausrichtung = V.Ausrichtung();
+    const auto gewaehlt = [&](int k) { return std::find(B.Kanaele.begin(), B.Kanaele.end(), k) != B.Kanaele.end(); };
+    for (const int k : B.Kanaele)
+        if (V.PartnerVon(k) < 0)
+            p.OhnePartner.push_back(k);
+    for (const std::int32_t j : V.Zuordnung().OhnePartner)
+        p.VerglichenOhnePartner.push_back(V.Kanal(j).Name());
+    if (p.OhnePartner.size() == B.Kanaele.size()) {
+        Fehler = bf_keinPartner;
+        return TVorherNachher{};
+    }
+    p.Ergebnis = Vergleiche(Doc, B.Optionen.Von, B.Optionen.Bis, V);
+    if (!p.Ergebnis.Ueberlappt()) {
+        Fehler = bf_keineUeberlappung;
+        return TVorherNachher{};
+    }
+    std::erase_if(p.Ergebnis.Kanaele, [&](const TKanalVergleich &c) { return !gewaehlt(c.Offen); });
+    const TZeilenBereich &r = p.Ergebnis.VerglichenZeilen;
+    p.VerglichenVon = V.Log().Zeiten[std::size_t(r.Von)];
+    p.VerglichenBis = V.Log().Zeiten[std::size_t(r.Bis)];
+    return p;
 }
 
 TRoute MachRoute(const TPosDaten &Pos, const TLogDocument &Doc, const TBericht &B, double Verschiebung)

@@ -8,6 +8,7 @@
 #include "audio/waveu.h"
 #include "logdata/kanalstatistik.h"
 #include "logdata/logdocument.h"
+#include "logdata/vergleich.h"
 #include "rtl/datetime.h"
 
 #include <array>
@@ -23,8 +24,17 @@ struct TKMLAuftrag;
 namespace report {
 
 // The sections of the report, in their order on paper.
-enum TAbschnitt : std::uint8_t { ab_deckblatt, ab_uebersicht, ab_statistik, ab_baender, ab_profil, ab_kommentare, ab_route };
-inline constexpr int AbschnittZahl = 7;
+enum TAbschnitt : std::uint8_t {
+    ab_deckblatt,
+    ab_uebersicht,
+    ab_statistik,
+    ab_vorherNachher, // beside a compared log only
+    ab_baender,
+    ab_profil,
+    ab_kommentare,
+    ab_route,         // with a GPX track only
+};
+inline constexpr int AbschnittZahl = 8;
 
 // The statistics of rows Von..Bis as the batch tool's stats command asks
 // for them: the mean time per sample of the range (days), and a channel's
@@ -39,6 +49,9 @@ enum TBerichtFehler : std::uint8_t {
     bf_leererBereich,   // the range holds fewer than two rows, or lies outside the log
     bf_keineWerte,      // no chosen channel has a valid sample in the range
     bf_keinKanal,       // no channel chosen
+    // why a compared log gives no before/after page
+    bf_keinPartner,     // no chosen channel has a partner of the same name and unit
+    bf_keineUeberlappung, // the compared log shares no time with the range
 };
 // The English text of a reason (the batch tool's messages).
 std::string FehlerText(TBerichtFehler f);
@@ -49,7 +62,7 @@ struct TBerichtOptionen {
     std::vector<bool> Kanaele;               // by channel index: in the report
     std::string Titel;                       // "" = the log's title (its lines), else the file name
     std::vector<std::string> Ort;            // client and site lines of the cover
-    std::array<bool, AbschnittZahl> Abschnitte{true, true, true, true, true, true, true};
+    std::array<bool, AbschnittZahl> Abschnitte{true, true, true, true, true, true, true, true};
     double DetailMinuten = 0;                // > 0: a detail graph per comment, this many minutes either side
 };
 
@@ -123,6 +136,18 @@ struct TRoute {
     double MitteLat = 0, MitteLon = 0;
 };
 
+// The before/after page: the report's channels beside their partners in a
+// second log, over the time both cover within the report's range, with the
+// figures of `dozevuz-tool compare` for that range (Vergleiche).
+struct TVorherNachher {
+    std::string Datei;                        // the compared log's file
+    TAusrichtung Ausrichtung = au_uhr;
+    TVergleichsErgebnis Ergebnis;             // its channels: the report's with a partner, in the report's order
+    rtl::TDateTime VerglichenVon = 0, VerglichenBis = 0; // the compared rows' first and last time on their own clock
+    std::vector<int> OhnePartner;             // the report's channels without one
+    std::vector<std::string> VerglichenOhnePartner; // the compared log's channels that pair with none of the log's
+};
+
 // Longest time profile by the hour; longer ranges are profiled by the day.
 inline constexpr double ProfilStundenGrenze = 48;
 // Shortest range with a time profile, in hours.
@@ -142,6 +167,7 @@ struct TBericht {
     std::vector<TKommentarZeile> Kommentare;
     std::vector<TAudioZeile> Audio;
     std::optional<TRoute> Route;
+    std::optional<TVorherNachher> VorherNachher;
 };
 
 // The figures of the report of Opt from Doc; raises rtl::EInOutError with
@@ -150,6 +176,13 @@ struct TBericht {
 // (MachStatistik) beside the channels' own, which stay as they are. Audio is
 // the log's audio comments (the viewer's list), may be null.
 TBericht MachBericht(const TLogDocument &Doc, const TWaveFileList *Audio, const TBerichtOptionen &Opt);
+
+// The before/after page of the comparison V for the report B of Doc (V laid
+// on Doc). Fehler answers bf_keinPartner when no channel of the report has a
+// partner in V and bf_keineUeberlappung when V shares no row with the
+// report's range; the page is then empty.
+TVorherNachher MachVorherNachher(const TLogDocument &Doc, const TVergleich &V, const TBericht &B,
+                                 TBerichtFehler &Fehler);
 
 // The time profile of the chosen channels over rows Von..Bis: by clock hour
 // when the range spans at most ProfilStundenGrenze hours, else by calendar

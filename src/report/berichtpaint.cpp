@@ -226,6 +226,8 @@ public:
             Uebersicht();
         if (ab[ab_statistik])
             Statistik();
+        if (ab[ab_vorherNachher] && B.VorherNachher)
+            VorherNachher();
         if (ab[ab_baender])
             Baender();
         if (ab[ab_profil])
@@ -400,13 +402,15 @@ private:
                           }});
     }
 
-    void Graph(TCanvas &c, const TRect &g, std::int32_t Von, std::int32_t Bis) const
+    // The graph of rows Von..Bis with the report's channels; the compared
+    // log's curves only with MitVergleich (the before/after page).
+    void Graph(TCanvas &c, const TRect &g, std::int32_t Von, std::int32_t Bis, bool MitVergleich = false) const
     {
         ZeigeBericht(Doc, B, Von, Bis);
         c.Pen.Color = gfx::clBlack;
         c.Font.Color = gfx::clBlack;
         c.SetClipRect(g);
-        viewer::ZeichneGraph(Doc, c, g, false);
+        viewer::ZeichneGraph(Doc, c, g, false, MitVergleich);
         c.ClearClipRect();
         c.Brush.Style = gfx::bsSolid;
         c.Brush.Color = Grau;
@@ -479,6 +483,191 @@ private:
                    return y + lh + 4;
                },
                lh + 4);
+    }
+
+    // ---- before/after: the report's channels beside their partners ----
+    void VorherNachher()
+    {
+        const TVorherNachher &v = *B.VorherNachher;
+        const TVergleichsErgebnis &e = v.Ergebnis;
+        const auto nameListe = [](const std::vector<std::string> &Namen) {
+            std::string t;
+            for (const std::string &n : Namen)
+                t += (t.empty() ? "" : ", ") + n;
+            return t;
+        };
+        // the two logs, each with its own times of the rows compared, and how
+        // the second lies on the first
+        const TLogDocument &log = Doc.Log();
+        const std::vector<std::pair<std::string, std::string>> kopf{
+            {TR(wBerichtDiesesLog),
+             Einsetzen(TR(wBerichtLogImVergleich),
+                       {rtl::ExtractFileName(log.DateiName), Zeit(log.Zeiten[std::size_t(e.OffenZeilen.Von)]),
+                        Zeit(log.Zeiten[std::size_t(e.OffenZeilen.Bis)]), std::to_string(e.OffenZeilen.Anzahl())})},
+            {TR(wBerichtVerglichenesLog),
+             Einsetzen(TR(wBerichtLogImVergleich), {rtl::ExtractFileName(v.Datei), Zeit(v.VerglichenVon),
+                                                    Zeit(v.VerglichenBis), std::to_string(e.VerglichenZeilen.Anzahl())})},
+            {TR(wAusrichtung), TR(v.Ausrichtung == au_start       ? wAusrichtungStart
+                                  : v.Ausrichtung == au_tageszeit ? wAusrichtungTageszeit
+                                                                  : wAusrichtungUhr)}};
+        Schrift(C, SchriftText, true);
+        int kopfLinks = 0;
+        for (const auto &[a, b] : kopf)
+            kopfLinks = std::max(kopfLinks, C.TextWidth(a + ":") + 12);
+        Schrift(C, SchriftText);
+        std::vector<std::vector<std::string>> kopfZeilen;
+        int vorspann = 0;
+        for (const auto &[a, b] : kopf) {
+            kopfZeilen.push_back(Umbrechen(C, b, R.Right - R.Left - kopfLinks));
+            vorspann += int(kopfZeilen.back().size()) * lh;
+        }
+        const std::vector<std::string> ueber = Umbrechen(C, TR(wBerichtVergleichUeber), R.Right - R.Left);
+        vorspann += 6 + int(ueber.size()) * lh + 6;
+
+        // the table: per channel two columns (this log, the compared one),
+        // the figures of compare; the ratio of the means closes each column pair
+        const std::vector<std::string> etiketten{TR(wBerichtAnzahl), TR(wminimum), TR(wmaximum), TR(wmittelwert),
+                                                 TR(w95perzentil), TR(wVerhaeltnisMittel)};
+        const std::array<std::string, 2> spaltenKopf{TR(wBerichtDiesesLog), TR(wBerichtVerglichenesLog)};
+        const auto figuren = [](const TKanal &K, const TKanalstats &s) {
+            if (s.Anzahl == 0)
+                return std::vector<std::string>{"0", "–", "–", "–", "–"};
+            return std::vector<std::string>{std::to_string(s.Anzahl), Wert(K, s.MinWert), Wert(K, s.MaxWert),
+                                            Wert(K, s.Mittelwert), Wert(K, s.Perzentil95)};
+        };
+        struct TSpalten {
+            const TKanal *K;
+            std::string Name;
+            std::array<std::vector<std::string>, 2> Werte;
+            std::string Verhaeltnis;
+        };
+        std::vector<TSpalten> gruppen;
+        for (const TKanalVergleich &c : e.Kanaele) {
+            const TKanal &k = Doc.Kanal(c.Offen);
+            gruppen.push_back({&k, k.Name() + " [" + k.EinheitName() + "]",
+                               {figuren(k, c.OffenStats), figuren(k, c.VerglichenStats)},
+                               std::isnan(c.Verhaeltnis) ? std::string("–") : rtl::Format("%0:0.2f", {c.Verhaeltnis})});
+        }
+        Schrift(C, SchriftText, true);
+        int links = 0;
+        for (const std::string &t : etiketten)
+            links = std::max(links, C.TextWidth(t) + 12);
+        int spalte = 70;
+        for (const std::string &t : spaltenKopf)
+            spalte = std::max(spalte, C.TextWidth(t) + 12);
+        Schrift(C, SchriftText);
+        for (const TSpalten &g : gruppen)
+            for (const auto &w : g.Werte)
+                for (const std::string &t : w)
+                    spalte = std::max(spalte, C.TextWidth(t) + 14);
+        const int jeBlock = std::max(1, (R.Right - R.Left - links) / (2 * spalte));
+        std::vector<int> hoehen;
+        for (std::size_t a = 0; a < gruppen.size(); a += std::size_t(jeBlock))
+            hoehen.push_back(int(etiketten.size() + 2) * lh + 16);
+        const std::size_t bloecke = hoehen.size();
+
+        // the channels without a partner, on either side
+        std::vector<std::string> ohne;
+        {
+            std::vector<std::string> namen;
+            for (const int k : v.OhnePartner)
+                namen.push_back(Doc.Kanal(k).Name());
+            if (!namen.empty())
+                for (const std::string &z : Umbrechen(C, Einsetzen(TR(wBerichtOhnePartner), {nameListe(namen)}),
+                                                      R.Right - R.Left))
+                    ohne.push_back(z);
+            if (!v.VerglichenOhnePartner.empty())
+                for (const std::string &z :
+                     Umbrechen(C, Einsetzen(TR(wBerichtVerglichenOhnePartner), {nameListe(v.VerglichenOhnePartner)}),
+                               R.Right - R.Left))
+                    ohne.push_back(z);
+        }
+        if (!ohne.empty())
+            hoehen.push_back(int(ohne.size()) * lh + 10);
+        const std::size_t ohneAt = ohne.empty() ? SIZE_MAX : hoehen.size() - 1;
+
+        // the overlay graph of the rows compared, drawn as the overview is
+        const int grafikH = std::min(R.Bottom - R.Top - KopfHoehe(), std::max(220, (R.Right - R.Left) * 6 / 10));
+        hoehen.push_back(grafikH);
+        const std::int32_t gVon = e.OffenZeilen.Anzahl() >= 2 ? e.OffenZeilen.Von : B.Optionen.Von;
+        const std::int32_t gBis = e.OffenZeilen.Anzahl() >= 2 ? e.OffenZeilen.Bis : B.Optionen.Bis;
+
+        Stapel(
+            ab_vorherNachher, wBerichtVorherNachher, hoehen,
+            [=, this](TCanvas &c, const TRect &r, std::size_t i, int y) {
+                if (i < bloecke) {
+                    const std::size_t a = i * std::size_t(jeBlock);
+                    const std::size_t ende = std::min(gruppen.size(), a + std::size_t(jeBlock));
+                    const int breite = links + int(ende - a) * 2 * spalte;
+                    y += 8;
+                    Kasten(c, TRect{r.Left, y, r.Left + breite, y + 2 * lh}, Hellgrau);
+                    for (std::size_t g = a; g < ende; ++g) {
+                        const int x = r.Left + links + int(g - a) * 2 * spalte;
+                        Kasten(c, TRect{x, y + 2, x + 6, y + lh - 2}, gruppen[g].K->Farbe);
+                        Schrift(c, SchriftText, true);
+                        std::string n = gruppen[g].Name;
+                        while (n.size() > 1 && c.TextWidth(n) > 2 * spalte - 14)
+                            n.pop_back();
+                        Text(c, x + 9, y + 1, n);
+                        Schrift(c, SchriftKlein);
+                        for (int s = 0; s < 2; ++s)
+                            TextRechts(c, x + (s + 1) * spalte - 6, y + lh + 2, spaltenKopf[std::size_t(s)]);
+                    }
+                    for (std::size_t z = 0; z < etiketten.size(); ++z) {
+                        const int yy = y + int(z + 2) * lh;
+                        Schrift(c, SchriftText, true);
+                        Text(c, r.Left, yy + 1, etiketten[z]);
+                        Schrift(c, SchriftText);
+                        for (std::size_t g = a; g < ende; ++g) {
+                            const int x = r.Left + links + int(g - a) * 2 * spalte;
+                            if (z + 1 < etiketten.size()) {
+                                for (int s = 0; s < 2; ++s)
+                                    TextRechts(c, x + (s + 1) * spalte - 6, yy + 1,
+                                               gruppen[g].Werte[std::size_t(s)][z]);
+                            } else {
+                                Schrift(c, SchriftText, true);
+                                TextRechts(c, x + 2 * spalte - 6, yy + 1, gruppen[g].Verhaeltnis);
+                                Schrift(c, SchriftText);
+                            }
+                        }
+                        Linie(c, r.Left, yy + lh - 1, r.Left + breite, yy + lh - 1, Hellgrau);
+                    }
+                    return;
+                }
+                if (i == ohneAt) {
+                    Schrift(c, SchriftText);
+                    for (const std::string &z : ohne) {
+                        Text(c, r.Left, y + 4, z);
+                        y += lh;
+                    }
+                    return;
+                }
+                Schrift(c, SchriftKlein, false, Grau);
+                Text(c, r.Left, y + 4, Einsetzen(TR(wBerichtGestrichelt), {rtl::ExtractFileName(v.Datei)}));
+                Schrift(c, SchriftText);
+                const int top = y + lh + 8;
+                Graph(c, TRect{r.Left, top, r.Right, y + grafikH}, gVon, gBis, true);
+            },
+            [=, this](TCanvas &c, const TRect &r, int y) {
+                for (std::size_t i = 0; i < kopf.size(); ++i) {
+                    Schrift(c, SchriftText, true);
+                    Text(c, r.Left, y, kopf[i].first + ":");
+                    Schrift(c, SchriftText);
+                    for (const std::string &z : kopfZeilen[i]) {
+                        Text(c, r.Left + kopfLinks, y, z);
+                        y += lh;
+                    }
+                }
+                y += 6;
+                Schrift(c, SchriftKlein, false, Grau);
+                for (const std::string &z : ueber) {
+                    Text(c, r.Left, y, z);
+                    y += lh;
+                }
+                Schrift(c, SchriftText);
+                return y + 6;
+            },
+            vorspann);
     }
 
     // ---- limit bands ----

@@ -7,6 +7,7 @@
 #include "logdata/voklogreader.h"
 #include "report/berichtmodell.h"
 #include "rtl/commatext.h"
+#include "rtl/errors.h"
 #include "rtl/fileutils.h"
 #include "rtl/strutils.h"
 #include "tool/mpcommand.h"
@@ -45,6 +46,8 @@ std::unique_ptr<TLogDocument> LeseLog(const std::string &Pfad)
         Dateifehler(Pfad + ": out of memory");
     } catch (const EKeinLog &e) {
         Dateifehler(e.what()); // it names the file
+    } catch (const rtl::EFOpenError &e) {
+        Dateifehler(e.what()); // "Unable to open file "NAME": reason"
     } catch (const std::exception &e) {
         Dateifehler(Pfad + ": " + e.what());
     }

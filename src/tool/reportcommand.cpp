@@ -8,6 +8,7 @@
 #include "rtl/errors.h"
 #include "rtl/fileutils.h"
 #include "rtl/numread.h"
+#include "tool/comparecommand.h"
 #include "tool/logcommands.h"
 #include "tool/plotcommand.h"
 #include "tool/toolargs.h"
@@ -61,7 +62,9 @@ int Report(const std::vector<std::string> &args, TAusgabe &, TAusgabe &)
                                      {"paper", true},
                                      {"landscape", false},
                                      {"details", true},
-                                     {"lang", true}});
+                                     {"lang", true},
+                                     {"compare", true},
+                                     {"align", true}});
     Positionen(a, 2);
     const std::string &log = a.Positionen[0], &ziel = a.Positionen[1];
     if (IstStandardausgabe(ziel))
@@ -102,6 +105,10 @@ int Report(const std::vector<std::string> &args, TAusgabe &, TAusgabe &)
             Aufruffehler(e.what());
         }
     }
+    const std::optional<std::string> vergleich = a.Wert("compare");
+    if (a.Hat("align") && !vergleich)
+        Aufruffehler("--align needs --compare");
+    const TAusrichtung ausrichtung = LeseAusrichtung(a.Wert("align"));
     std::optional<TSpracheFuer> sprache;
     if (const auto l = a.Wert("lang"))
         sprache.emplace(LeseSprache(*l));
@@ -125,8 +132,28 @@ int Report(const std::vector<std::string> &args, TAusgabe &, TAusgabe &)
     if (const report::TBerichtFehler f = report::PruefeBericht(d, opt); f != report::bf_keiner)
         Dateifehler(log + ": " + report::FehlerText(f));
     opt.Abschnitte[report::ab_route] = gpx.has_value();
+    opt.Abschnitte[report::ab_vorherNachher] = vergleich.has_value();
+    const std::string alsAusrichtung = " under the alignment " + std::string(AusrichtungName(ausrichtung));
+    if (vergleich) {
+        // the second log as plot --compare reads it, laid on the log's times
+        switch (doc.Vergleiche(LeseLog(*vergleich), ausrichtung)) {
+        case viewer::TViewerDoc::ve_ok: break;
+        case viewer::TViewerDoc::ve_keinKanal:
+            Dateifehler(*vergleich + ": no channel matches a channel of " + log + " by name and unit");
+        case viewer::TViewerDoc::ve_keineUeberlappung:
+            Dateifehler(*vergleich + ": no overlap with " + log + alsAusrichtung);
+        }
+    }
 
     report::TBericht bericht = report::MachBericht(d, &doc.Audio(), opt);
+    if (vergleich) {
+        report::TBerichtFehler f = report::bf_keiner;
+        bericht.VorherNachher = report::MachVorherNachher(d, *doc.Vergleich(), bericht, f);
+        if (f == report::bf_keineUeberlappung)
+            Dateifehler(*vergleich + ": no overlap with the report's range of " + log + alsAusrichtung);
+        if (f != report::bf_keiner)
+            Dateifehler(*vergleich + ": " + report::FehlerText(f));
+    }
     if (gpx) {
         // the shift as the KML export takes it: given, or proposed from the
         // first audio comment and waypoint or the first fixes

@@ -24,7 +24,7 @@ QString S2Q(const std::string &s) { return QString::fromStdString(s); }
 
 } // namespace
 
-TBerichtF::TBerichtF(QWidget *Owner, const std::string &Titel) : QDialog(Owner)
+TBerichtF::TBerichtF(QWidget *Owner, const std::string &Titel, bool MitVergleich) : QDialog(Owner)
 {
     setObjectName("BerichtF");
     setWindowTitle(S2Q(TR(wBerichtDialog)));
@@ -43,16 +43,20 @@ TBerichtF::TBerichtF(QWidget *Owner, const std::string &Titel) : QDialog(Owner)
     lage->addWidget(QuerRadio);
     lage->addStretch();
 
-    // the sections; the route needs a GPX track
+    // the sections; the route needs a GPX track, the before/after page a
+    // compared log
     auto *abschnitte = new QGroupBox(S2Q(TR(wBerichtAbschnitte)), this);
     auto *spalteA = new QVBoxLayout(abschnitte);
-    const TWord namen[report::AbschnittZahl] = {wBerichtDeckblatt, wBerichtUebersicht, wBerichtStatistik, wBerichtBaender,
-                                                wBerichtProfil,    wBerichtKommentare, wBerichtRoute};
+    const TWord namen[report::AbschnittZahl] = {wBerichtDeckblatt,  wBerichtUebersicht, wBerichtStatistik,
+                                                wBerichtVorherNachher, wBerichtBaender, wBerichtProfil,
+                                                wBerichtKommentare, wBerichtRoute};
     for (int a = 0; a < report::AbschnittZahl; ++a) {
         AbschnittBoxen[std::size_t(a)] = new QCheckBox(S2Q(TR(namen[a])), abschnitte);
-        AbschnittBoxen[std::size_t(a)]->setChecked(a != report::ab_route);
+        AbschnittBoxen[std::size_t(a)]->setChecked(a != report::ab_route &&
+                                                   (a != report::ab_vorherNachher || MitVergleich));
         spalteA->addWidget(AbschnittBoxen[std::size_t(a)]);
     }
+    AbschnittBoxen[report::ab_vorherNachher]->setEnabled(MitVergleich);
     DetailEdit = new QDoubleSpinBox(this);
     DetailEdit->setRange(0, 24 * 60);
     DetailEdit->setDecimals(1);

@@ -25,8 +25,9 @@ struct TKMLAuftrag;
 class TBerichtF : public QDialog {
     Q_OBJECT
 public:
-    // Titel: the proposed title (the log's).
-    TBerichtF(QWidget *Owner, const std::string &Titel);
+    // Titel: the proposed title (the log's); MitVergleich: a log is compared,
+    // so the before/after page can be chosen.
+    TBerichtF(QWidget *Owner, const std::string &Titel, bool MitVergleich = false);
 
     QLineEdit *TitelEdit;
     QPlainTextEdit *OrtMemo;

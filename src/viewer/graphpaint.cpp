@@ -557,7 +557,8 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
     return erg;
 }
 
-std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &C, rtl::TRect R, bool OnScreen)
+std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &C, rtl::TRect R, bool OnScreen,
+                                           bool MitVergleich)
 {
     if (Doc.Log().VonIdx >= Doc.Log().BisIdx) {
         C.Pen.Color = gfx::clBlack;
@@ -572,7 +573,7 @@ std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &C, rtl
     opt.Schraffierung = Doc.Schraffierung();
     opt.WerteAnpassen = Doc.YAnpassen();
     opt.FehlendeAudio = &Doc.FehlendeAudio();
-    opt.Vergleich = Doc.Vergleich();
+    opt.Vergleich = MitVergleich ? Doc.Vergleich() : nullptr;
     const int W = R.Right - R.Left;
     if (opt.ShowEdges) {
         // the edge strip is painted first, from the edges of the statistics

@@ -59,8 +59,10 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
 // every copy): with an empty view (VonIdx >= BisIdx) the empty display and
 // no result; otherwise R is cleared to white, the statistics of the visible
 // range are brought up to date for R's width and the graph is painted with
-// the document's view options.
-std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &Canvas, rtl::TRect R, bool OnScreen);
+// the document's view options, its compared log included unless
+// MitVergleich is false (the report's pages of the open log alone).
+std::optional<TGraphErgebnis> ZeichneGraph(TViewerDoc &Doc, gfx::TCanvas &Canvas, rtl::TRect R, bool OnScreen,
+                                           bool MitVergleich = true);
 
 // The limit bands of a unit letter (a blank: none) for the value range Lower..Upper.
 void SchraffiereHintergrund(gfx::TCanvas &Canvas, double Lower, double Upper, char Einheit, rtl::TRect R);

@@ -273,6 +273,38 @@ void PaintKanalZeile(gfx::TCanvas &C, rtl::TRect R, TColor Farbe, int level, boo
     C.Brush.Style = gfx::bsSolid;
 }
 
+std::vector<TStatusFeld> StatusFelder(const TLogDocument &Doc, const TVergleich *V)
+{
+    std::vector<TStatusFeld> felder;
+    const int p = Doc.ZeigerPos;
+    if (Doc.VonIdx >= Doc.BisIdx || p < 0 || p >= Doc.Zeilen())
+        return felder;
+    // an invalid sample (or none) has no value to show
+    const auto wert = [](const TKanal &K, std::int64_t i) -> std::string {
+        const bool gueltig = i >= 0 && i < K.Anz() && std::size_t(i) < K.GueltigFlags.size() &&
+                             K.GueltigFlags[std::size_t(i)] == 0;
+        return gueltig ? NiceFloat(K.Messwerte[std::size_t(i)]) + K.EinheitName() : "\u2014";
+    };
+    // the compared row at the pointer's time
+    const std::int32_t q = V ? NaechsteZeile(V->Log(), V->Versatz(), Doc.Zeiten[std::size_t(p)]) : -1;
+    for (std::size_t k = 0; k < Doc.Kanaele.size() && k < MaxKanaele; ++k) {
+        if (!Doc.Sichtbar[k])
+            continue;
+        const TKanal &K = *Doc.Kanaele[k];
+        if (p >= K.Anz())
+            continue;
+        std::string s = K.Name() + ": " + wert(K, p);
+        if (const std::int32_t j = V ? V->PartnerVon(std::int32_t(k)) : -1; j >= 0)
+            s += " | " + wert(V->Kanal(j), q);
+        felder.push_back({&K, s});
+    }
+    if (V)
+        for (const TVergleich::TGezeichnet &g : V->Gezeichnete(Doc))
+            if (g.Partner < 0)
+                felder.push_back({&V->Kanal(g.Kanal), "| " + V->Kanal(g.Kanal).Name() + ": " + wert(V->Kanal(g.Kanal), q)});
+    return felder;
+}
+
 void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, const std::string &zeitText,
                     const TVergleich *V)
 {
@@ -292,31 +324,7 @@ void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &C, rtl::TRect R, cons
     C.Font.Color = gfx::clBlack;
     C.TextOut(8, y, zeitText);
     int x = 8 + C.TextWidth(zeitText) + 8;
-    // an invalid sample (or none) has no value to show
-    const auto wert = [](const TKanal &K, std::int64_t i) -> std::string {
-        const bool gueltig = i >= 0 && i < K.Anz() && std::size_t(i) < K.GueltigFlags.size() &&
-                             K.GueltigFlags[std::size_t(i)] == 0;
-        return gueltig ? NiceFloat(K.Messwerte[std::size_t(i)]) + K.EinheitName() : "\u2014";
-    };
-    // the compared row at the pointer's time
-    const std::int32_t q = V ? NaechsteZeile(V->Log(), V->Versatz(), Doc.Zeiten[std::size_t(p)]) : -1;
-    std::vector<std::pair<const TKanal *, std::string>> felder;
-    for (std::size_t k = 0; k < Doc.Kanaele.size() && k < MaxKanaele; ++k) {
-        if (!Doc.Sichtbar[k])
-            continue;
-        const TKanal &K = *Doc.Kanaele[k];
-        if (p >= K.Anz())
-            continue;
-        std::string s = K.Name() + ": " + wert(K, p);
-        if (const std::int32_t j = V ? V->PartnerVon(std::int32_t(k)) : -1; j >= 0)
-            s += " | " + wert(V->Kanal(j), q);
-        felder.emplace_back(&K, s);
-    }
-    if (V)
-        for (const TVergleich::TGezeichnet &g : V->Gezeichnete(Doc))
-            if (g.Partner < 0)
-                felder.emplace_back(&V->Kanal(g.Kanal), "| " + V->Kanal(g.Kanal).Name() + ": " +
-                                                            wert(V->Kanal(g.Kanal), q));
+    const std::vector<TStatusFeld> felder = StatusFelder(Doc, V);
     for (const auto &[kp, s] : felder) {
         const TKanal &K = *kp;
         const int right = x + C.TextWidth(s) + 4;

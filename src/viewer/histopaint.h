@@ -83,6 +83,13 @@ void PaintKanalZeile(gfx::TCanvas &Canvas, rtl::TRect R, gfx::TColor Farbe, int 
 // With a comparison V, a shown channel with a partner shows both values, the
 // compared one at the compared row nearest to the time ("X: 12.4nT | 9.8nT"),
 // and the compared channels shown on their own follow.
+// StatusFelder answers the fields after the time, each with the channel
+// whose colour it has: none without a view or a pointer on a row.
+struct TStatusFeld {
+    const TKanal *Kanal;
+    std::string Text;
+};
+std::vector<TStatusFeld> StatusFelder(const TLogDocument &Doc, const TVergleich *V = nullptr);
 void StatusBoxPaint(const TLogDocument &Doc, gfx::TCanvas &Canvas, rtl::TRect R, const std::string &zeitText,
                     const TVergleich *V = nullptr);
 

@@ -162,11 +162,13 @@ void TKIVOForm::A_ReportExecute()
     case report::bf_leererBereich: Fragen->Meldung(this, TR(wBerichtLeererBereich)); return;
     case report::bf_keineWerte: Fragen->Meldung(this, TR(wBerichtKeineWerte)); return;
     case report::bf_keinKanal: Fragen->Meldung(this, TR(wBerichtKeinKanal)); return;
+    case report::bf_keinPartner:
+    case report::bf_keineUeberlappung: break; // reasons of a comparison, not of the log
     }
     std::string titel;
     for (const std::string &z : rtl::CommaTextToList(log.Ueberschrift))
         titel += (titel.empty() ? "" : " ") + z;
-    TBerichtF dialog(this, titel);
+    TBerichtF dialog(this, titel, Doc.Vergleich() != nullptr);
     dialog.GpxWaehlen = [this, &log](std::string &datei) {
         if (datei.empty())
             datei = rtl::ExtractFileDir(log.DateiName);
@@ -177,13 +179,16 @@ void TKIVOForm::A_ReportExecute()
     report::TSeitenOptionen seiten;
     dialog.Uebernimm(opt, seiten);
     seiten.Zeitpunkt = report::QuellDatumEpoche();
-    // the figures and the route before the printer or the file is chosen: a
-    // track that does not read or cover the range ends here, with its message
+    // the figures, the before/after page and the route before the printer or
+    // the file is chosen: a page that cannot be made ends here, with its message
     std::optional<report::TBericht> bericht;
+    report::TBerichtFehler f = report::bf_keiner;
     {
         TBusyCursor warten;
         bericht = report::MachBericht(log, &Doc.Audio(), opt);
-        if (const std::string gpx = dialog.GpxDatei(); !gpx.empty()) {
+        if (Doc.Vergleich() && opt.Abschnitte[report::ab_vorherNachher])
+            bericht->VorherNachher = report::MachVorherNachher(log, *Doc.Vergleich(), *bericht, f);
+        if (const std::string gpx = dialog.GpxDatei(); f == report::bf_keiner && !gpx.empty()) {
             TKMLAuftrag verschiebung;
             dialog.Verschiebung(verschiebung);
             std::vector<rtl::TDateTime> audio;
@@ -191,6 +196,11 @@ void TKIVOForm::A_ReportExecute()
                 audio.push_back(Doc.Audio().front()->Anfang);
             bericht->Route = report::RouteAusGpx(gpx, log, audio, *bericht, verschiebung);
         }
+    }
+    if (f != report::bf_keiner) {
+        Fragen->Meldung(this, TR(f == report::bf_keinPartner ? wBerichtVergleichKeinPartner
+                                                               : wBerichtVergleichKeineUeberlappung));
+        return;
     }
     if (dialog.Drucken()) {
         QPrinter drucker(QPrinter::HighResolution);

@@ -33,10 +33,7 @@ void MakeStats(TLogDocument &Doc, bool ShowEdges, int W, const std::function<voi
         TKanal &K = *Doc.Kanaele[k];
         // the edge rate counts per hour through the interval: figures made
         // with another one (a sum made before its first range) are stale
-        if (K.Intervall != intervall) {
-            K.Intervall = intervall;
-            K.SetStatsOK(false);
-        }
+        K.SetzeIntervall(intervall);
         K.Params.Spalten = c;
         K.Params.Von = von;
         K.Params.Bis = bis;

@@ -191,6 +191,20 @@ TEST(MakeStats, CachedUntilParamsOrSamplesChange)
     k->SetWert(0, -5);
     k->MakeStats();
     EXPECT_EQ(k->Stats.MinWert, -5);
+    // The edge rate counts through the interval: another one makes the
+    // figures stale, the same one does not.
+    auto e = KanalMit({0, 0, 0, 10, 0, 0, 0, 10, 0, 0});
+    Bereich(*e, 0);
+    e->SetzeIntervall(1.0 / 86400);
+    e->MakeStats();
+    const double rate = e->Stats.FlankenRate;
+    ASSERT_GT(rate, 0);
+    e->SetzeIntervall(1.0 / 86400);
+    EXPECT_TRUE(e->StatsOK());
+    e->SetzeIntervall(2.0 / 86400);
+    EXPECT_FALSE(e->StatsOK());
+    e->MakeStats();
+    EXPECT_DOUBLE_EQ(e->Stats.FlankenRate, rate / 2);
 }
 
 // The statistics of a long channel come partly from block summaries: a change

@@ -204,7 +204,8 @@ TEST(Zuordnung, PairsByNameAndUnit)
 
 // The compared statistics are the plain statistics of the same rows
 // (MachStatistik on exactly those samples), with the ratio of the means,
-// for partial overlap at either side and for none.
+// for partial overlap at either side and for none; the channels' own
+// statistics are left as they were.
 TEST(Vergleich, StatisticsOfTheOverlapAreThePlainStatisticsOfItsRows)
 {
     const TDateTime t0 = EncodeDateTime(2026, 2, 3, 8, 0, 0, 0);
@@ -214,6 +215,11 @@ TEST(Vergleich, StatisticsOfTheOverlapAreThePlainStatisticsOfItsRows)
                  [](int k, int i) { return (k + 2) * (5 + (i % 13)); });
     V->Kanaele[1]->SetGueltig(7, 3); // an invalid sample is left out, as in the plain statistics
     TVergleich vg(std::move(V), au_uhr, *O);
+    // the channels' own statistics (a view's) stay as they are
+    TKanal &offenX = *O->Kanaele[0], &verglichenX = vg.Kanal(1);
+    ZeilenStatistik(offenX, *O, {0, 599}, 0);
+    ZeilenStatistik(verglichenX, vg.Log(), {0, 499}, 0);
+    const TKanalstats offenVorher = offenX.Stats, verglichenVorher = verglichenX.Stats;
 
     struct Fall {
         const char *name;
@@ -229,6 +235,13 @@ TEST(Vergleich, StatisticsOfTheOverlapAreThePlainStatisticsOfItsRows)
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
         const TVergleichsErgebnis e = Vergleiche(*O, f.von, f.bis, vg);
+        for (auto [k, vorher, bis] : {std::tuple{&offenX, &offenVorher, 599}, std::tuple{&verglichenX, &verglichenVorher, 499}}) {
+            EXPECT_EQ(k->Params.Von, 0);
+            EXPECT_EQ(k->Params.Bis, bis);
+            EXPECT_TRUE(k->StatsOK());
+            EXPECT_EQ(k->Stats.Anzahl, vorher->Anzahl);
+            EXPECT_EQ(k->Stats.Mittelwert, vorher->Mittelwert);
+        }
         if (f.oBis < f.oVon) {
             EXPECT_FALSE(e.Ueberlappt());
             EXPECT_TRUE(e.Kanaele.empty());

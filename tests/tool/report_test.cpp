@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -149,6 +150,54 @@ std::vector<std::vector<TWortKasten>> WortKaesten(const std::string &Html)
     return seiten;
 }
 
+// A log of n rows one second apart from Tag Uhr ("01.02.2024", "20:00:00")
+// with the channels ("X" and its unit letter) and the sample of channel k in
+// row i.
+std::string ZeitLog(const std::string &Tag, const std::string &Uhr, const std::vector<std::pair<std::string, char>> &Kanaele,
+                    int n, const std::function<double(int k, int i)> &Wert)
+{
+    std::string kopf, namen;
+    for (const auto &[name, einheit] : Kanaele) {
+        kopf += einheit;
+        namen += ";\"" + name + "\"";
+    }
+    std::string t = kopf + "r Date" + namen + ";User\r\n";
+    const int s0 = std::stoi(Uhr.substr(0, 2)) * 3600 + std::stoi(Uhr.substr(3, 2)) * 60 + std::stoi(Uhr.substr(6, 2));
+    for (int i = 0; i < n; ++i) {
+        const int s = s0 + i;
+        char b[48];
+        std::snprintf(b, sizeof b, " %02d:%02d:%02d,000", s / 3600, s / 60 % 60, s % 60);
+        t += Tag + b;
+        for (std::size_t k = 0; k < Kanaele.size(); ++k) {
+            std::snprintf(b, sizeof b, ";%.2f", Wert(int(k), i));
+            std::string w = b;
+            std::replace(w.begin(), w.end(), '.', ',');
+            t += w;
+        }
+        t += ";\r\n";
+    }
+    return t;
+}
+
+// The cells of a row of a `pdftotext -layout` table: the runs of text
+// between gaps of two blanks or more.
+std::vector<std::string> Zellen(const std::string &Zeile)
+{
+    std::vector<std::string> z;
+    std::size_t i = 0;
+    while (i < Zeile.size()) {
+        while (i < Zeile.size() && Zeile[i] == ' ')
+            ++i;
+        std::size_t e = i;
+        while (e < Zeile.size() && !(Zeile[e] == ' ' && (e + 1 >= Zeile.size() || Zeile[e + 1] == ' ')))
+            ++e;
+        if (e > i)
+            z.push_back(Zeile.substr(i, e - i));
+        i = e;
+    }
+    return z;
+}
+
 } // namespace
 
 TEST_F(Report, HoldsTheFiguresOfStatsEveryCommentAndTheSectionsInOrder)
@@ -257,6 +306,136 @@ TEST_F(Report, RoutePageFromAGpxTrackWithTheShiftRuleOfTheKmlExport)
     EXPECT_NE(Glatt(Poppler("pdftotext", "g0.pdf")).find("0.0 s; the track covers 60.0 %"), std::string::npos);
 }
 
+// The before/after page of --compare B: per channel of the report paired
+// with one of B, the figures of `compare` for the same range (both logs side
+// by side, the ratio of the means below the compared column), the unpaired
+// channels of either side, and a graph of both: its legend lists B's curves
+// there and on no other page.
+TEST_F(Report, BeforeAfterPageHoldsTheFiguresOfCompareAndAGraphOfBoth)
+{
+    // before: X, Y and Q (only here), two hours from 20:00; after, a week
+    // later from 20:10: Y, X and R (only here) for an hour and a half. The
+    // samples are quarters, which two decimals write exactly.
+    dztest::WriteFile(Dir / "vorher.txt", ZeitLog("01.02.2024", "20:00:00", {{"X", 'B'}, {"Y", 'B'}, {"Q", 'B'}}, 7200,
+                                                  [](int k, int i) {
+                                                      return k == 0 ? 20 + 0.25 * (i * 7 % 101)
+                                                             : k == 1 ? -(5 + 0.5 * (i % 13))
+                                                                      : 3.0;
+                                                  }));
+    dztest::WriteFile(Dir / "nachher.txt", ZeitLog("08.02.2024", "20:10:00", {{"Y", 'B'}, {"X", 'B'}, {"R", 'B'}}, 5400,
+                                                   [](int k, int i) {
+                                                       return k == 0 ? -(4 + 0.25 * (i % 17))
+                                                              : k == 1 ? 10 + 0.25 * (i * 3 % 89)
+                                                                       : 1.0;
+                                                   }));
+    struct TFall {
+        const char *Name;
+        std::vector<std::string> Optionen; // of both commands
+        const char *Zeilen, *Verglichen;    // the intro's period and rows of each log
+    };
+    const TFall faelle[] = {
+        {"start on start", {"--align", "start"}, "vorher.txt, 01.02.2024 20:00:00 – 01.02.2024 21:29:59, 5400 rows",
+         "nachher.txt, 08.02.2024 20:10:00 – 08.02.2024 21:39:59, 5400 rows"},
+        {"time of day, a range", {"--align", "clock-of-day", "--range", "100:1999"},
+         "vorher.txt, 01.02.2024 20:10:00 – 01.02.2024 20:33:19, 1400 rows",
+         "nachher.txt, 08.02.2024 20:10:00 – 08.02.2024 20:33:19, 1400 rows"},
+    };
+    for (const TFall &f : faelle) {
+        SCOPED_TRACE(f.Name);
+        std::vector<std::string> args{"report", "vorher.txt", "r.pdf", "--channels", "all", "--compare", "nachher.txt"};
+        args.insert(args.end(), f.Optionen.begin(), f.Optionen.end());
+        const TLauf r = Run(args);
+        ASSERT_EQ(r.Rc, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        std::vector<std::string> cargs{"compare", "vorher.txt", "nachher.txt"};
+        cargs.insert(cargs.end(), f.Optionen.begin(), f.Optionen.end());
+        const TLauf c = Run(cargs);
+        ASSERT_EQ(c.Rc, 0) << c.Err;
+        const auto kanaele = StatsKanaele(c.Out);
+        ASSERT_EQ(kanaele.size(), 2u) << c.Out; // X and Y
+
+        // the pages, each with its text in lines as laid out
+        std::vector<std::string> seiten;
+        {
+            const std::string alles = Poppler("pdftotext", "r.pdf", "-layout");
+            for (std::size_t a = 0, e; a < alles.size(); a = e + 1) {
+                e = alles.find('\f', a);
+                if (e == std::string::npos)
+                    e = alles.size();
+                seiten.push_back(alles.substr(a, e - a));
+            }
+        }
+        std::size_t vn = seiten.size();
+        for (std::size_t i = 0; i < seiten.size(); ++i)
+            if (seiten[i].find("Before/after") != std::string::npos && vn == seiten.size())
+                vn = i;
+        ASSERT_LT(vn, seiten.size()) << "no before/after page";
+        const std::string &seite = seiten[vn];
+        EXPECT_NE(Glatt(seite).find("This log: " + std::string(f.Zeilen)), std::string::npos) << seite;
+        EXPECT_NE(Glatt(seite).find("Compared log: " + std::string(f.Verglichen)), std::string::npos) << seite;
+
+        // every row of the table: per channel (X, then Y) this log's figure
+        // and the compared one's, as compare gives them for the same rows
+        std::map<std::string, std::vector<std::string>> zeilen;
+        {
+            std::istringstream in(seite);
+            for (std::string z; std::getline(in, z);) {
+                const std::vector<std::string> zz = Zellen(z);
+                for (const char *label : {"Count", "Minimum", "Maximum", "Average", "95th percentile", "Ratio of means"})
+                    if (!zz.empty() && zz[0] == label)
+                        zeilen[label].insert(zeilen[label].end(), zz.begin() + 1, zz.end());
+            }
+        }
+        const auto paar = [](const std::string &p) {
+            const std::size_t t = p.find('\t');
+            return std::pair{p.substr(0, t), p.substr(t + 1)};
+        };
+        std::map<std::string, std::vector<std::string>> soll;
+        for (const auto &k : kanaele) {
+            const auto [ca, cb] = paar(k.at("count"));
+            soll["Count"].insert(soll["Count"].end(), {ca, cb});
+            for (const auto &[key, label] : {std::pair{"min", "Minimum"}, std::pair{"max", "Maximum"},
+                                              std::pair{"mean", "Average"}, std::pair{"p95", "95th percentile"}}) {
+                const auto [a, b] = paar(k.at(key));
+                soll[label].insert(soll[label].end(), {Zwei(a, "nT"), Zwei(b, "nT")});
+            }
+            char q[32];
+            std::snprintf(q, sizeof q, "%.2f", std::stod(k.at("ratio")));
+            soll["Ratio of means"].push_back(q);
+        }
+        EXPECT_EQ(zeilen, soll) << seite;
+        EXPECT_NE(Glatt(seite).find("in the compared log: Q"), std::string::npos);
+        EXPECT_NE(Glatt(seite).find("Channels of the compared log without a partner: R"), std::string::npos);
+
+        // the graph of both: B's curves in the legend of this page only
+        for (std::size_t i = 0; i < seiten.size(); ++i)
+            EXPECT_EQ(seiten[i].find("[nT] | nachher.txt") != std::string::npos, i == vn) << "page " << i + 1;
+        EXPECT_NE(seite.find("X [nT] | nachher.txt"), std::string::npos);
+        EXPECT_NE(seite.find("Y [nT] | nachher.txt"), std::string::npos);
+    }
+
+    // after the statistics, before the limit bands; without --compare no
+    // such page, the others as they were
+    const std::string text = Glatt(Poppler("pdftotext", "r.pdf"));
+    std::size_t vorher = 0;
+    for (const char *h : {"Statistics", "Before/after", "Limit bands"}) {
+        const std::size_t p = text.find(h, vorher);
+        ASSERT_NE(p, std::string::npos) << h;
+        vorher = p;
+    }
+    ASSERT_EQ(Run({"report", "vorher.txt", "ohne.pdf", "--channels", "all", "--range", "100:1999"}).Rc, 0);
+    EXPECT_EQ(Seiten("ohne.pdf"), Seiten("r.pdf") - 1);
+    EXPECT_EQ(Glatt(Poppler("pdftotext", "ohne.pdf")).find("Before/after"), std::string::npos);
+
+    // German
+    ASSERT_EQ(Run({"report", "vorher.txt", "de.pdf", "--compare", "nachher.txt", "--align", "start", "--lang", "de"}).Rc,
+              0);
+    const std::string de = Glatt(Poppler("pdftotext", "de.pdf"));
+    for (const char *t : {"Vorher/nachher", "Dieses Log:", "Verglichenes Log:", "Beginn auf Beginn (vorher/nachher)",
+                          "Verhältnis der Mittelwerte", "5400 Zeilen"})
+        EXPECT_NE(de.find(t), std::string::npos) << t;
+}
+
 TEST_F(Report, SameBytesWithSourceDateEpoch)
 {
     Env["SOURCE_DATE_EPOCH"] = "1700000000";
@@ -279,6 +458,12 @@ TEST_F(Report, BadInputEndsWithOneMessageAndWritesNothing)
     dztest::WriteFile(Dir / "spaet.gpx", Gpx(14 * 3600, 15 * 3600));
     dztest::WriteFile(Dir / "kaputt.gpx", "<gpx><trk><trkseg><trkpt lat=\"1\"");
     dztest::WriteFile(Dir / "einer.gpx", Gpx(9 * 3600, 9 * 3600));
+    // logs to compare with the survey (15.03.2024 09:30:00 to 11:59:59.9)
+    dztest::WriteFile(Dir / "keinlog.txt", "just a line\r\n");
+    dztest::WriteFile(Dir / "fremd.txt", ZeitLog("15.03.2024", "09:30:00", {{"Q", 'B'}}, 10, [](int, int) { return 1.0; }));
+    dztest::WriteFile(Dir / "tagdanach.txt", ZeitLog("16.03.2024", "09:30:00", {{"X", 'B'}}, 10, [](int, int) { return 1.0; }));
+    dztest::WriteFile(Dir / "spaeter.txt", ZeitLog("15.03.2024", "11:00:00", {{"X", 'B'}}, 10, [](int, int) { return 1.0; }));
+    dztest::WriteFile(Dir / "nurhf.txt", ZeitLog("15.03.2024", "09:30:00", {{"HF", 'U'}}, 10, [](int, int) { return 1.0; }));
     fs::create_directory(Dir / "nurlesen");
     struct TFall {
         const char *Name;
@@ -305,6 +490,17 @@ TEST_F(Report, BadInputEndsWithOneMessageAndWritesNothing)
          nullptr},
         {"target not writable", {"report", "survey.txt", "nurlesen/x.pdf"}, "nurlesen/x.pdf", "nurlesen/x.pdf: ",
          nullptr},
+        {"compared file no log", {"report", "survey.txt", "x.pdf", "--compare", "keinlog.txt"}, "x.pdf", "keinlog.txt", "keinlog.txt"},
+        {"compared file missing", {"report", "survey.txt", "x.pdf", "--compare", "fehlt.txt"}, "x.pdf", "fehlt.txt", "fehlt.txt"},
+        {"no channel of the same name and unit", {"report", "survey.txt", "x.pdf", "--compare", "fremd.txt"}, "x.pdf",
+         "fremd.txt: no channel matches a channel of survey.txt by name and unit", "fremd.txt"},
+        {"no shared time", {"report", "survey.txt", "x.pdf", "--compare", "tagdanach.txt"}, "x.pdf",
+         "tagdanach.txt: no overlap with survey.txt under the alignment clock", "tagdanach.txt"},
+        {"no shared time in the range", {"report", "survey.txt", "x.pdf", "--compare", "spaeter.txt", "--range", "0:99"},
+         "x.pdf", "spaeter.txt: no overlap with the report's range of survey.txt under the alignment clock", "spaeter.txt"},
+        {"no partner among the report's channels",
+         {"report", "survey.txt", "x.pdf", "--compare", "nurhf.txt", "--channels", "0"}, "x.pdf",
+         "nurhf.txt: no channel of the report has a partner of the same name and unit", "nurhf.txt"},
     };
     ASSERT_EQ(::chmod((Dir / "nurlesen").c_str(), 0555), 0);
     for (const TFall &f : faelle) {
@@ -332,6 +528,8 @@ TEST_F(Report, BadInputEndsWithOneMessageAndWritesNothing)
     EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--paper", "a3"}).Rc, 2);
     EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--lang", "it"}).Rc, 2);
     EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--shift", "5"}).Rc, 2);
+    EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--align", "start"}).Rc, 2);
+    EXPECT_EQ(Run({"report", "survey.txt", "x.pdf", "--compare", "fremd.txt", "--align", "day"}).Rc, 2);
 }
 
 // Labels and figures keep clear of each other in every language and on

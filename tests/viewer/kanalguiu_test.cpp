@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <random>
 
@@ -256,6 +258,99 @@ TEST(PaintKanal, DenseCurveOnHighDensityImageHasNoGapsBetweenColumns)
         EXPECT_EQ(rechts, 2 * aufEinfach) << "x " << x;
     }
     EXPECT_GT(spalten, 190);
+}
+
+// A curve in a dashed pen (a compared log's) stays dashed however many
+// samples fall on a column, in either width: a quiet curve leaves gaps along
+// its way and lies where the solid curve lies, a noisy band is drawn as its
+// two outlines, and a single spike keeps a stroke up to its height.
+TEST(PaintKanal, DashedCurveOfManySamplesPerColumnStaysDashed)
+{
+    const rtl::TRect R{0, 0, 200, 100};
+    const auto kanal = [](int n, const std::function<double(int)> &wert) {
+        auto k = std::make_unique<TKanal>("X", 'B');
+        k->SetAnz(n);
+        for (int i = 0; i < n; ++i)
+            k->SetWert(i, wert(i));
+        k->Params.Von = 0;
+        k->Params.Bis = n - 1;
+        return k;
+    };
+    const QRgb blau = gfx::ToQRgb(Farbe);
+    const auto bild = [&](const TKanal &k, int breite, gfx::TPenStyle stil) {
+        QImage img = gfx::NewBitmap(200, 110);
+        gfx::TCanvas c(img);
+        c.Pen.Color = Farbe;
+        c.Pen.Width = breite;
+        c.Pen.Style = stil;
+        PaintKanal(k, c, R, 0, 100, false);
+        c.End();
+        return img;
+    };
+    // the pixels of the curve in column x from height a to height b (the
+    // value axis as KanalHoehe counts it, 0 at the bottom)
+    const auto punkte = [&](const QImage &img, int x, int a, int b) {
+        int n = 0;
+        for (int h = a; h <= b; ++h)
+            n += img.pixel(x, R.Bottom - h) == blau;
+        return n;
+    };
+    // 100 samples per column: a slow wave between 30 and 70, and one with
+    // a noise of two pixels; a band where every column spans 10..90; a
+    // single sample of 95 among values of 10
+    const auto ruhig = kanal(20000, [](int i) { return 50 + 20 * std::sin(i / 3000.0); });
+    const auto rauschend = kanal(20000, [](int i) { return 50 + 20 * std::sin(i / 3000.0) + (i % 2 ? 1.5 : -1.5); });
+    const auto band = kanal(20000, [](int i) { return i % 2 ? 90 : 10; });
+    const auto spitze = kanal(20000, [](int i) { return i == 10050 ? 95 : 10; });
+    for (const int breite : {1, 2})
+        for (const TKanal *k : {ruhig.get(), rauschend.get()}) {
+            SCOPED_TRACE("pen width " + std::to_string(breite) + (k == ruhig.get() ? ", quiet" : ", noise of 3 px"));
+            const QImage solid = bild(*k, breite, gfx::psSolid), dash = bild(*k, breite, gfx::psDash);
+            int leer = 0;
+            for (int x = 0; x < 200; ++x) {
+                ASSERT_GT(punkte(solid, x, 0, 100), 0) << "the solid curve covers every column, x " << x;
+                leer += punkte(dash, x, 0, 100) == 0;
+                int oben = 100, unten = -1;
+                for (int y = 0; y < 100; ++y) {
+                    if (dash.pixel(x, y) != blau)
+                        continue;
+                    oben = std::min(oben, y);
+                    unten = std::max(unten, y);
+                    bool nahe = false;
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy)
+                            nahe |= x + dx >= 0 && x + dx < 200 && y + dy >= 0 && solid.pixel(x + dx, y + dy) == blau;
+                    EXPECT_TRUE(nahe) << "a dash where the curve is not, at " << x << "," << y;
+                }
+                // one line: no second outline a few pixels below to fill its gaps
+                EXPECT_LE(unten - oben, breite + 2) << "x " << x;
+            }
+            EXPECT_GE(leer, 30) << "gaps along the curve";
+            EXPECT_LE(leer, 120) << "the curve is mostly drawn";
+        }
+    for (const int breite : {1, 2}) {
+        SCOPED_TRACE("pen width " + std::to_string(breite));
+
+        const QImage b = bild(*band, breite, gfx::psDash);
+        int oben = 0, unten = 0, mitte = 0, obenLeer = 0;
+        for (int x = 5; x < 195; ++x) {
+            const int o = punkte(b, x, 88, 94), u = punkte(b, x, 8, 14);
+            oben += o;
+            unten += u;
+            obenLeer += o == 0;
+            mitte += punkte(b, x, 30, 70);
+        }
+        EXPECT_GT(oben, 95);
+        EXPECT_GT(unten, 95);
+        EXPECT_GE(obenLeer, 30) << "the outline is dashed";
+        EXPECT_EQ(mitte, 0) << "a noisy band is drawn as its outlines";
+
+        const QImage s = bild(*spitze, breite, gfx::psDash);
+        int hoch = 0;
+        for (int x = 95; x < 106; ++x)
+            hoch += punkte(s, x, 70, 100);
+        EXPECT_GT(hoch, 10) << "the spike keeps its stroke";
+    }
 }
 
 } // namespace

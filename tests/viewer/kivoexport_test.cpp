@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -407,4 +408,57 @@ TEST_F(Export, ReportWithTheRouteOfAGpxTrackChosenInTheDialog)
         EXPECT_EQ(std::string(e.what()), spaet.string() + ": the track does not cover the log's period");
     }
     EXPECT_FALSE(fs::exists(pdf));
+}
+
+// Beside a compared log the report's dialog offers the before/after page,
+// and the PDF has it; without one the choice is off. A report whose shown
+// channels have no partner says so and writes nothing.
+TEST_F(Export, ReportBesideAComparisonHasItsBeforeAfterPage)
+{
+    const auto texte = [](const fs::path &pdf) {
+        const std::string aus = pdf.string() + ".txt";
+        if (std::system(("pdftotext '" + pdf.string() + "' '" + aus + "' 2>/dev/null").c_str()) != 0)
+            return std::string();
+        return dztest::ReadFile(aus);
+    };
+    std::optional<std::pair<bool, bool>> angeboten; // enabled, checked
+    const auto pruefe = [&](bool speichern) {
+        return [&, speichern](QDialog &d) {
+            auto &b = dynamic_cast<TBerichtF &>(d);
+            const QCheckBox *box = b.AbschnittBoxen[report::ab_vorherNachher];
+            angeboten = std::pair{box->isEnabled(), box->isChecked()};
+            if (speichern)
+                b.PdfButton->click();
+            return speichern;
+        };
+    };
+    antworten->dialog = pruefe(false);
+    form->A_Report->trigger();
+    EXPECT_EQ(angeboten, (std::pair{false, false}));
+
+    form->Vergleichen(Log("b.txt", 1, 300), au_uhr);
+    ASSERT_NE(form->Doc.Vergleich(), nullptr);
+    const fs::path pdf = dir / "vergleich.pdf";
+    antworten->datei = pdf.string();
+    antworten->dialog = pruefe(true);
+    form->A_Report->trigger();
+    EXPECT_EQ(angeboten, (std::pair{true, true}));
+    ASSERT_EQ(dztest::ReadFile(pdf).rfind("%PDF-", 0), 0u);
+    EXPECT_NE(form->Doc.Vergleich(), nullptr) << "the comparison stays";
+    if (const std::string t = texte(pdf); !t.empty()) {
+        EXPECT_NE(t.find("Before/after"), std::string::npos);
+        EXPECT_NE(t.find("Ratio of means"), std::string::npos);
+        EXPECT_NE(t.find("| b.txt"), std::string::npos) << "the graph of both";
+    }
+
+    // K1 alone has no partner in b.txt
+    form->Doc.ZeigeKanal(0, false);
+    form->Doc.ZeigeKanal(1, true);
+    const fs::path ohne = dir / "ohne.pdf";
+    antworten->datei = ohne.string();
+    antworten->meldungen.clear();
+    form->A_Report->trigger();
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_EQ(antworten->meldungen[0], TR(wBerichtVergleichKeinPartner));
+    EXPECT_FALSE(fs::exists(ohne));
 }

@@ -1007,3 +1007,54 @@ TEST(TViewerDoc, HistoryKeepsADeletedChannelOnceOnAMillionRows)
     }
     EXPECT_TRUE(v.Log().Geaendert); // the saved state lay before the dropped steps
 }
+
+// The compared channels' statistics follow the view as the open ones do:
+// those of their rows within the visible times, made with the graph's
+// statistics (MakeStats) for the partners of the shown channels and for the
+// panel of any other channel (SichereStatistik); none for a view before the
+// compared log begins.
+TEST(TViewerDoc, ComparedStatisticsAreThoseOfTheComparedRowsInView)
+{
+    // open: 1000 rows every 0.1 s, K0 = row, K1 = -row; compared: 500 rows
+    // every 0.2 s from the open row 300 on, K0 = 1000 + row, K1 = -1000 - row
+    auto O = Doc(2, 1000);
+    for (int i = 0; i < 1000; ++i) {
+        O->Kanaele[0]->SetWert(i, i);
+        O->Kanaele[1]->SetWert(i, -i);
+    }
+    O->Sichtbar[0] = true; // K1 is not shown: its partner is not drawn
+    auto V = Doc(2, 500);
+    for (int i = 0; i < 500; ++i) {
+        V->Zeiten[std::size_t(i)] = 45000 + (300 + 2 * i) / 864000.0;
+        V->Kanaele[0]->SetWert(i, 1000 + i);
+        V->Kanaele[1]->SetWert(i, -1000 - i);
+    }
+    TViewerDoc v(std::move(O));
+    ASSERT_EQ(v.Vergleiche(std::move(V), au_uhr), TViewerDoc::ve_ok);
+    const TKanal &p0 = v.Vergleich()->Kanal(0), &p1 = v.Vergleich()->Kanal(1);
+    struct Fall {
+        int von, bis;         // the view
+        int anzahl, min, max; // K0's partner: its rows in view, their extremes
+    };
+    const Fall faelle[] = {
+        {200, 400, 51, 1000, 1050}, {500, 999, 250, 1100, 1349}, {301, 302, 1, 1001, 1001}, {0, 299, 0, 0, 0}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(std::to_string(f.von) + ".." + std::to_string(f.bis));
+        v.SetzeBereich(f.von, f.bis);
+        v.MakeStats(true, 1432); // with the edge strip: every open channel
+        EXPECT_EQ(v.Kanal(0).Stats.Anzahl, f.bis - f.von + 1);
+        EXPECT_EQ(v.Kanal(1).Stats.Anzahl, f.bis - f.von + 1);
+        EXPECT_EQ(p0.Stats.Anzahl, f.anzahl);
+        if (f.anzahl > 0) {
+            EXPECT_EQ(p0.Stats.MinWert, f.min);
+            EXPECT_EQ(p0.Stats.MaxWert, f.max);
+        }
+        // K1's panel: its partner's rows in view
+        v.SichereStatistik(1);
+        EXPECT_EQ(p1.Stats.Anzahl, f.anzahl);
+        if (f.anzahl > 0) {
+            EXPECT_EQ(p1.Stats.MinWert, -f.max);
+            EXPECT_EQ(p1.Stats.MaxWert, -f.min);
+        }
+    }
+}
