@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,29 @@ TEST(TranslateTable, EveryRowTranslatedOrMarked)
         EXPECT_TRUE(!IsMarker(Cell(key, l_fr)) || Cell(key, l_fr) == "fr") << "key " << w;
         EXPECT_FALSE(Cell(key, l_es).empty()) << "key " << w;
         EXPECT_TRUE(!IsMarker(Cell(key, l_es)) || Cell(key, l_es) == "es") << "key " << w;
+    }
+}
+
+// The places a text is filled in ("%0", "%1", ...) are the same in every
+// language as in English: a translation that lost one would drop the file
+// name or the line from its message.
+TEST(TranslateTable, EveryTranslationKeepsThePlacesOfTheEnglishText)
+{
+    const auto stellen = [](std::string_view t) {
+        std::vector<std::string_view> s;
+        for (std::size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i] == '%' && t[i + 1] >= '0' && t[i + 1] <= '9')
+                s.push_back(t.substr(i, 2));
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    for (std::size_t w = 0; w < WordCount; ++w) {
+        const auto key = TWord(w);
+        const auto englisch = stellen(Cell(key, l_en));
+        for (const TLanguage l : {l_de, l_fr, l_es})
+            if (!IsMarker(Cell(key, l))) {
+                EXPECT_EQ(stellen(Cell(key, l)), englisch) << "key " << w << ", column " << l << ": " << Cell(key, l);
+            }
     }
 }
 

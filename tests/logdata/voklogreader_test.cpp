@@ -121,7 +121,9 @@ TEST(QuaroDate, MessagesNameTheField)
         {l_de, "31.02.2024", "10:00:00,0", "das Datum \"31.02.2024\" ist kein gültiges Datum"},
         {l_de, "01.02.2024", "10:61:00,0", "die Uhrzeit \"10:61:00,0\" ist keine gültige Uhrzeit"},
         {l_fr, "31.02.2024", "10:00:00,0", "la date \"31.02.2024\" n'est pas une date valide"},
+        {l_fr, "01.02.2024", "24:00:00,0", "l'heure \"24:00:00,0\" n'est pas une heure valide"},
         {l_es, "31.02.2024", "10:00:00,0", "la fecha \"31.02.2024\" no es una fecha válida"},
+        {l_es, "01.02.2024", "10:00:60,0", "la hora \"10:00:60,0\" no es una hora válida"},
     };
     const TLanguage vorher = Language;
     for (const Fall &f : faelle) {
@@ -155,6 +157,8 @@ TEST(KeinLogText, SaysWhy)
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), l_en, "is not a log: its first line is not a log header"},
         {std::string(3000, '\n') + "x", l_en, "is not a log: its first line is not a log header"},
         {"kein Log\r\n", l_de, "ist keine Logdatei: die erste Zeile ist kein Logkopf"},
+        {"pas un journal\r\n", l_fr, "n'est pas un journal : sa première ligne n'est pas un en-tête de journal"},
+        {"no es un registro\r\n", l_es, "no es un registro: su primera línea no es una cabecera de registro"},
     };
     const TLanguage vorher = Language;
     for (const Fall &f : faelle) {
