@@ -835,49 +835,66 @@ TEST(PaintGraph, AxisUnitAndLegendWithMixedAndEqualUnits)
 }
 
 // In every language and down to the narrowest panel a label ends before its
-// figure: shortened with "…" where it would reach it, whole where it fits.
+// figure: shortened with "…" where it would reach it, whole where it fits;
+// in the tree's font, in bold (the selected channel), in the larger font of
+// the "Copy all" picture, and beside the figures of a compared channel.
 TEST(PaintHisto, LabelsNeverReachTheirFigures)
 {
     const TLanguage vorher = Language;
-    auto d = Doc(1, 600);
-    for (int i = 0; i < 600; ++i)
+    auto d = Doc(2, 600);
+    for (int i = 0; i < 600; ++i) {
         d->Kanaele[0]->SetWert(i, 100 + i * 0.37);
+        d->Kanaele[1]->SetWert(i, 80 + i * 0.21);
+    }
     MakeStats(*d, false, 250);
     TKanal &k = *d->Kanaele[0];
+    const TKanal &v = *d->Kanaele[1];
     k.Stats.FlankenHoehe = 129.89; // the eighth row, the longest label in French
+    k.Stats.SpitzenAnzahl = 3;
+    const struct {
+        int Punkte;
+        bool Fett;
+    } schriften[] = {{9, false}, {9, true}, {15, false}};
     for (TLanguage l : {l_de, l_en, l_fr, l_es})
         for (TFlankenSchwellenArt art : {fs_absAnst, fs_relAnst, fs_steigung, fs_schwelle})
-            for (int breite : {100, 120, 160, 200, 250, 2000}) {
-                Language = l;
-                k.Params.SchwellenArt = art;
-                QImage img = gfx::NewBitmap(breite, 400);
-                gfx::TCanvas c(img);
-                const auto zeilen = PanelLage(c, k, {0, 0, breite, 400});
-                ASSERT_GE(zeilen.size(), 8u);
-                for (const TPanelZeile &z : zeilen) {
-                    const std::string wo = std::to_string(int(l)) + "/" + std::to_string(breite) + ": " + z.Voll;
-                    if (!z.Label.empty()) {
-                        EXPECT_LE(z.LabelBox.Right + LabelAbstand, z.WertBox.Left) << wo;
+            for (const auto &schrift : schriften)
+                for (const TKanal *partner : {static_cast<const TKanal *>(nullptr), &v})
+                    for (int breite : {100, 120, 160, 200, 250, 2000}) {
+                        Language = l;
+                        k.Params.SchwellenArt = art;
+                        QImage img = gfx::NewBitmap(breite, 400);
+                        gfx::TCanvas c(img);
+                        c.Font.SetSize(schrift.Punkte);
+                        c.Font.Bold = schrift.Fett;
+                        const std::string fall = std::to_string(int(l)) + "/" + std::to_string(schrift.Punkte) +
+                                                 (schrift.Fett ? " bold" : "") + (partner ? " compared" : "") + "/" +
+                                                 std::to_string(breite);
+                        const auto zeilen = PanelLage(c, k, {0, 0, breite, 400}, partner);
+                        ASSERT_GE(zeilen.size(), 8u) << fall;
+                        for (const TPanelZeile &z : zeilen) {
+                            const std::string wo = fall + ": " + z.Voll;
+                            if (!z.Label.empty()) {
+                                EXPECT_LE(z.LabelBox.Right + LabelAbstand, z.WertBox.Left) << wo;
+                            }
+                            if (z.Gekuerzt() && !z.Label.empty()) {
+                                const std::string punkte = "\u2026";
+                                ASSERT_GE(z.Label.size(), punkte.size()) << wo;
+                                const std::string anfang = z.Label.substr(0, z.Label.size() - punkte.size());
+                                EXPECT_EQ(z.Label.substr(anfang.size()), punkte) << wo;
+                                EXPECT_EQ(z.Voll.compare(0, anfang.size(), anfang), 0) << wo;
+                            }
+                            if (breite == 2000) {
+                                EXPECT_FALSE(z.Gekuerzt()) << wo;
+                            }
+                        }
+                        // and the panel draws nothing in the gap before each figure
+                        PaintHisto(*d, 0, c, {0, 0, breite, 400}, partner);
+                        c.End();
+                        for (const TPanelZeile &z : zeilen)
+                            for (int y = z.WertBox.Top; y < z.WertBox.Bottom; ++y)
+                                for (int x = std::max(z.WertBox.Left - LabelAbstand, 30); x < z.WertBox.Left; ++x)
+                                    EXPECT_EQ(Px(img, x, y), gfx::clWhite) << fall << " " << z.Voll;
                     }
-                    if (z.Gekuerzt() && !z.Label.empty()) {
-                        const std::string punkte = "\u2026";
-                        ASSERT_GE(z.Label.size(), punkte.size()) << wo;
-                        const std::string anfang = z.Label.substr(0, z.Label.size() - punkte.size());
-                        EXPECT_EQ(z.Label.substr(anfang.size()), punkte) << wo;
-                        EXPECT_EQ(z.Voll.compare(0, anfang.size(), anfang), 0) << wo;
-                    }
-                    if (breite == 2000) {
-                        EXPECT_FALSE(z.Gekuerzt()) << wo;
-                    }
-                }
-                // and the panel draws nothing in the gap before each figure
-                PaintHisto(*d, 0, c, {0, 0, breite, 400});
-                c.End();
-                for (const TPanelZeile &z : zeilen)
-                    for (int y = z.WertBox.Top; y < z.WertBox.Bottom; ++y)
-                        for (int x = std::max(z.WertBox.Left - LabelAbstand, 30); x < z.WertBox.Left; ++x)
-                            EXPECT_EQ(Px(img, x, y), gfx::clWhite) << int(l) << " " << breite << " " << z.Voll;
-            }
     // shortened at every width, a label keeps whole characters ("ê" is
     // two bytes) and its width
     QImage probe = gfx::NewBitmap(1, 1);
