@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wVerhaeltnisMittel == WordCount - 1, "one row per key");
+static_assert(wZeileNr == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -434,6 +434,7 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wVergleichKeinKanal                    */ "Kein Kanal dieses Logs passt nach Name und Einheit zu einem Kanal des offenen Logs.", "No channel of this log matches a channel of the open log by name and unit.", "Aucun canal de ce journal ne correspond par son nom et son unité à un canal du journal ouvert.", "Ningún canal de este registro coincide en nombre y unidad con un canal del registro abierto.", "it",
     /* wVergleichKeineUeberlappung            */ "Die beiden Logs haben bei dieser Ausrichtung keine gemeinsame Zeit.", "The two logs share no time under this alignment.", "Les deux journaux n’ont aucune période commune avec cet alignement.", "Los dos registros no comparten ningún intervalo de tiempo con esta alineación.", "it",
     /* wVerhaeltnisMittel                     */ "Verhältnis der Mittelwerte", "Ratio of means", "Rapport des moyennes", "Razón de las medias", "it",
+    /* wZeileNr                               */ "Zeile %0", "line %0", "ligne %0", "línea %0", "it",
 };
 
 namespace {

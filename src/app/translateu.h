@@ -93,9 +93,11 @@ enum TWord : std::uint16_t {
     // comparing with a second log
     wVergleichenMit, wVergleichsAusrichtungMenue, wVergleichEntfernen, wVergleich, wAusrichtung, wAusrichtungUhr,
     wAusrichtungStart, wAusrichtungTageszeit, wVergleichKeinKanal, wVergleichKeineUeberlappung, wVerhaeltnisMittel,
+    // where in a log a reading error is, after the file's name
+    wZeileNr,
 };
 
-inline constexpr std::size_t WordCount = 418;
+inline constexpr std::size_t WordCount = 419;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -344,6 +344,19 @@ TEST(ReadVOKLog, ConversionErrorsCarryRowAndLine)
         EXPECT_NE(e.Message().find("\r\n\"" + (tmp / "log.txt") + "\", line 4\r\n" + schlecht), std::string::npos)
             << e.Message();
     }
+    // the place in the program's language, as the reason before it
+    const TLanguage vorher = Language;
+    const std::pair<TLanguage, const char *> orte[] = {{l_de, "Zeile 4"}, {l_fr, "ligne 4"}, {l_es, "línea 4"}};
+    for (const auto &[l, ort] : orte) {
+        Language = l;
+        const std::string m = Fehler<rtl::EConvertError>(std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "1;2;") +
+                                                         "31.02.2024 10:00:00,0;1;2;\r\n");
+        std::string grund = TR(wUngueltigesDatum);
+        grund.replace(grund.find("%0"), 2, "31.02.2024");
+        EXPECT_EQ(m.rfind(grund + "\r\n\"", 0), 0u) << m;
+        EXPECT_NE(m.find("\", " + std::string(ort) + "\r\n31.02.2024"), std::string::npos) << m;
+    }
+    Language = vorher;
     // A NUL or control character in the quoted line is escaped, not cut there.
     const char roh[] = "01.02.2024 10:00:0x,0;1;2;a\0b\x01\\c\xFF";
     const std::string mitNull(roh, sizeof roh - 1);
