@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wZeileNr == WordCount - 1, "one row per key");
+static_assert(wSamstag == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -435,6 +435,13 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wVergleichKeineUeberlappung            */ "Die beiden Logs haben bei dieser Ausrichtung keine gemeinsame Zeit.", "The two logs share no time under this alignment.", "Les deux journaux n’ont aucune période commune avec cet alignement.", "Los dos registros no comparten ningún intervalo de tiempo con esta alineación.", "it",
     /* wVerhaeltnisMittel                     */ "Verhältnis der Mittelwerte", "Ratio of means", "Rapport des moyennes", "Razón de las medias", "it",
     /* wZeileNr                               */ "Zeile %0", "line %0", "ligne %0", "línea %0", "it",
+    /* wSonntag                               */ "Sonntag", "Sunday", "dimanche", "domingo", "it",
+    /* wMontag                                */ "Montag", "Monday", "lundi", "lunes", "it",
+    /* wDienstag                              */ "Dienstag", "Tuesday", "mardi", "martes", "it",
+    /* wMittwoch                              */ "Mittwoch", "Wednesday", "mercredi", "miércoles", "it",
+    /* wDonnerstag                            */ "Donnerstag", "Thursday", "jeudi", "jueves", "it",
+    /* wFreitag                               */ "Freitag", "Friday", "vendredi", "viernes", "it",
+    /* wSamstag                               */ "Samstag", "Saturday", "samedi", "sábado", "it",
 };
 
 namespace {

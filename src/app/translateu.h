@@ -95,9 +95,11 @@ enum TWord : std::uint16_t {
     wAusrichtungStart, wAusrichtungTageszeit, wVergleichKeinKanal, wVergleichKeineUeberlappung, wVerhaeltnisMittel,
     // where in a log a reading error is, after the file's name
     wZeileNr,
+    // the weekdays of the time axis, Sunday first
+    wSonntag, wMontag, wDienstag, wMittwoch, wDonnerstag, wFreitag, wSamstag,
 };
 
-inline constexpr std::size_t WordCount = 419;
+inline constexpr std::size_t WordCount = 426;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -17,6 +17,7 @@
 #include "viewer/graphpointer.h"
 #include "viewer/guiapp.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -753,30 +754,44 @@ TEST(PaintGraph, LoneCommentLabelKeepsItsPixels)
 }
 
 // Over two days the label of midnight (weekday and date) and the hour labels
-// share no pixel: the day's label goes a row up.
+// share no pixel: the day's label goes a row up; in every language, with the
+// longest weekday names too.
 TEST(TimeAxis, DayLabelOverlapsNoHourLabel)
 {
+    const TLanguage vorher = Language;
     QImage probe = gfx::NewBitmap(1, 1);
     gfx::TCanvas m(probe);
-    const double t0 = rtl::EncodeDate(2024, 2, 1) + 0.5; // Thursday noon
-    for (int breite : {1000, 1200, 1600, 2400}) {
-        const rtl::TRect R{0, 0, breite, 600};
-        const std::vector<TZeitLabel> labels = ZeitLabels(m, t0, t0 + 2, R);
-        int tage = 0, unten = 0;
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            const bool tag = labels[i].Text.find(' ') != std::string::npos; // "dddd ddddd"
-            tage += tag;
-            unten += labels[i].Box.Bottom == 600;
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(Ueberlappen(labels[i].Box, labels[j].Box))
-                    << breite << ": " << labels[i].Text << " / " << labels[j].Text;
+    for (const TLanguage l : {l_en, l_de, l_fr, l_es})
+        for (const double t0 : {rtl::EncodeDate(2024, 2, 1) + 0.5,   // Thursday noon: Friday, Saturday
+                                rtl::EncodeDate(2024, 1, 30) + 0.5}) { // Tuesday noon: Wednesday, Thursday
+            Language = l;
+            for (int breite : {1000, 1200, 1600, 2400}) {
+                const rtl::TRect R{0, 0, breite, 600};
+                const std::vector<TZeitLabel> labels = ZeitLabels(m, t0, t0 + 2, R);
+                int tage = 0, unten = 0;
+                for (std::size_t i = 0; i < labels.size(); ++i) {
+                    const bool tag = labels[i].Text.find(' ') != std::string::npos; // weekday and date
+                    tage += tag;
+                    unten += labels[i].Box.Bottom == 600;
+                    for (std::size_t j = 0; j < i; ++j)
+                        EXPECT_FALSE(Ueberlappen(labels[i].Box, labels[j].Box))
+                            << breite << ": " << labels[i].Text << " / " << labels[j].Text;
+                }
+                EXPECT_EQ(tage, 2) << breite;   // the two midnights
+                EXPECT_GT(unten, 10) << breite; // the hours stay on the bottom row
+            }
+            // in a view of hours the time labels stay on the bottom row, and
+            // the weekday alone at midnight keeps clear of them
+            const std::vector<TZeitLabel> tag = ZeitLabels(m, t0 + 0.3, t0 + 0.7, {0, 0, 1200, 600});
+            for (std::size_t i = 0; i < tag.size(); ++i) {
+                if (std::isdigit(static_cast<unsigned char>(tag[i].Text[0]))) {
+                    EXPECT_EQ(tag[i].Box.Bottom, 600) << tag[i].Text;
+                }
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(Ueberlappen(tag[i].Box, tag[j].Box)) << tag[i].Text << " / " << tag[j].Text;
+            }
         }
-        EXPECT_EQ(tage, 2) << breite; // Friday and Saturday
-        EXPECT_GT(unten, 10) << breite; // the hours stay on the bottom row
-    }
-    // a single day's labels all stay on the bottom row
-    for (const TZeitLabel &l : ZeitLabels(m, t0, t0 + 0.4, {0, 0, 1200, 600}))
-        EXPECT_EQ(l.Box.Bottom, 600) << l.Text;
+    Language = vorher;
 }
 
 // The value axis names the unit of the shown channels, or says they differ;
