@@ -252,16 +252,20 @@ TEST_F(Viewer, MissingAudioFilesAreSaidOnceAndMarked)
 
 // A statistics panel's label shortened for a narrow tree shows its whole
 // text with its figure as the tooltip; a label that fits, or a place beside
-// the labels, shows none.
+// the labels, shows none. However narrow the tree, a panel is as wide as
+// its view.
 TEST_F(Viewer, AShortenedPanelLabelShowsItsWholeTextAsTooltip)
 {
     const TLanguage sprache = Language;
     Language = l_fr;
-    form->Oeffnen(Log("p.txt", 1, 600));
+    // four channels with their panels open: the tree scrolls up and down
+    form->Oeffnen(Log("p.txt", 4, 600));
     ASSERT_EQ(form->Doc.Log().Zeilen(), 600);
+    for (int k = 3; k >= 0; --k) {
+        ASSERT_NE(Knoten(k), nullptr) << k;
+        Knoten(k)->setExpanded(true);
+    }
     QTreeWidgetItem *kanal = Knoten(0);
-    ASSERT_NE(kanal, nullptr);
-    kanal->setExpanded(true);
     QApplication::processEvents();
     ASSERT_GT(kanal->childCount(), 0);
     QTreeWidgetItem *panel = kanal->child(0);
@@ -281,6 +285,10 @@ TEST_F(Viewer, AShortenedPanelLabelShowsItsWholeTextAsTooltip)
     };
     form->Splitter->setSizes({120, 880});
     QApplication::processEvents();
+    // at the narrowest the panel is as wide as the tree's view, not wider
+    EXPECT_EQ(form->Panel1->width(), form->Panel1->minimumWidth());
+    EXPECT_LE(form->ChannelTree->visualItemRect(panel).right(), form->ChannelTree->viewport()->width() - 1);
+    EXPECT_GT(form->ChannelTree->visualItemRect(panel).width(), form->ChannelTree->viewport()->width() - 4);
     const std::vector<std::string> schmal = tips();
     ASSERT_FALSE(schmal.empty());
     for (const std::string &t : schmal)
