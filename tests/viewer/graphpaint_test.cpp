@@ -725,6 +725,38 @@ TEST(PaintGraph, CommentLabelsKeepClearOfEachOther)
     }
 }
 
+// A label that would cover the axis's unit at the top left ("mixed units" is
+// wide) goes below it, as below an earlier label, and its box stays over its
+// own place (right of the column of value labels), in each language.
+TEST(PaintGraph, CommentLabelsGoBelowTheAxisUnit)
+{
+    const TLanguage vorher = Language;
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas m(probe);
+    for (const TLanguage l : {l_en, l_de})
+        for (const char zweite : {'B', 'U'})
+            for (const int pos : {45, 60, 90, 120}) {
+                Language = l;
+                auto d = Doc(2, 1000);
+                d->Kanaele[1]->SetEinheit(zweite);
+                d->Sichtbar[1] = true;
+                d->NeuerKommentar(EncodeComment("Kitchen\nhob switched on"), pos);
+                TGraphErgebnis e;
+                TGraphOptionen opt;
+                opt.Schraffierung = true;
+                Malen(*d, opt, &e);
+                const std::string einheit = AchsenEinheit(*d);
+                const rtl::TRect unit{0, 1, m.TextWidth(einheit), 1 + m.TextHeight(einheit)};
+                const rtl::TRect r = e.KommentarRechtecke.at(0);
+                const int x = RndInt(double(pos) / 999 * 800);
+                const std::string fall = einheit + " at " + std::to_string(pos);
+                EXPECT_FALSE(Ueberlappen(r, unit)) << fall;
+                EXPECT_LE(r.Left, x) << fall;
+                EXPECT_GE(r.Right, x) << fall;
+            }
+    Language = vorher;
+}
+
 // A lone label is drawn exactly as before: the picture with it differs from
 // the one without it only inside its box and its pointer.
 TEST(PaintGraph, LoneCommentLabelKeepsItsPixels)
@@ -874,7 +906,8 @@ TEST(PaintHisto, LabelsNeverReachTheirFigures)
         for (TFlankenSchwellenArt art : {fs_absAnst, fs_relAnst, fs_steigung, fs_schwelle})
             for (const auto &schrift : schriften)
                 for (const TKanal *partner : {static_cast<const TKanal *>(nullptr), &v})
-                    for (int breite : {100, 120, 160, 200, 250, 2000}) {
+                    // 94: the panel of the narrowest tree, beside its scroll bar
+                    for (int breite : {80, 94, 100, 120, 160, 200, 250, 2000}) {
                         Language = l;
                         k.Params.SchwellenArt = art;
                         QImage img = gfx::NewBitmap(breite, 400);
