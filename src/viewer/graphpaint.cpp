@@ -397,9 +397,9 @@ rtl::TRect Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int 
 // The label of every comment strictly inside the visible range; answers the
 // box of each record (NichtGezeichnet for those without a label). A plain
 // text read from a log is no comment of the graph and gets no label. A label
-// keeps clear of the earlier ones, the legend and the axis's unit (below
-// them) and of the value labels at the edges (beside them; LabelPlatz); A is
-// the graph area.
+// keeps inside the graph area A, clear of the earlier ones, the legend and
+// the axis's unit (below them) and of the value labels at the edges (beside
+// them; LabelPlatz).
 std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &A,
                                         const rtl::TRect &LegendenBox, const TWertTexte &Achse)
 {
@@ -439,7 +439,12 @@ std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C
             y += C.TextHeight(z.empty() ? std::string("Tg") : z);
         }
         const rtl::TRect eigen{links, G + 6, rechts, y + 4};
-        const rtl::TRect box = LabelPlatz(eigen, Zeiger, belegt, Wertlabels, linksFrei, rechtsFrei, A.Bottom);
+        // a label at the very start or end of the view stays inside the
+        // area (where it is not wider than the area)
+        const int hinein = eigen.Left < L ? L - eigen.Left : eigen.Right > A.Right ? A.Right - eigen.Right : 0;
+        const rtl::TRect innen =
+            eigen.Width() <= W ? rtl::TRect{eigen.Left + hinein, eigen.Top, eigen.Right + hinein, eigen.Bottom} : eigen;
+        const rtl::TRect box = LabelPlatz(innen, Zeiger, belegt, Wertlabels, linksFrei, rechtsFrei, A.Bottom);
         const int dx = box.Left - eigen.Left, dy = box.Top - eigen.Top;
         C.Pen.Color = gfx::clBlack;
         C.Pen.Width = 1;

@@ -677,6 +677,8 @@ TEST(PaintGraph, CommentLabelsKeepClearOfEachOther)
         {"two at one place", {{500, "WLAN router"}, {505, "Test one"}}, true},
         {"three in a heap", {{400, "Kitchen\nhob switched on"}, {410, "one"}, {405, "two\nlines"}}, true},
         {"near the left edge, by the value labels", {{3, "early"}, {8, "earlier still"}}, false},
+        {"at the very start and end of the view", {{1, "the first measurement point"}, {998, "the last point of the walk"}},
+         false},
         {"under the legend", {{985, "the end of the walk"}}, false},
         {"twenty across the view", {}, true},
     };
@@ -699,6 +701,8 @@ TEST(PaintGraph, CommentLabelsKeepClearOfEachOther)
             const rtl::TRect a = e.KommentarRechtecke[i];
             ASSERT_NE(a, NichtGezeichnet) << f.name << " " << i;
             EXPECT_LE(a.Bottom + 4, 500) << f.name << " " << i;
+            EXPECT_GE(a.Left, 0) << f.name << " " << i; // inside the area
+            EXPECT_LE(a.Right, 800) << f.name << " " << i;
             for (std::size_t j = 0; j < i; ++j) {
                 const rtl::TRect b = e.KommentarRechtecke[j];
                 // neither the boxes nor a box and the other's pointer meet
