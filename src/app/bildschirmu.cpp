@@ -12,13 +12,17 @@ namespace {
 constexpr int GeschaetzterRandBreite = 16;
 constexpr int GeschaetzterRandHoehe = 40;
 
-QSize Rahmen(const QWidget *w)
+} // namespace
+
+QSize RahmenGroesse(const QWidget *w)
 {
     const QSize r = w->frameGeometry().size() - w->geometry().size();
     if (w->isVisible() && r != QSize(0, 0))
         return r;
     return {GeschaetzterRandBreite, GeschaetzterRandHoehe};
 }
+
+namespace {
 
 const QScreen *BildschirmVon(const QWidget *w) { return w->window()->screen(); }
 
@@ -34,7 +38,7 @@ QSize EingepassteGroesse(QSize Gewuenscht, QSize Verfuegbar, QSize Rahmen)
 void PasseInFlaeche(QWidget *Fenster, QSize Gewuenscht, const QRect &Verfuegbar)
 {
     QWidget *w = Fenster->window();
-    const QSize groesse = EingepassteGroesse(Gewuenscht, Verfuegbar.size(), Rahmen(w));
+    const QSize groesse = EingepassteGroesse(Gewuenscht, Verfuegbar.size(), RahmenGroesse(w));
     w->resize(groesse);
     if (groesse != Gewuenscht)
         w->move(Verfuegbar.topLeft());
@@ -56,7 +60,7 @@ void PasseInBildschirm(QWidget *Fenster)
         return;
     const QRect verfuegbar = s->availableGeometry();
     const QSize wunsch = w->sizeHint();
-    if (EingepassteGroesse(wunsch, verfuegbar.size(), Rahmen(w)) != wunsch)
+    if (EingepassteGroesse(wunsch, verfuegbar.size(), RahmenGroesse(w)) != wunsch)
         PasseInFlaeche(w, wunsch, verfuegbar);
 }
 
@@ -67,7 +71,7 @@ void ZentriereImBildschirm(QWidget *Fenster)
     if (!s)
         return;
     const QRect a = s->availableGeometry();
-    const QSize aussen = w->size() + Rahmen(w);
+    const QSize aussen = w->size() + RahmenGroesse(w);
     // move() places the frame's top-left corner
     w->move(a.left() + std::max(0, (a.width() - aussen.width()) / 2),
             a.top() + std::max(0, (a.height() - aussen.height()) / 2));

@@ -19,6 +19,10 @@
 
 class QWidget;
 
+// The room the frame of the top-level window Fenster takes: measured once it
+// has been shown, else estimated (a title bar and thin borders).
+QSize RahmenGroesse(const QWidget *Fenster);
+
 // The client size for a wanted size on a screen whose available area is
 // Verfuegbar, with Rahmen the room the window frame takes: each side at
 // most what the area leaves, and at least 1.

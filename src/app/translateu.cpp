@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static_assert(wBerichtVergleichKeineUeberlappung == WordCount - 1, "one row per key");
+static_assert(wSamstag == WordCount - 1, "one row per key");
 static_assert(l_anderes == LanguageCount - 1, "one column per language");
 
 constinit TLanguage Language = l_en;
@@ -447,6 +447,14 @@ constinit const std::string_view WORDS[WordCount * LanguageCount] = {
     /* wBerichtVerglichenOhnePartner          */ "Kanäle des verglichenen Logs ohne Partner: %0", "Channels of the compared log without a partner: %0", "Canaux du journal comparé sans équivalent : %0", "Canales del registro comparado sin equivalente: %0", "it",
     /* wBerichtVergleichKeinPartner           */ "Kein Kanal des Berichts hat im verglichenen Log einen Partner gleichen Namens und gleicher Einheit.", "No channel of the report has a partner of the same name and unit in the compared log.", "Aucun canal du rapport n'a d'équivalent de même nom et de même unité dans le journal comparé.", "Ningún canal del informe tiene un equivalente del mismo nombre y la misma unidad en el registro comparado.", "it",
     /* wBerichtVergleichKeineUeberlappung     */ "Das verglichene Log hat keine gemeinsame Zeit mit dem Bereich des Berichts.", "The compared log shares no time with the report's range.", "Le journal comparé n'a aucune période commune avec la plage du rapport.", "El registro comparado no comparte ningún intervalo de tiempo con el del informe.", "it",
+    /* wZeileNr                               */ "Zeile %0", "line %0", "ligne %0", "línea %0", "it",
+    /* wSonntag                               */ "Sonntag", "Sunday", "dimanche", "domingo", "it",
+    /* wMontag                                */ "Montag", "Monday", "lundi", "lunes", "it",
+    /* wDienstag                              */ "Dienstag", "Tuesday", "mardi", "martes", "it",
+    /* wMittwoch                              */ "Mittwoch", "Wednesday", "mercredi", "miércoles", "it",
+    /* wDonnerstag                            */ "Donnerstag", "Thursday", "jeudi", "jueves", "it",
+    /* wFreitag                               */ "Freitag", "Friday", "vendredi", "viernes", "it",
+    /* wSamstag                               */ "Samstag", "Saturday", "samedi", "sábado", "it",
 };
 
 namespace {

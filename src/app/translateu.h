@@ -97,9 +97,13 @@ enum TWord : std::uint16_t {
     wBerichtVorherNachher, wBerichtDiesesLog, wBerichtVerglichenesLog, wBerichtLogImVergleich, wBerichtVergleichUeber,
     wBerichtGestrichelt, wBerichtOhnePartner, wBerichtVerglichenOhnePartner, wBerichtVergleichKeinPartner,
     wBerichtVergleichKeineUeberlappung,
+    // where in a log a reading error is, after the file's name
+    wZeileNr,
+    // the weekdays of the time axis, Sunday first
+    wSonntag, wMontag, wDienstag, wMittwoch, wDonnerstag, wFreitag, wSamstag,
 };
 
-inline constexpr std::size_t WordCount = 431;
+inline constexpr std::size_t WordCount = 439;
 inline constexpr std::size_t LanguageCount = 5;
 
 // The texts, row by row: the text of key w in language l is

@@ -152,8 +152,9 @@ inline double QuaroToFloatSchnell(std::string_view t)
 
 // Raises the same kind of error with its message extended by the place in
 // the file: the file's name, the line number as an editor counts it (the
-// header is line 1) and the line itself, escaped so that a NUL or a control
-// character in it neither cuts nor garbles the message.
+// header is line 1; "line" in the program's language) and the line itself,
+// escaped so that a NUL or a control character in it neither cuts nor
+// garbles the message.
 [[noreturn]] void Erweitert(const rtl::Exception &e, const std::string &datei, std::int64_t zeileNr,
                             std::string_view zeile)
 {
@@ -161,7 +162,10 @@ inline double QuaroToFloatSchnell(std::string_view t)
     // and costs no copies of the line.
     constexpr std::size_t Zitat = 4096;
     const std::string text = zeile.size() > Zitat ? rtl::EscapeText(zeile.substr(0, Zitat)) + "..." : rtl::EscapeText(zeile);
-    rtl::RaiseExtended(e, "\r\n\"" + datei + "\", line " + std::to_string(zeileNr) + "\r\n" + text);
+    std::string ort = TR(wZeileNr);
+    if (const std::size_t p = ort.find("%0"); p != std::string::npos)
+        ort.replace(p, 2, std::to_string(zeileNr));
+    rtl::RaiseExtended(e, "\r\n\"" + datei + "\", " + ort + "\r\n" + text);
 }
 
 // ---- audio links ---------------------------------------------------------------

@@ -57,9 +57,9 @@ inline constexpr std::size_t MaxLogZeile = std::size_t(64) << 20;
 //    damaged or hostile file cannot take all memory.
 //  - An error while building the channels, and a conversion error in a data
 //    or trailer line, raise that error (same kind) with the place appended:
-//    "\r\n\"" + FileName + "\", line " + the line's number in the file (the
-//    header is line 1) + "\r\n" + the line (rtl::EscapeText). Nothing
-//    half-read is returned then.
+//    "\r\n\"" + FileName + "\", " + TR(wZeileNr) with the line's number in
+//    the file for "%0" (the header is line 1) + "\r\n" + the line
+//    (rtl::EscapeText). Nothing half-read is returned then.
 //  - A value beyond the float range reads as an invalid sample (its value
 //    the infinity of its sign); a value too small for a float reads as the
 //    nearest float, zero among them.

@@ -356,6 +356,8 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int min, int se
     return r;
 }
 
+int DayOfWeek(TDateTime dt) { return partsOf(dt).dow; }
+
 void DecodeDateTime(TDateTime dt, int &year, int &month, int &day, int &hour, int &min, int &sec, int &msec)
 {
     TParts p = partsOf(dt);

@@ -27,6 +27,8 @@ bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec,
 
 // Decoding rounds the value to the nearest millisecond first.
 void DecodeDateTime(TDateTime dt, int &year, int &month, int &day, int &hour, int &min, int &sec, int &msec);
+// The weekday of dt (rounded as DecodeDateTime rounds): 1 Sunday .. 7 Saturday.
+int DayOfWeek(TDateTime dt);
 
 // Local time of the computer.
 TDateTime Now();

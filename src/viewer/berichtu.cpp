@@ -5,6 +5,7 @@
 #include "gps/kmlexport.h"
 #include "rtl/datetime.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -108,6 +109,13 @@ TBerichtF::TBerichtF(QWidget *Owner, const std::string &Titel, bool MitVergleich
         accept();
     });
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Return makes a new line in the client and site lines, Tab goes on to
+    // the next field; Ctrl+Return (or the keypad's Enter) saves the PDF, as
+    // the default button does
+    auto *bestaetigen = new QAction(this);
+    bestaetigen->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    addAction(bestaetigen);
+    connect(bestaetigen, &QAction::triggered, PdfButton, &QPushButton::click);
 
     auto *spalte = new QVBoxLayout(this);
     spalte->addLayout(form);

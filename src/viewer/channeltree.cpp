@@ -7,6 +7,7 @@
 #include "viewer/viewerdoc.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QSignalBlocker>
@@ -114,6 +115,12 @@ private:
 TChannelTree::TChannelTree(TViewerDoc &D, QWidget *Parent) : QTreeWidget(Parent), Doc(D)
 {
     setHeaderHidden(true);
+    // the one column is as wide as the tree's view, however narrow (see the
+    // view's resize in eventFilter): a panel wider than the view would have
+    // its figures cut at the right edge
+    header()->setMinimumSectionSize(1);
+    header()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIndentation(0);
     setRootIsDecorated(false);
@@ -336,6 +343,8 @@ QString TChannelTree::PanelTip(const QTreeWidgetItem *it, QPoint p) const
 
 bool TChannelTree::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == viewport() && e->type() == QEvent::Resize && columnWidth(0) != viewport()->width())
+        setColumnWidth(0, viewport()->width());
     // a shortened label of a statistics panel shows its whole text
     if (o == viewport() && e->type() == QEvent::ToolTip) {
         auto *he = static_cast<QHelpEvent *>(e);

@@ -256,11 +256,19 @@ void WertGitter(gfx::TCanvas &C, const rtl::TRect &A, int Teile)
     }
 }
 
+// Where the texts of the value axis went: the values in the columns at the
+// left and the right edge, and the unit above the left column (empty when
+// there is none).
+struct TWertTexte {
+    std::vector<rtl::TRect> Werte;
+    rtl::TRect Einheit{};
+};
+
 // The values of the solid lines, at the left and the right edge, and the
 // unit of the value axis above the left column; answers the boxes of the
 // texts. A fitted axis gets the decimals its step needs.
-std::vector<rtl::TRect> WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, const TWertAchse &Achse,
-                                         bool Angepasst, const std::string &Einheit)
+TWertTexte WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, const TWertAchse &Achse, bool Angepasst,
+                            const std::string &Einheit)
 {
     const int H = A.Bottom - A.Top;
     const std::string fmt = Angepasst ? AngepasstesLabelFormat(Achse) : std::string(WertLabelFormat(Achse.Top, 0));
@@ -268,7 +276,7 @@ std::vector<rtl::TRect> WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, c
     C.Brush.Style = gfx::bsSolid;
     C.Brush.Color = gfx::clWhite;
     C.Font.Color = gfx::clBlack;
-    std::vector<rtl::TRect> boxen;
+    TWertTexte boxen;
     for (int i = 1; i < Achse.Teile; ++i) {
         const double v = Achse.Top * i / Achse.Teile;
         const std::string s = rtl::Format(fmt, {v});
@@ -276,12 +284,12 @@ std::vector<rtl::TRect> WertBeschriftung(gfx::TCanvas &C, const rtl::TRect &A, c
         const int tw = C.TextWidth(s), h = C.TextHeight(s);
         C.TextOut(A.Left, y, s);
         C.TextOut(A.Right - tw, y, s);
-        boxen.push_back({A.Left, y, A.Left + tw, y + h});
-        boxen.push_back({A.Right - tw, y, A.Right, y + h});
+        boxen.Werte.push_back({A.Left, y, A.Left + tw, y + h});
+        boxen.Werte.push_back({A.Right - tw, y, A.Right, y + h});
     }
     if (!Einheit.empty()) {
         C.TextOut(A.Left, A.Top + 1, Einheit);
-        boxen.push_back({A.Left, A.Top + 1, A.Left + C.TextWidth(Einheit), A.Top + 1 + C.TextHeight(Einheit)});
+        boxen.Einheit = {A.Left, A.Top + 1, A.Left + C.TextWidth(Einheit), A.Top + 1 + C.TextHeight(Einheit)};
     }
     return boxen;
 }
@@ -389,18 +397,21 @@ rtl::TRect Legende(const TLogDocument &Doc, gfx::TCanvas &C, int G, int Rt, int 
 // The label of every comment strictly inside the visible range; answers the
 // box of each record (NichtGezeichnet for those without a label). A plain
 // text read from a log is no comment of the graph and gets no label. A label
-// keeps clear of the earlier ones, the legend and the value labels
-// (LabelPlatz); A is the graph area.
+// keeps inside the graph area A, clear of the earlier ones, the legend and
+// the axis's unit (below them) and of the value labels at the edges (beside
+// them; LabelPlatz).
 std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C, const rtl::TRect &A,
-                                        const rtl::TRect &LegendenBox, const std::vector<rtl::TRect> &Wertlabels)
+                                        const rtl::TRect &LegendenBox, const TWertTexte &Achse)
 {
+    const std::vector<rtl::TRect> &Wertlabels = Achse.Werte;
     const int L = A.Left, W = A.Right - A.Left, G = A.Top;
     const int von = Doc.VonIdx, bis = Doc.BisIdx;
     constexpr int Zeiger = 4; // the "v" below the box
     std::vector<rtl::TRect> rechtecke(Doc.Kommentare.size(), NichtGezeichnet);
     std::vector<rtl::TRect> belegt;
-    if (!LegendenBox.IsEmpty())
-        belegt.push_back(LegendenBox);
+    for (const rtl::TRect &r : {LegendenBox, Achse.Einheit})
+        if (!r.IsEmpty())
+            belegt.push_back(r);
     // the free band between the value labels of the left and the right edge
     const int mitte = L + W / 2;
     int linksFrei = L, rechtsFrei = A.Right;
@@ -428,7 +439,12 @@ std::vector<rtl::TRect> KommentarLabels(const TLogDocument &Doc, gfx::TCanvas &C
             y += C.TextHeight(z.empty() ? std::string("Tg") : z);
         }
         const rtl::TRect eigen{links, G + 6, rechts, y + 4};
-        const rtl::TRect box = LabelPlatz(eigen, Zeiger, belegt, Wertlabels, linksFrei, rechtsFrei, A.Bottom);
+        // a label at the very start or end of the view stays inside the
+        // area (where it is not wider than the area)
+        const int hinein = eigen.Left < L ? L - eigen.Left : eigen.Right > A.Right ? A.Right - eigen.Right : 0;
+        const rtl::TRect innen =
+            eigen.Width() <= W ? rtl::TRect{eigen.Left + hinein, eigen.Top, eigen.Right + hinein, eigen.Bottom} : eigen;
+        const rtl::TRect box = LabelPlatz(innen, Zeiger, belegt, Wertlabels, linksFrei, rechtsFrei, A.Bottom);
         const int dx = box.Left - eigen.Left, dy = box.Top - eigen.Top;
         C.Pen.Color = gfx::clBlack;
         C.Pen.Width = 1;
@@ -528,8 +544,7 @@ TGraphErgebnis PaintGraph(const TLogDocument &Doc, const TWaveFileList *Audio, g
     // 7. value grid
     WertGitter(C, area, achse.Teile);
     // 8. value labels, left and right
-    const std::vector<rtl::TRect> wertlabels =
-        WertBeschriftung(C, area, achse, Opt.WerteAnpassen, AchsenEinheit(Doc));
+    const TWertTexte wertlabels = WertBeschriftung(C, area, achse, Opt.WerteAnpassen, AchsenEinheit(Doc));
     // 9. curves
     Kurven(Doc, C, area, erg.YMin, erg.YMax, Opt.OnScreen);
     if (Opt.Vergleich)

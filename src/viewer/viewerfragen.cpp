@@ -57,26 +57,11 @@ public:
     bool Dialog(QDialog &d) override { return d.exec() == QDialog::Accepted; }
     bool VergleichsAusrichtung(QWidget *o, TAusrichtung &a) override
     {
-        QDialog d(o);
-        d.setWindowTitle(S2Q(TR(wAusrichtung)));
-        auto *lay = new QVBoxLayout(&d);
-        auto *gruppe = new QButtonGroup(&d);
-        const std::pair<TAusrichtung, TWord> wahl[] = {
-            {au_uhr, wAusrichtungUhr}, {au_start, wAusrichtungStart}, {au_tageszeit, wAusrichtungTageszeit}};
-        for (const auto &[wert, text] : wahl) {
-            auto *r = new QRadioButton(S2Q(TR(text)), &d);
-            r->setChecked(wert == a);
-            gruppe->addButton(r, int(wert));
-            lay->addWidget(r);
-        }
-        auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-        QObject::connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-        QObject::connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-        lay->addWidget(knoepfe);
-        PasseInBildschirm(&d);
-        if (d.exec() != QDialog::Accepted || gruppe->checkedId() < 0)
+        QButtonGroup *wahl = nullptr;
+        const std::unique_ptr<QDialog> d = AusrichtungsFrage(o, a, wahl);
+        if (d->exec() != QDialog::Accepted || wahl->checkedId() < 0)
             return false;
-        a = TAusrichtung(gruppe->checkedId());
+        a = TAusrichtung(wahl->checkedId());
         return true;
     }
     bool Mehrzeilig(QWidget *o, const std::string &caption, std::vector<std::string> &zeilen) override
@@ -91,23 +76,17 @@ public:
     }
     TTeilAntwort TeilgelesenSpeichern(QWidget *o, const std::string &text) override
     {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("VIReru"), S2Q(text), QMessageBox::NoButton, o);
-        QPushButton *unter = box.addButton(S2Q(TR(wSpeichernUnter) + "..."), QMessageBox::AcceptRole);
-        QPushButton *ueber = box.addButton(S2Q(TR(wSpeichern)), QMessageBox::DestructiveRole);
-        QPushButton *ab = box.addButton(S2Q(TR(wAbbrechen)), QMessageBox::RejectRole);
-        box.setDefaultButton(unter);
-        box.setEscapeButton(ab);
-        box.exec();
-        if (box.clickedButton() == unter)
-            return ta_speichernUnter;
-        if (box.clickedButton() == ueber)
-            return ta_ueberschreiben;
-        return ta_abbrechen;
+        const std::unique_ptr<QMessageBox> box = TeilgelesenFrage(o, text);
+        box->exec();
+        switch (box->clickedButton() ? box->buttonRole(box->clickedButton()) : QMessageBox::RejectRole) {
+        case QMessageBox::AcceptRole: return ta_speichernUnter;
+        case QMessageBox::DestructiveRole: return ta_ueberschreiben;
+        default: return ta_abbrechen;
+        }
     }
     bool JaNein(QWidget *o, const std::string &caption, const std::string &text) override
     {
-        QMessageBox box(QMessageBox::Question, S2Q(caption), S2Q(text), QMessageBox::Yes | QMessageBox::No, o);
-        return box.exec() == QMessageBox::Yes;
+        return JaNeinFrage(o, caption, text)->exec() == QMessageBox::Yes;
     }
     bool Farbe(QWidget *o, std::uint32_t &farbe) override
     {
@@ -143,3 +122,41 @@ public:
 } // namespace
 
 std::unique_ptr<TViewerFragen> QtViewerFragen() { return std::make_unique<TQtViewerFragen>(); }
+
+std::unique_ptr<QMessageBox> TeilgelesenFrage(QWidget *Owner, const std::string &Text)
+{
+    auto box = NeueMeldung(Owner, QMessageBox::Warning, QStringLiteral("VIReru"), S2Q(Text), QMessageBox::NoButton);
+    QPushButton *unter = box->addButton(S2Q(TR(wSpeichernUnter) + "..."), QMessageBox::AcceptRole);
+    box->addButton(S2Q(TR(wSpeichern)), QMessageBox::DestructiveRole);
+    QPushButton *ab = box->addButton(S2Q(TR(wAbbrechen)), QMessageBox::RejectRole);
+    box->setDefaultButton(unter);
+    box->setEscapeButton(ab);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> JaNeinFrage(QWidget *Owner, const std::string &Caption, const std::string &Text)
+{
+    return NeueMeldung(Owner, QMessageBox::Question, S2Q(Caption), S2Q(Text), QMessageBox::Yes | QMessageBox::No);
+}
+
+std::unique_ptr<QDialog> AusrichtungsFrage(QWidget *Owner, TAusrichtung A, QButtonGroup *&Wahl)
+{
+    auto d = std::make_unique<QDialog>(Owner);
+    d->setWindowTitle(S2Q(TR(wAusrichtung)));
+    auto *lay = new QVBoxLayout(d.get());
+    Wahl = new QButtonGroup(d.get());
+    const std::pair<TAusrichtung, TWord> wahl[] = {
+        {au_uhr, wAusrichtungUhr}, {au_start, wAusrichtungStart}, {au_tageszeit, wAusrichtungTageszeit}};
+    for (const auto &[wert, text] : wahl) {
+        auto *r = new QRadioButton(S2Q(TR(text)), d.get());
+        r->setChecked(wert == A);
+        Wahl->addButton(r, int(wert));
+        lay->addWidget(r);
+    }
+    auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d.get());
+    QObject::connect(knoepfe, &QDialogButtonBox::accepted, d.get(), &QDialog::accept);
+    QObject::connect(knoepfe, &QDialogButtonBox::rejected, d.get(), &QDialog::reject);
+    lay->addWidget(knoepfe);
+    PasseInBildschirm(d.get());
+    return d;
+}

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+class QButtonGroup;
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 // The answers to the question before a save over the file a log was read
@@ -63,3 +65,12 @@ public:
 
 // The dialogs of the desktop.
 std::unique_ptr<TViewerFragen> QtViewerFragen();
+
+// The dialogs behind the questions that have no class of their own, made
+// ready to be shown: the question before saving over a partly read file
+// (Save As, the default, in the accept role, Save in the destructive role), the yes/no question and the
+// choice of a compared log's alignment (the checked button's id is the
+// TAusrichtung).
+std::unique_ptr<QMessageBox> TeilgelesenFrage(QWidget *Owner, const std::string &Text);
+std::unique_ptr<QMessageBox> JaNeinFrage(QWidget *Owner, const std::string &Caption, const std::string &Text);
+std::unique_ptr<QDialog> AusrichtungsFrage(QWidget *Owner, TAusrichtung A, QButtonGroup *&Wahl);

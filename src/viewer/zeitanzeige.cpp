@@ -1,5 +1,6 @@
 #include "viewer/zeitanzeige.h"
 
+#include "app/translateu.h"
 #include "rtl/numfmt.h"
 #include "viewer/viewmath.h"
 
@@ -12,6 +13,10 @@ namespace {
 
 constexpr int ZehntelBreite = 10; // "hh:nn:ss.z" in characters
 constexpr int DatumBreite = 19;   // "dddd" and the short date, in characters
+
+// The weekday of t in the program's language (the fixed formats of rtl name
+// it in English).
+std::string Wochentag(double t) { return TR(TWord(wSonntag + rtl::DayOfWeek(t) - 1)); }
 
 std::string MitZehnteln(double t, int zehntel)
 {
@@ -34,12 +39,12 @@ std::vector<TZeitMarke> ZeitMarken(double t0, double t1, int breite, int c)
         if (t.Stufe == 0 && mehrereTage) {
             const double abstand = (STMOD[0] / 10.0) / s;
             if (abstand > double(DatumBreite) * c) {
-                m.Text = rtl::FormatDateTime("dddd ddddd", t.Zeit);
+                m.Text = Wochentag(t.Zeit) + " " + rtl::FormatDateTime("ddddd", t.Zeit);
                 m.Beschriftet = true;
             }
         }
         if (m.Text.empty())
-            m.Text = rtl::FormatDateTime(STFORM[t.Stufe], t.Zeit);
+            m.Text = t.Stufe == 0 ? Wochentag(t.Zeit) : rtl::FormatDateTime(STFORM[t.Stufe], t.Zeit);
         out.push_back(std::move(m));
     }
     // below the second: marks at the tenths between the whole seconds

@@ -33,7 +33,8 @@ inline constexpr int ZehntelStufe = 7;
 // 16 pixels wide, marks at every tenth labelled "hh:nn:ss" + the decimal
 // separator + the tenth (where 10 characters fit). When the span is longer
 // than a day, midnight is labelled with the weekday and the short date
-// (where that fits, else with the weekday alone). Nothing for an empty,
+// (where that fits, else with the weekday alone); the weekday is named in
+// the program's language. Nothing for an empty,
 // reversed or zero-length span.
 std::vector<TZeitMarke> ZeitMarken(double t0, double t1, int breite, int c);
 

@@ -20,11 +20,19 @@
 #include "viewer/einheiten.h"
 #include "viewer/flkritu.h"
 #include "viewer/kivoform.h"
+#include "viewer/viewerfragen.h"
 #include "viewer/vonbisu.h"
 #include "viewer/werttabu.h"
 #include "viewer/xlsxumfangu.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -49,13 +57,23 @@ std::string Text(const QRect &r)
     return s.str();
 }
 
+// The frame of a shown window; where the platform draws none, as large as
+// the fitting rule reckons it.
+QRect AussenRahmen(const QWidget &w)
+{
+    QRect r = w.frameGeometry();
+    if (r.size() == w.size())
+        r.setSize(r.size() + RahmenGroesse(&w));
+    return r;
+}
+
 // Shows the window as the program does and checks where its frame and the
 // widgets named lie.
 void PruefeImBildschirm(const char *Name, QWidget &w, const std::vector<QWidget *> &Teile = {})
 {
     w.show();
     QApplication::processEvents();
-    const QRect rahmen = w.frameGeometry();
+    const QRect rahmen = AussenRahmen(w);
     EXPECT_TRUE(Flaeche().contains(rahmen)) << Name << ": frame " << Text(rahmen) << " in language " << int(Language);
     for (QWidget *t : Teile) {
         const QRect r(t->mapToGlobal(QPoint(0, 0)), t->size());
@@ -84,6 +102,10 @@ TEST_F(TSprachen, EveryWindowAndDialogFitsA1024x600Screen)
         {
             TKIVOForm f;
             PruefeImBildschirm("viewer", f);
+            // with the example survey open: panels, legend and status line
+            f.Oeffnen(DZ_EXAMPLES "/survey-2024-03-15.txt");
+            ASSERT_GT(f.Doc.Log().Zeilen(), 0);
+            PruefeImBildschirm("viewer with a log", f);
         }
         {
             // all its parts in view: the duration and the multipoint button
@@ -136,17 +158,96 @@ TEST_F(TSprachen, EveryWindowAndDialogFitsA1024x600Screen)
             {"time range", [] { return std::make_unique<TvonbisF>(); }},
             {"picture size", [] { return std::make_unique<TBildGroesseF>(); }},
             {"KML export", [] { return std::make_unique<TGPS_ExportF>(); }},
-            {"message", [] {
-                 std::string lang(40, 'x');
-                 for (int i = 0; i < 12; ++i)
-                     lang += "\n" + TR(wungueltigedatei) + " /a/rather/long/folder/name/of/a/log/file.txt";
-                 return NeueMeldung(nullptr, QMessageBox::Warning, "VIReru", QString::fromStdString(lang));
+            {"alignment of a compared log", [] {
+                 QButtonGroup *wahl = nullptr;
+                 return AusrichtungsFrage(nullptr, au_start, wahl);
+             }},
+            {"saving over a partly read log", [] {
+                 return TeilgelesenFrage(nullptr, TR(wTeilgelesenUeberschreiben) +
+                                                      " /a/rather/long/folder/name/of/a/log/file.txt");
+             }},
+            {"yes or no", [] { return JaNeinFrage(nullptr, TR(wfrage), TR(wfrkanalloeschen) + std::string(300, 'K')); }},
+            // the toolkit's own dialogs, as the offscreen and plain X11 desktops show them
+            {"file dialog", [] {
+                 auto d = std::make_unique<QFileDialog>();
+                 d->setOption(QFileDialog::DontUseNativeDialog);
+                 return d;
+             }},
+            {"colour dialog", [] {
+                 auto d = std::make_unique<QColorDialog>();
+                 d->setOption(QColorDialog::DontUseNativeDialog);
+                 return d;
              }},
         };
         for (const auto &[name, bauen] : dialoge) {
             const std::unique_ptr<QWidget> d = bauen();
             PruefeImBildschirm(name, *d);
         }
+        {
+            static QPrinter drucker;
+            QPrintDialog d(&drucker);
+            PruefeImBildschirm("print dialog", d);
+        }
+    }
+}
+
+// A message of any length fits the screen with its OK button; a text too
+// long for it scrolls, and every part of it can be scrolled into view.
+TEST(Meldung, AnyTextFitsTheScreen)
+{
+    std::string dateien = TR(wAudioDateienFehlen), zeile = "the date \"31.02.2024\" is not a valid date\r\n";
+    for (int i = 0; i < 60; ++i)
+        dateien += "\ncomment-" + std::to_string(i) + ".wav";
+    for (int i = 0; i < 150; ++i)
+        zeile += "01.02.2024 10:00:00,0;1,0; ";
+    const struct {
+        const char *Fall;
+        std::string Text;
+        bool Passt; // fits as the box shows it
+    } faelle[] = {
+        {"short", "Invalid file", true},
+        {"twelve long lines", [] {
+             std::string t(40, 'x');
+             for (int i = 0; i < 12; ++i)
+                 t += "\n" + TR(wungueltigedatei) + " /a/rather/long/folder/name/of/a/log/file.txt";
+             return t;
+         }(), true},
+        {"sixty missing files", dateien, false},
+        {"a line of 4096 bytes without a blank", "line 3\r\n" + std::string(4096, 'x') + "...", false},
+        {"a quoted line of many words", zeile, false},
+    };
+    for (const auto &f : faelle) {
+        const auto box = NeueMeldung(nullptr, QMessageBox::Warning, "VIReru", QString::fromStdString(f.Text));
+        box->show();
+        QApplication::processEvents();
+        const QRect rahmen = AussenRahmen(*box);
+        EXPECT_TRUE(Flaeche().contains(rahmen)) << f.Fall << ": frame " << Text(rahmen);
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr) << f.Fall;
+        EXPECT_TRUE(box->rect().contains(QRect(ok->mapTo(box.get(), QPoint(0, 0)), ok->size()))) << f.Fall;
+        // the whole text is there: in the box's own place when it fits, else
+        // in a text field that scrolls to its end and cuts no line at the side
+        const auto *eigen = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(eigen, nullptr) << f.Fall;
+        auto *feld = box->findChild<QPlainTextEdit *>(MeldungsTextName);
+        if (f.Passt) {
+            EXPECT_EQ(feld, nullptr) << f.Fall;
+            EXPECT_EQ(eigen->text().toStdString(), f.Text) << f.Fall;
+            EXPECT_TRUE(box->rect().contains(QRect(eigen->mapTo(box.get(), QPoint(0, 0)), eigen->size()))) << f.Fall;
+        } else {
+            ASSERT_NE(feld, nullptr) << f.Fall;
+            EXPECT_FALSE(eigen->isVisible()) << f.Fall;
+            EXPECT_EQ(feld->toPlainText().toStdString(), QString::fromStdString(f.Text).replace("\r\n", "\n").toStdString())
+                << f.Fall;
+            EXPECT_TRUE(box->rect().contains(QRect(feld->mapTo(box.get(), QPoint(0, 0)), feld->size()))) << f.Fall;
+            EXPECT_GT(feld->verticalScrollBar()->maximum(), 0) << f.Fall;
+            EXPECT_EQ(feld->horizontalScrollBar()->maximum(), 0) << f.Fall;
+            feld->moveCursor(QTextCursor::End);
+            feld->ensureCursorVisible();
+            QApplication::processEvents();
+            EXPECT_TRUE(feld->viewport()->rect().contains(feld->cursorRect())) << f.Fall;
+        }
+        box->close();
     }
 }
 

@@ -132,8 +132,9 @@ TEST(MultiinputForm, KeysOfTheEditor)
         QApplication::processEvents();
         EXPECT_EQ(ergebnis, f.Ergebnis) << f.Fall;
         EXPECT_EQ(form.Memo->toPlainText().toStdString(), f.Text) << f.Fall;
-        if (f.Taste == Qt::Key_Tab)
+        if (f.Taste == Qt::Key_Tab) {
             EXPECT_NE(QApplication::focusWidget(), form.Memo) << f.Fall;
+        }
     }
 }
 

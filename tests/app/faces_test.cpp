@@ -94,8 +94,9 @@ TEST_F(Wiederkehr, ClosingTheLastFaceWindowRestoresTheLauncher)
         for (std::size_t i = 0; i < folge.size(); ++i) {
             ASSERT_TRUE(folge[i]->close());
             Warten();
-            if (i + 1 < folge.size()) // other face windows in view: the launcher waits
+            if (i + 1 < folge.size()) { // other face windows in view: the launcher waits
                 EXPECT_TRUE(launcher.isMinimized()) << folge[i]->windowTitle().toStdString();
+            }
         }
         EXPECT_FALSE(launcher.isMinimized());
         EXPECT_TRUE(launcher.isVisible());

@@ -162,11 +162,14 @@ TEST_F(MenueTasten, EveryMenuOfTheViewerInEachLanguage)
         const QStringList graph = PruefeMenue(wo, f->PopupMenuP);
         EXPECT_TRUE(graph.contains(QString::fromStdString("A&B " + TR(wloeschen)))) << graph.join('|').toStdString();
         // the graph menu's letter keys stay with their entries
-        if (OhneMnemonik(f->K_loesch->text()).contains('l', Qt::CaseInsensitive))
+        if (OhneMnemonik(f->K_loesch->text()).contains('l', Qt::CaseInsensitive)) {
             EXPECT_EQ(Mnemonik(f->K_loesch->text()), QChar('L')) << f->K_loesch->text().toStdString();
-        for (QAction *a : f->PopupMenuP->actions())
-            if (a != f->A_Comment && a->isVisible())
+        }
+        for (QAction *a : f->PopupMenuP->actions()) {
+            if (a != f->A_Comment && a->isVisible()) {
                 EXPECT_NE(Mnemonik(a->text()), QChar('K')) << a->text().toStdString();
+            }
+        }
     }
 }
 

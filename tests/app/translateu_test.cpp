@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -174,13 +175,41 @@ TEST(TranslateTable, ReportRowsWrittenInEveryLanguageWithTheirPlaceholders)
         std::sort(p.begin(), p.end());
         return p;
     };
-    for (std::size_t w = wBerichtMenue; w <= wBerichtGpxVorschlag; ++w) {
-        const auto key = TWord(w);
+    std::vector<TWord> zeilen;
+    for (std::size_t w = wBerichtMenue; w <= wBerichtGpxVorschlag; ++w)
+        zeilen.push_back(TWord(w));
+    for (std::size_t w = wBerichtVorherNachher; w <= wBerichtVergleichKeineUeberlappung; ++w)
+        zeilen.push_back(TWord(w));
+    for (const TWord key : zeilen) {
+        const std::size_t w = key;
         for (const TLanguage l : {l_de, l_fr, l_es}) {
             EXPECT_FALSE(Cell(key, l).empty()) << "key " << w << ", column " << l;
             EXPECT_FALSE(IsMarker(Cell(key, l))) << "key " << w << ", column " << l;
             EXPECT_EQ(platzhalter(Cell(key, l)), platzhalter(Cell(key, l_en))) << "key " << w << ", column " << l;
         }
+    }
+}
+
+// The places a text is filled in ("%0", "%1", ...) are the same in every
+// language as in English: a translation that lost one would drop the file
+// name or the line from its message.
+TEST(TranslateTable, EveryTranslationKeepsThePlacesOfTheEnglishText)
+{
+    const auto stellen = [](std::string_view t) {
+        std::vector<std::string_view> s;
+        for (std::size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i] == '%' && t[i + 1] >= '0' && t[i + 1] <= '9')
+                s.push_back(t.substr(i, 2));
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    for (std::size_t w = 0; w < WordCount; ++w) {
+        const auto key = TWord(w);
+        const auto englisch = stellen(Cell(key, l_en));
+        for (const TLanguage l : {l_de, l_fr, l_es})
+            if (!IsMarker(Cell(key, l))) {
+                EXPECT_EQ(stellen(Cell(key, l)), englisch) << "key " << w << ", column " << l << ": " << Cell(key, l);
+            }
     }
 }
 

@@ -144,6 +144,18 @@ TEST(Kanal, AsStringBothWays)
     EXPECT_EQ(r.Params.SchwellenArt, fs_schwelle);
     EXPECT_EQ(r.Params.Schwelle, 12.5);
 
+    // the largest and smallest doubles read back as themselves (15 digits
+    // made the largest one 1.79769313486232E+308, which is beyond it)
+    for (const double v : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::denorm_min()}) {
+        TKanal a("A", 'B'), b("B", 'B');
+        a.Params.SchwellenArt = fs_schwelle;
+        a.Params.Schwelle = v;
+        b.SetAsString(a.AsString());
+        EXPECT_EQ(b.Params.Schwelle, v) << a.AsString();
+    }
+
     struct Fall {
         const char *text;
         bool wirft;

@@ -121,7 +121,9 @@ TEST(QuaroDate, MessagesNameTheField)
         {l_de, "31.02.2024", "10:00:00,0", "das Datum \"31.02.2024\" ist kein gültiges Datum"},
         {l_de, "01.02.2024", "10:61:00,0", "die Uhrzeit \"10:61:00,0\" ist keine gültige Uhrzeit"},
         {l_fr, "31.02.2024", "10:00:00,0", "la date \"31.02.2024\" n'est pas une date valide"},
+        {l_fr, "01.02.2024", "24:00:00,0", "l'heure \"24:00:00,0\" n'est pas une heure valide"},
         {l_es, "31.02.2024", "10:00:00,0", "la fecha \"31.02.2024\" no es una fecha válida"},
+        {l_es, "01.02.2024", "10:00:60,0", "la hora \"10:00:60,0\" no es una hora válida"},
     };
     const TLanguage vorher = Language;
     for (const Fall &f : faelle) {
@@ -155,6 +157,8 @@ TEST(KeinLogText, SaysWhy)
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), l_en, "is not a log: its first line is not a log header"},
         {std::string(3000, '\n') + "x", l_en, "is not a log: its first line is not a log header"},
         {"kein Log\r\n", l_de, "ist keine Logdatei: die erste Zeile ist kein Logkopf"},
+        {"pas un journal\r\n", l_fr, "n'est pas un journal : sa première ligne n'est pas un en-tête de journal"},
+        {"no es un registro\r\n", l_es, "no es un registro: su primera línea no es una cabecera de registro"},
     };
     const TLanguage vorher = Language;
     for (const Fall &f : faelle) {
@@ -340,6 +344,19 @@ TEST(ReadVOKLog, ConversionErrorsCarryRowAndLine)
         EXPECT_NE(e.Message().find("\r\n\"" + (tmp / "log.txt") + "\", line 4\r\n" + schlecht), std::string::npos)
             << e.Message();
     }
+    // the place in the program's language, as the reason before it
+    const TLanguage vorher = Language;
+    const std::pair<TLanguage, const char *> orte[] = {{l_de, "Zeile 4"}, {l_fr, "ligne 4"}, {l_es, "línea 4"}};
+    for (const auto &[l, ort] : orte) {
+        Language = l;
+        const std::string m = Fehler<rtl::EConvertError>(std::string(Kopf2) + Zeile(0, "1;2;") + Zeile(1, "1;2;") +
+                                                         "31.02.2024 10:00:00,0;1;2;\r\n");
+        std::string grund = TR(wUngueltigesDatum);
+        grund.replace(grund.find("%0"), 2, "31.02.2024");
+        EXPECT_EQ(m.rfind(grund + "\r\n\"", 0), 0u) << m;
+        EXPECT_NE(m.find("\", " + std::string(ort) + "\r\n31.02.2024"), std::string::npos) << m;
+    }
+    Language = vorher;
     // A NUL or control character in the quoted line is escaped, not cut there.
     const char roh[] = "01.02.2024 10:00:0x,0;1;2;a\0b\x01\\c\xFF";
     const std::string mitNull(roh, sizeof roh - 1);

@@ -89,6 +89,25 @@ TEST(DateTime, RoundsToTheMillisecondAcrossTheDayBoundary)
     EXPECT_EQ(FormatDateTime("dd.mm.yyyy hh:nn:ss,zzz", -2.0 + 0.4 * OneMillisecond), "28.12.1899 00:00:00,000");
 }
 
+// The weekday, 1 Sunday .. 7 Saturday, before and after the epoch and where
+// rounding to the millisecond carries into the next day.
+TEST(DateTime, DayOfWeek)
+{
+    const struct {
+        TDateTime t;
+        int tag;
+    } cases[] = {
+        {0, 7},                                              // 1899-12-30, a Saturday
+        {-1, 6},                                             // 1899-12-29
+        {EncodeDate(2024, 1, 1), 2},                         // a Monday
+        {EncodeDateTime(2024, 2, 29, 23, 59, 59, 999), 5},   // a Thursday
+        {EncodeDate(2024, 3, 1) - 0.4 * OneMillisecond, 6},  // rounds to Friday's midnight
+        {EncodeDate(2024, 3, 3), 1},                         // a Sunday
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DayOfWeek(c.t), c.tag) << FormatDateTime("yyyy-mm-dd hh:nn:ss,zzz", c.t);
+}
+
 TEST(DateTime, PatternLetters)
 {
     TDateTime dt = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45); // a Tuesday

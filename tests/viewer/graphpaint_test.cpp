@@ -17,6 +17,7 @@
 #include "viewer/graphpointer.h"
 #include "viewer/guiapp.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -676,6 +677,8 @@ TEST(PaintGraph, CommentLabelsKeepClearOfEachOther)
         {"two at one place", {{500, "WLAN router"}, {505, "Test one"}}, true},
         {"three in a heap", {{400, "Kitchen\nhob switched on"}, {410, "one"}, {405, "two\nlines"}}, true},
         {"near the left edge, by the value labels", {{3, "early"}, {8, "earlier still"}}, false},
+        {"at the very start and end of the view", {{1, "the first measurement point"}, {998, "the last point of the walk"}},
+         false},
         {"under the legend", {{985, "the end of the walk"}}, false},
         {"twenty across the view", {}, true},
     };
@@ -698,6 +701,8 @@ TEST(PaintGraph, CommentLabelsKeepClearOfEachOther)
             const rtl::TRect a = e.KommentarRechtecke[i];
             ASSERT_NE(a, NichtGezeichnet) << f.name << " " << i;
             EXPECT_LE(a.Bottom + 4, 500) << f.name << " " << i;
+            EXPECT_GE(a.Left, 0) << f.name << " " << i; // inside the area
+            EXPECT_LE(a.Right, 800) << f.name << " " << i;
             for (std::size_t j = 0; j < i; ++j) {
                 const rtl::TRect b = e.KommentarRechtecke[j];
                 // neither the boxes nor a box and the other's pointer meet
@@ -722,6 +727,38 @@ TEST(PaintGraph, CommentLabelsKeepClearOfEachOther)
         EXPECT_LE(std::abs(r.Left + r.Right - 2 * x), 1) << f.name;
         EXPECT_GE(r.Width(), tw + 8) << f.name;
     }
+}
+
+// A label that would cover the axis's unit at the top left ("mixed units" is
+// wide) goes below it, as below an earlier label, and its box stays over its
+// own place (right of the column of value labels), in each language.
+TEST(PaintGraph, CommentLabelsGoBelowTheAxisUnit)
+{
+    const TLanguage vorher = Language;
+    QImage probe = gfx::NewBitmap(1, 1);
+    gfx::TCanvas m(probe);
+    for (const TLanguage l : {l_en, l_de})
+        for (const char zweite : {'B', 'U'})
+            for (const int pos : {45, 60, 90, 120}) {
+                Language = l;
+                auto d = Doc(2, 1000);
+                d->Kanaele[1]->SetEinheit(zweite);
+                d->Sichtbar[1] = true;
+                d->NeuerKommentar(EncodeComment("Kitchen\nhob switched on"), pos);
+                TGraphErgebnis e;
+                TGraphOptionen opt;
+                opt.Schraffierung = true;
+                Malen(*d, opt, &e);
+                const std::string einheit = AchsenEinheit(*d);
+                const rtl::TRect unit{0, 1, m.TextWidth(einheit), 1 + m.TextHeight(einheit)};
+                const rtl::TRect r = e.KommentarRechtecke.at(0);
+                const int x = RndInt(double(pos) / 999 * 800);
+                const std::string fall = einheit + " at " + std::to_string(pos);
+                EXPECT_FALSE(Ueberlappen(r, unit)) << fall;
+                EXPECT_LE(r.Left, x) << fall;
+                EXPECT_GE(r.Right, x) << fall;
+            }
+    Language = vorher;
 }
 
 // A lone label is drawn exactly as before: the picture with it differs from
@@ -753,30 +790,44 @@ TEST(PaintGraph, LoneCommentLabelKeepsItsPixels)
 }
 
 // Over two days the label of midnight (weekday and date) and the hour labels
-// share no pixel: the day's label goes a row up.
+// share no pixel: the day's label goes a row up; in every language, with the
+// longest weekday names too.
 TEST(TimeAxis, DayLabelOverlapsNoHourLabel)
 {
+    const TLanguage vorher = Language;
     QImage probe = gfx::NewBitmap(1, 1);
     gfx::TCanvas m(probe);
-    const double t0 = rtl::EncodeDate(2024, 2, 1) + 0.5; // Thursday noon
-    for (int breite : {1000, 1200, 1600, 2400}) {
-        const rtl::TRect R{0, 0, breite, 600};
-        const std::vector<TZeitLabel> labels = ZeitLabels(m, t0, t0 + 2, R);
-        int tage = 0, unten = 0;
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            const bool tag = labels[i].Text.find(' ') != std::string::npos; // "dddd ddddd"
-            tage += tag;
-            unten += labels[i].Box.Bottom == 600;
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(Ueberlappen(labels[i].Box, labels[j].Box))
-                    << breite << ": " << labels[i].Text << " / " << labels[j].Text;
+    for (const TLanguage l : {l_en, l_de, l_fr, l_es})
+        for (const double t0 : {rtl::EncodeDate(2024, 2, 1) + 0.5,   // Thursday noon: Friday, Saturday
+                                rtl::EncodeDate(2024, 1, 30) + 0.5}) { // Tuesday noon: Wednesday, Thursday
+            Language = l;
+            for (int breite : {1000, 1200, 1600, 2400}) {
+                const rtl::TRect R{0, 0, breite, 600};
+                const std::vector<TZeitLabel> labels = ZeitLabels(m, t0, t0 + 2, R);
+                int tage = 0, unten = 0;
+                for (std::size_t i = 0; i < labels.size(); ++i) {
+                    const bool tag = labels[i].Text.find(' ') != std::string::npos; // weekday and date
+                    tage += tag;
+                    unten += labels[i].Box.Bottom == 600;
+                    for (std::size_t j = 0; j < i; ++j)
+                        EXPECT_FALSE(Ueberlappen(labels[i].Box, labels[j].Box))
+                            << breite << ": " << labels[i].Text << " / " << labels[j].Text;
+                }
+                EXPECT_EQ(tage, 2) << breite;   // the two midnights
+                EXPECT_GT(unten, 10) << breite; // the hours stay on the bottom row
+            }
+            // in a view of hours the time labels stay on the bottom row, and
+            // the weekday alone at midnight keeps clear of them
+            const std::vector<TZeitLabel> tag = ZeitLabels(m, t0 + 0.3, t0 + 0.7, {0, 0, 1200, 600});
+            for (std::size_t i = 0; i < tag.size(); ++i) {
+                if (std::isdigit(static_cast<unsigned char>(tag[i].Text[0]))) {
+                    EXPECT_EQ(tag[i].Box.Bottom, 600) << tag[i].Text;
+                }
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(Ueberlappen(tag[i].Box, tag[j].Box)) << tag[i].Text << " / " << tag[j].Text;
+            }
         }
-        EXPECT_EQ(tage, 2) << breite; // Friday and Saturday
-        EXPECT_GT(unten, 10) << breite; // the hours stay on the bottom row
-    }
-    // a single day's labels all stay on the bottom row
-    for (const TZeitLabel &l : ZeitLabels(m, t0, t0 + 0.4, {0, 0, 1200, 600}))
-        EXPECT_EQ(l.Box.Bottom, 600) << l.Text;
+    Language = vorher;
 }
 
 // The value axis names the unit of the shown channels, or says they differ;
@@ -835,49 +886,67 @@ TEST(PaintGraph, AxisUnitAndLegendWithMixedAndEqualUnits)
 }
 
 // In every language and down to the narrowest panel a label ends before its
-// figure: shortened with "…" where it would reach it, whole where it fits.
+// figure: shortened with "…" where it would reach it, whole where it fits;
+// in the tree's font, in bold (the selected channel), in the larger font of
+// the "Copy all" picture, and beside the figures of a compared channel.
 TEST(PaintHisto, LabelsNeverReachTheirFigures)
 {
     const TLanguage vorher = Language;
-    auto d = Doc(1, 600);
-    for (int i = 0; i < 600; ++i)
+    auto d = Doc(2, 600);
+    for (int i = 0; i < 600; ++i) {
         d->Kanaele[0]->SetWert(i, 100 + i * 0.37);
+        d->Kanaele[1]->SetWert(i, 80 + i * 0.21);
+    }
     MakeStats(*d, false, 250);
     TKanal &k = *d->Kanaele[0];
+    const TKanal &v = *d->Kanaele[1];
     k.Stats.FlankenHoehe = 129.89; // the eighth row, the longest label in French
+    k.Stats.SpitzenAnzahl = 3;
+    const struct {
+        int Punkte;
+        bool Fett;
+    } schriften[] = {{9, false}, {9, true}, {15, false}};
     for (TLanguage l : {l_de, l_en, l_fr, l_es})
         for (TFlankenSchwellenArt art : {fs_absAnst, fs_relAnst, fs_steigung, fs_schwelle})
-            for (int breite : {100, 120, 160, 200, 250, 2000}) {
-                Language = l;
-                k.Params.SchwellenArt = art;
-                QImage img = gfx::NewBitmap(breite, 400);
-                gfx::TCanvas c(img);
-                const auto zeilen = PanelLage(c, k, {0, 0, breite, 400});
-                ASSERT_GE(zeilen.size(), 8u);
-                for (const TPanelZeile &z : zeilen) {
-                    const std::string wo = std::to_string(int(l)) + "/" + std::to_string(breite) + ": " + z.Voll;
-                    if (!z.Label.empty()) {
-                        EXPECT_LE(z.LabelBox.Right + LabelAbstand, z.WertBox.Left) << wo;
+            for (const auto &schrift : schriften)
+                for (const TKanal *partner : {static_cast<const TKanal *>(nullptr), &v})
+                    // 94: the panel of the narrowest tree, beside its scroll bar
+                    for (int breite : {80, 94, 100, 120, 160, 200, 250, 2000}) {
+                        Language = l;
+                        k.Params.SchwellenArt = art;
+                        QImage img = gfx::NewBitmap(breite, 400);
+                        gfx::TCanvas c(img);
+                        c.Font.SetSize(schrift.Punkte);
+                        c.Font.Bold = schrift.Fett;
+                        const std::string fall = std::to_string(int(l)) + "/" + std::to_string(schrift.Punkte) +
+                                                 (schrift.Fett ? " bold" : "") + (partner ? " compared" : "") + "/" +
+                                                 std::to_string(breite);
+                        const auto zeilen = PanelLage(c, k, {0, 0, breite, 400}, partner);
+                        ASSERT_GE(zeilen.size(), 8u) << fall;
+                        for (const TPanelZeile &z : zeilen) {
+                            const std::string wo = fall + ": " + z.Voll;
+                            if (!z.Label.empty()) {
+                                EXPECT_LE(z.LabelBox.Right + LabelAbstand, z.WertBox.Left) << wo;
+                            }
+                            if (z.Gekuerzt() && !z.Label.empty()) {
+                                const std::string punkte = "\u2026";
+                                ASSERT_GE(z.Label.size(), punkte.size()) << wo;
+                                const std::string anfang = z.Label.substr(0, z.Label.size() - punkte.size());
+                                EXPECT_EQ(z.Label.substr(anfang.size()), punkte) << wo;
+                                EXPECT_EQ(z.Voll.compare(0, anfang.size(), anfang), 0) << wo;
+                            }
+                            if (breite == 2000) {
+                                EXPECT_FALSE(z.Gekuerzt()) << wo;
+                            }
+                        }
+                        // and the panel draws nothing in the gap before each figure
+                        PaintHisto(*d, 0, c, {0, 0, breite, 400}, partner);
+                        c.End();
+                        for (const TPanelZeile &z : zeilen)
+                            for (int y = z.WertBox.Top; y < z.WertBox.Bottom; ++y)
+                                for (int x = std::max(z.WertBox.Left - LabelAbstand, 30); x < z.WertBox.Left; ++x)
+                                    EXPECT_EQ(Px(img, x, y), gfx::clWhite) << fall << " " << z.Voll;
                     }
-                    if (z.Gekuerzt() && !z.Label.empty()) {
-                        const std::string punkte = "\u2026";
-                        ASSERT_GE(z.Label.size(), punkte.size()) << wo;
-                        const std::string anfang = z.Label.substr(0, z.Label.size() - punkte.size());
-                        EXPECT_EQ(z.Label.substr(anfang.size()), punkte) << wo;
-                        EXPECT_EQ(z.Voll.compare(0, anfang.size(), anfang), 0) << wo;
-                    }
-                    if (breite == 2000) {
-                        EXPECT_FALSE(z.Gekuerzt()) << wo;
-                    }
-                }
-                // and the panel draws nothing in the gap before each figure
-                PaintHisto(*d, 0, c, {0, 0, breite, 400});
-                c.End();
-                for (const TPanelZeile &z : zeilen)
-                    for (int y = z.WertBox.Top; y < z.WertBox.Bottom; ++y)
-                        for (int x = std::max(z.WertBox.Left - LabelAbstand, 30); x < z.WertBox.Left; ++x)
-                            EXPECT_EQ(Px(img, x, y), gfx::clWhite) << int(l) << " " << breite << " " << z.Voll;
-            }
     // shortened at every width, a label keeps whole characters ("ê" is
     // two bytes) and its width
     QImage probe = gfx::NewBitmap(1, 1);

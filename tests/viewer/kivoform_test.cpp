@@ -5,6 +5,7 @@
 #include "logdata/voklogreader.h"
 #include "rtl/errors.h"
 #include "viewer/channeltree.h"
+#include "viewer/histopaint.h"
 #include "viewer/neupaintboxu.h"
 #include "viewer/statusbox.h"
 #include "viewer/werttabu.h"
@@ -14,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QTimer>
@@ -199,9 +201,6 @@ std::string Inhalt(const std::string &pfad)
 }
 } // namespace
 
-// A log read only partly: the rows read are shown, one message says where
-// and why the reading stopped, the caption says so, and a save over its own
-// file asks first (Save As being the default answer).
 // An audio comment whose file is missing: one message on opening that names
 // it once, a crossed-out play mark at its row with the file in its tooltip.
 TEST_F(Viewer, MissingAudioFilesAreSaidOnceAndMarked)
@@ -232,6 +231,16 @@ TEST_F(Viewer, MissingAudioFilesAreSaidOnceAndMarked)
         EXPECT_EQ(form->GraphTooltip(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)), "file not found: fehlt.wav");
     }
     EXPECT_LT(marken[0].Left, marken[1].Left); // at their rows' times
+    // the tooltip in each language
+    const std::pair<TLanguage, const char *> tips[] = {{l_de, "Datei nicht gefunden: fehlt.wav"},
+                                                        {l_fr, "fichier introuvable : fehlt.wav"},
+                                                        {l_es, "archivo no encontrado: fehlt.wav"}};
+    for (const auto &[l, tip] : tips) {
+        Language = l;
+        EXPECT_EQ(form->GraphTooltip(QPoint((marken[0].Left + marken[0].Right) / 2, (marken[0].Top + marken[0].Bottom) / 2)),
+                  tip);
+    }
+    Language = l_en;
     // Away from the marks the usual hint.
     EXPECT_EQ(form->GraphTooltip(QPoint(marken[0].Left - 5, marken[0].Top - 20)), TR(wRechtsklickKommentar));
     // Out of view: not drawn.
@@ -241,6 +250,64 @@ TEST_F(Viewer, MissingAudioFilesAreSaidOnceAndMarked)
     Language = sprache;
 }
 
+// A statistics panel's label shortened for a narrow tree shows its whole
+// text with its figure as the tooltip; a label that fits, or a place beside
+// the labels, shows none. However narrow the tree, a panel is as wide as
+// its view.
+TEST_F(Viewer, AShortenedPanelLabelShowsItsWholeTextAsTooltip)
+{
+    const TLanguage sprache = Language;
+    Language = l_fr;
+    // four channels with their panels open: the tree scrolls up and down
+    form->Oeffnen(Log("p.txt", 4, 600));
+    ASSERT_EQ(form->Doc.Log().Zeilen(), 600);
+    for (int k = 3; k >= 0; --k) {
+        ASSERT_NE(Knoten(k), nullptr) << k;
+        Knoten(k)->setExpanded(true);
+    }
+    QTreeWidgetItem *kanal = Knoten(0);
+    QApplication::processEvents();
+    ASSERT_GT(kanal->childCount(), 0);
+    QTreeWidgetItem *panel = kanal->child(0);
+    form->Doc.SichereStatistik(0);
+    std::vector<std::string> ganz;
+    for (const auto &[text, wert] : viewer::PanelZeilen(form->Doc.Kanal(0)))
+        ganz.push_back(text + " " + wert);
+    // the tips down the label column of the panel
+    const auto tips = [&] {
+        std::vector<std::string> t;
+        const QRect r = form->ChannelTree->visualItemRect(panel);
+        for (int y = r.top(); y < r.bottom(); ++y)
+            if (const QString tip = form->ChannelTree->PanelTip(panel, QPoint(r.left() + 35, y)); !tip.isEmpty())
+                if (t.empty() || t.back() != tip.toStdString())
+                    t.push_back(tip.toStdString());
+        return t;
+    };
+    form->Splitter->setSizes({120, 880});
+    QApplication::processEvents();
+    // at the narrowest the panel is as wide as the tree's view, not wider
+    EXPECT_EQ(form->Panel1->width(), form->Panel1->minimumWidth());
+    EXPECT_LE(form->ChannelTree->visualItemRect(panel).right(), form->ChannelTree->viewport()->width() - 1);
+    EXPECT_GT(form->ChannelTree->visualItemRect(panel).width(), form->ChannelTree->viewport()->width() - 4);
+    const std::vector<std::string> schmal = tips();
+    ASSERT_FALSE(schmal.empty());
+    for (const std::string &t : schmal)
+        EXPECT_NE(std::find(ganz.begin(), ganz.end(), t), ganz.end()) << t;
+    // beside the labels, on the figures: none
+    const QRect r = form->ChannelTree->visualItemRect(panel);
+    for (int y = r.top(); y < r.bottom(); ++y)
+        EXPECT_TRUE(form->ChannelTree->PanelTip(panel, QPoint(r.right() - 2, y)).isEmpty()) << y;
+    // the channel's own row has no panel tip
+    EXPECT_TRUE(form->ChannelTree->PanelTip(kanal, form->ChannelTree->visualItemRect(kanal).center()).isEmpty());
+    form->Splitter->setSizes({700, 300});
+    QApplication::processEvents();
+    EXPECT_TRUE(tips().empty());
+    Language = sprache;
+}
+
+// A log read only partly: the rows read are shown, one message says where
+// and why the reading stopped, the caption says so, and a save over its own
+// file asks first (Save As being the default answer).
 TEST_F(Viewer, PartlyReadLogSaysSoAndAsksBeforeASaveOverItsFile)
 {
     // row 100 (line 102) has too few fields; after it a row, a comment and a title

@@ -14,7 +14,11 @@
 // rows=A:B (the visible rows), fit (the value axis fitted to the values),
 // compare=LOG[,clock|start|clock-of-day] (LOG compared with the open log),
 // report=PNG[,GPX] (File -> Report…: the dialog as it opens, or with the GPX
-// track entered, the screen saved to PNG, then cancelled).
+// track entered, the screen saved to PNG, then cancelled),
+// tree=W (the channel tree W pixels wide), clip=OUT.png (the picture on the
+// clipboard, after copyall or copyhisto), audiotip (the graph's tooltip over
+// the first missing audio file's mark), closemessage (a message shown on
+// opening the log is confirmed after a second, so that the steps go on).
 #include "app/translateu.h"
 #include "gps/gps_exportu.h"
 #include "viewer/berichtu.h"
@@ -27,17 +31,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -50,12 +59,20 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     Language = l_en;
-    for (int i = 3; i < argc; ++i)
+    bool schliessen = false;
+    for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "de") == 0)
             Language = l_de;
+        schliessen = schliessen || std::strcmp(argv[i], "closemessage") == 0;
+    }
     TKIVOForm f;
     f.show();
     QApplication::processEvents();
+    if (schliessen)
+        QTimer::singleShot(1000, [] {
+            if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                m->accept();
+        });
     try {
         f.Oeffnen(argv[1]);
     } catch (const std::exception &e) {
@@ -152,6 +169,20 @@ int main(int argc, char **argv)
                 }
             });
             f.A_Report->trigger();
+        } else if (s.rfind("tree=", 0) == 0) {
+            const int w = std::atoi(s.c_str() + 5);
+            f.Splitter->setSizes({w, std::max(f.Splitter->width() - w, 1)});
+        } else if (s.rfind("clip=", 0) == 0) {
+            QApplication::clipboard()->image().save(QString::fromStdString(s.substr(5)));
+        } else if (s == "audiotip") {
+            malen();
+            for (const rtl::TRect &r : f.LetztesBild.FehlendeAudioRechtecke)
+                if (r.Right > r.Left) {
+                    const QPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                    QToolTip::showText(f.GraphPaintbox->mapToGlobal(p), QString::fromStdString(f.GraphTooltip(p)),
+                                       f.GraphPaintbox);
+                    break;
+                }
         } else if (s == "copyall") {
             f.A_CopyAllExecute();
         } else if (s == "copyhisto") {

@@ -320,10 +320,18 @@ TEST(TViewerDoc, TakingALogMakesItsAudioCommentsAndCountsItUnchanged)
     EXPECT_EQ(v.FehlendeAudio()[0].Name, "kein.wav");
     EXPECT_EQ(v.FehlendeAudio()[1].Zeile, 7);
     EXPECT_EQ(v.FehlendeAudio()[2].Zeile, 8);
+    // each missing file once, after the reason in the language of the moment
     const TLanguage sprache = Language;
-    Language = l_en;
-    EXPECT_EQ(FehlendeAudioText(v.FehlendeAudio()),
-              "These audio files of the comments were not found beside the log:\nkein.wav\nfehlt.wav");
+    const std::pair<TLanguage, const char *> texte[] = {
+        {l_de, "Diese Audiodateien der Kommentare wurden neben dem Log nicht gefunden:"},
+        {l_en, "These audio files of the comments were not found beside the log:"},
+        {l_fr, "Ces fichiers audio des commentaires sont introuvables à côté du journal :"},
+        {l_es, "Estos archivos de audio de los comentarios no se encontraron junto al registro:"},
+    };
+    for (const auto &[l, grund] : texte) {
+        Language = l;
+        EXPECT_EQ(FehlendeAudioText(v.FehlendeAudio()), std::string(grund) + "\nkein.wav\nfehlt.wav");
+    }
     Language = sprache;
     EXPECT_EQ(FehlendeAudioText({}), "");
     fs::remove_all(dir);

@@ -1,5 +1,6 @@
 #include "viewer/zeitanzeige.h"
 
+#include "app/translateu.h"
 #include "rtl/datetime.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,37 @@ TEST(ZeitMarken, MidnightShowsTheDateWhenTheViewSpansSeveralDays)
         EXPECT_EQ(it->Text, f.text) << f.tage;
         EXPECT_EQ(it->Beschriftet, f.beschriftet) << f.tage;
     }
+}
+
+// The weekday at midnight in the program's language, every day of a week.
+TEST(ZeitMarken, WeekdaysInTheProgramsLanguage)
+{
+    const TLanguage vorher = Language;
+    const struct {
+        TLanguage Sprache;
+        const char *Tage[7]; // Monday first, as the week from Montag runs
+    } faelle[] = {
+        {l_de, {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"}},
+        {l_en, {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}},
+        {l_fr, {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"}},
+        {l_es, {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"}},
+    };
+    for (const auto &f : faelle) {
+        Language = f.Sprache;
+        for (int tag = 0; tag < 7; ++tag) {
+            const double mitternacht = Montag + 7 + tag; // 8.1.2024 is a Monday
+            // a view of three days: with the date; one of half a day: alone
+            const std::vector<TZeitMarke> lang = ZeitMarken(mitternacht - 1.5, mitternacht + 1.5, 1200, 7);
+            const std::vector<TZeitMarke> kurz = ZeitMarken(mitternacht - 0.25, mitternacht + 0.25, 1200, 7);
+            const auto bei = [&](const std::vector<TZeitMarke> &m) {
+                auto it = std::find_if(m.begin(), m.end(), [&](const TZeitMarke &z) { return z.Zeit == mitternacht; });
+                return it == m.end() ? std::string("(none)") : it->Text;
+            };
+            EXPECT_EQ(bei(lang), std::string(f.Tage[tag]) + " " + rtl::FormatDateTime("dd.mm.yyyy", mitternacht));
+            EXPECT_EQ(bei(kurz), f.Tage[tag]);
+        }
+    }
+    Language = vorher;
 }
 
 TEST(UnterSekunde, ANeighbourLessThanASecondAway)
