@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -616,7 +617,7 @@ TEST_F(Report, CurvesFollowTheColumnsOfThePageNotTheSamples)
         char b[64];
         for (int i = 0; i < zeilen[f]; ++i) {
             const double t = i * schritt;
-            const double v = 50 + 40 * std::sin(t * 24 * 6.283) + (i * 7919 % 101) / 10.0;
+            const double v = 50 + 40 * std::sin(t * 24 * 6.283) + (std::int64_t(i) * 7919 % 101) / 10.0;
             std::snprintf(b, sizeof b, ";%d,%02d;\r\n", int(v), int(v * 100) % 100);
             log += rtl::FormatDateTime("dd.mm.yyyy hh:nn:ss,zzz", t0 + t) + b;
         }
