@@ -266,8 +266,23 @@ TEST_F(XlsxExport, ALocaleWithADecimalCommaChangesNothing)
     for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"})
         if ((de = std::setlocale(LC_ALL, name)))
             break;
-    if (!de)
-        GTEST_SKIP() << "no locale with a decimal comma installed (de_DE.UTF-8 or fr_FR.UTF-8)";
+    // A system without it (a new one has none but C) still has the locale
+    // sources: the German locale is compiled into a folder of the test's own,
+    // which the C library takes through LOCPATH.
+    const fs::path eigene = Dir / "locales";
+    if (!de) {
+        fs::create_directory(eigene);
+        const std::string befehl = "localedef -i de_DE -f UTF-8 '" + (eigene / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(befehl.c_str()) == 0 && ::setenv("LOCPATH", eigene.c_str(), 1) == 0)
+            de = std::setlocale(LC_ALL, "de_DE.UTF-8");
+        // once loaded the locale stays; without LOCPATH the C library's
+        // newlocale keeps no path list of its own (it would never free it)
+        ::unsetenv("LOCPATH");
+    }
+    if (!de) {
+        GTEST_SKIP() << "no locale with a decimal comma installed (de_DE.UTF-8 or fr_FR.UTF-8), and localedef "
+                        "cannot make one (package locales)";
+    }
     const bool komma = std::string(std::localeconv()->decimal_point) == ",";
     const dztest::TMappeGelesen m = Export(xlsx::GanzesLog(*Log));
     std::setlocale(LC_ALL, alt.c_str());
