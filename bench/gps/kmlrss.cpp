@@ -15,15 +15,7 @@
 #include "logdata/voklogreader.h"
 
 #include "kmlbench.h"
-
-namespace {
-double PeakMB()
-{
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    return static_cast<double>(ru.ru_maxrss) / 1024.0;
-}
-} // namespace
+#include "speicher.h"
 
 int main(int argc, char **argv)
 {

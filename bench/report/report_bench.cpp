@@ -12,25 +12,12 @@
 #include <cstring>
 
 #include "loggen.h"
+#include "speicher.h"
 #include "report/berichtmodell.h"
 #include "report/berichtpaint.h"
 #include "viewer/viewerdoc.h"
 
 namespace {
-
-double PeakMB()
-{
-    std::FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char zeile[256];
-    double mb = -1;
-    while (std::fgets(zeile, sizeof zeile, f))
-        if (std::strncmp(zeile, "VmHWM:", 6) == 0)
-            mb = std::atof(zeile + 6) / 1024.0;
-    std::fclose(f);
-    return mb;
-}
 
 void Bericht(benchmark::State &state)
 {
@@ -58,7 +45,7 @@ void Bericht(benchmark::State &state)
     state.counters["rows"] = double(state.range(0));
     state.counters["pages"] = seitenzahl;
     state.counters["pdf_MB"] = double(groesse) / (1024.0 * 1024.0);
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = StatusMB("VmHWM");
 }
 BENCHMARK(Bericht)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
