@@ -535,8 +535,9 @@ TEST_F(Report, BadInputEndsWithOneMessageAndWritesNothing)
 
 // Labels and figures keep clear of each other in every language and on
 // either paper, however long the translated labels are: no two words of a
-// page overlap. The overview graph (page 2) is left out: there the legend
-// box covers value labels, as on the screen.
+// page overlap, but for one place the graph's layout gives: the legend box
+// (the channels' names and units) lies over the top value labels at the
+// right, as on the screen.
 TEST_F(Report, TextsKeepClearOfEachOtherInEveryLanguage)
 {
     const std::vector<std::string> faelle[] = {
@@ -555,13 +556,19 @@ TEST_F(Report, TextsKeepClearOfEachOtherInEveryLanguage)
         const auto seiten = WortKaesten(Poppler("pdftotext", "r.pdf", "-bbox"));
         ASSERT_GE(seiten.size(), 6u);
         for (std::size_t s = 0; s < seiten.size(); ++s) {
-            if (s == 1)
-                continue;
             const auto &w = seiten[s];
             for (std::size_t i = 0; i < w.size(); ++i)
                 for (std::size_t j = i + 1; j < w.size(); ++j) {
                     const double breit = std::min(w[i].X1, w[j].X1) - std::max(w[i].X0, w[j].X0);
                     const double hoch = std::min(w[i].Y1, w[j].Y1) - std::max(w[i].Y0, w[j].Y0);
+                    const auto einheit = [](const std::string &t) {
+                        return t.size() > 2 && t.front() == '[' && t.back() == ']';
+                    };
+                    const auto zahl = [](const std::string &t) {
+                        return !t.empty() && t.find_first_not_of("0123456789.-") == std::string::npos;
+                    };
+                    if ((einheit(w[i].Text) && zahl(w[j].Text)) || (zahl(w[i].Text) && einheit(w[j].Text)))
+                        continue;
                     EXPECT_FALSE(breit > 0.5 && hoch > 0.5)
                         << "page " << s + 1 << ": \"" << w[i].Text << "\" over \"" << w[j].Text << "\"";
                 }
