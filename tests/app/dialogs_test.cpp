@@ -4,6 +4,7 @@
 #include "app/safeformu.h"
 #include "app/translateu.h"
 #include "appcore/zeitworte.h"
+#include "common/editortasten.h"
 #include "rtl/datetime.h"
 
 #include <QApplication>
@@ -101,41 +102,17 @@ TEST(MultiinputForm, LinesClearAndCaptions)
 }
 
 // The keyboard in the comment and title editor: Return makes a new line,
-// Tab goes on to the buttons (no tab character in the text), Ctrl+Return and
-// Ctrl with the keypad's Enter confirm; Escape cancels.
+// Tab goes on to the buttons, Ctrl+Return and Ctrl with the keypad's Enter
+// confirm; Escape cancels.
 TEST(MultiinputForm, KeysOfTheEditor)
 {
-    const struct {
-        const char *Fall;
-        Qt::Key Taste;
-        Qt::KeyboardModifiers Mit;
-        int Ergebnis; // the dialog's answer, -1 while it is still open
-        const char *Text;
-    } faelle[] = {
-        {"Return", Qt::Key_Return, Qt::NoModifier, -1, "ab\n"},
-        {"Tab", Qt::Key_Tab, Qt::NoModifier, -1, "ab"},
-        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, QDialog::Accepted, "ab"},
-        {"Ctrl+Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, QDialog::Accepted, "ab"},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected, "ab"},
-    };
-    for (const auto &f : faelle) {
-        int ergebnis = -1;
-        TMultiinputForm form;
-        QObject::connect(&form, &QDialog::finished, [&](int r) { ergebnis = r; });
-        form.SetLines({"ab"});
-        form.open();
-        QApplication::setActiveWindow(&form);
-        form.Memo->setFocus();
-        form.Memo->moveCursor(QTextCursor::End);
-        QApplication::processEvents();
-        QTest::keyClick(form.Memo, f.Taste, f.Mit);
-        QApplication::processEvents();
-        EXPECT_EQ(ergebnis, f.Ergebnis) << f.Fall;
-        EXPECT_EQ(form.Memo->toPlainText().toStdString(), f.Text) << f.Fall;
-        if (f.Taste == Qt::Key_Tab) {
-            EXPECT_NE(QApplication::focusWidget(), form.Memo) << f.Fall;
-        }
-    }
+    dztest::PruefeEditorTasten<TMultiinputForm>(
+        [] {
+            auto f = std::make_unique<TMultiinputForm>();
+            f->SetLines({"ab"});
+            return f;
+        },
+        [](TMultiinputForm &f) { return f.Memo; });
 }
 
 TEST(Safeform, EveryWayOut)

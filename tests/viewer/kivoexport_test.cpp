@@ -4,6 +4,7 @@
 
 #include "app/translateu.h"
 #include "common/testfiles.h"
+#include "common/editortasten.h"
 #include "common/xlsxlesen.h"
 #include "rtl/errors.h"
 #include "viewer/berichtu.h"
@@ -464,45 +465,17 @@ TEST_F(Export, ReportBesideAComparisonHasItsBeforeAfterPage)
     EXPECT_FALSE(fs::exists(ohne));
 }
 
-namespace {
-
 // The keyboard in the report's client and site lines: Return makes a new
-// line, Tab goes on to the next field (no tab character in the text),
-// Ctrl+Return and Ctrl with the keypad's Enter save the PDF; Escape cancels.
+// line, Tab goes on to the next field, Ctrl+Return and Ctrl with the keypad's
+// Enter save the PDF; Escape cancels. None of them prints.
 TEST_F(Export, ReportDialogKeysOfTheClientAndSiteLines)
 {
-    const struct {
-        const char *Fall;
-        Qt::Key Taste;
-        Qt::KeyboardModifiers Mit;
-        int Ergebnis; // the dialog's answer, -1 while it is still open
-        const char *Text;
-    } faelle[] = {
-        {"Return", Qt::Key_Return, Qt::NoModifier, -1, "Flat 3\n"},
-        {"Tab", Qt::Key_Tab, Qt::NoModifier, -1, "Flat 3"},
-        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, QDialog::Accepted, "Flat 3"},
-        {"Ctrl+Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, QDialog::Accepted, "Flat 3"},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected, "Flat 3"},
-    };
-    for (const auto &f : faelle) {
-        int ergebnis = -1;
-        TBerichtF d(nullptr, "Survey");
-        QObject::connect(&d, &QDialog::finished, [&](int r) { ergebnis = r; });
-        d.OrtMemo->setPlainText("Flat 3");
-        d.open();
-        QApplication::setActiveWindow(&d);
-        d.OrtMemo->setFocus();
-        d.OrtMemo->moveCursor(QTextCursor::End);
-        QApplication::processEvents();
-        QTest::keyClick(d.OrtMemo, f.Taste, f.Mit);
-        QApplication::processEvents();
-        EXPECT_EQ(ergebnis, f.Ergebnis) << f.Fall;
-        EXPECT_EQ(d.OrtMemo->toPlainText().toStdString(), f.Text) << f.Fall;
-        EXPECT_FALSE(d.Drucken()) << f.Fall;
-        if (f.Taste == Qt::Key_Tab) {
-            EXPECT_NE(QApplication::focusWidget(), d.OrtMemo) << f.Fall;
-        }
-    }
+    dztest::PruefeEditorTasten<TBerichtF>(
+        [] {
+            auto d = std::make_unique<TBerichtF>(nullptr, "Survey");
+            d->OrtMemo->setPlainText("ab");
+            return d;
+        },
+        [](TBerichtF &d) { return d.OrtMemo; },
+        [](TBerichtF &d, const char *Fall) { EXPECT_FALSE(d.Drucken()) << Fall; });
 }
-
-} // namespace
